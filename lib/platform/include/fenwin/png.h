@@ -1,0 +1,20 @@
+#pragma once
+
+// PNG files of bitmaps: 8-bit RGB, no alpha.
+
+#include <fenwin/bitmap.h>
+
+#include <memory>
+#include <string>
+
+namespace fenwin {
+
+// Writes the bitmap as an RGB PNG. False when the file cannot be written; a partly
+// written file is removed.
+bool save_png(const Bitmap& bitmap, const std::string& path);
+
+// Reads an 8-bit RGB or RGBA PNG into a new bitmap (alpha dropped); null when the file is
+// missing, not a PNG, or too large for a Bitmap.
+std::unique_ptr<Bitmap> load_png(const std::string& path);
+
+} // namespace fenwin

@@ -1,0 +1,49 @@
+#pragma once
+
+// The sized face behind a Font: one per (font file, pixel size, style), shared by every
+// Font that asks for the same, with the glyphs it has drawn cached.
+
+#include <fenwin/font.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fenwin {
+
+// Coverage of one character, upright: `width` x `height` bytes (0 transparent .. 255 ink),
+// with its top left at (left, -top) from the pen point on the baseline.
+struct Glyph {
+    std::int32_t advance = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+class FontFace {
+public:
+    struct Impl;
+    explicit FontFace(std::unique_ptr<Impl> impl);
+    ~FontFace();
+
+    const std::string& family() const { return m_family; }
+    const std::string& file() const { return m_file; }
+    const TextMetrics& metrics() const { return m_metrics; }
+    // The glyph of a byte of text, drawn on first use.
+    const Glyph& glyph(std::uint8_t character) const;
+
+    std::unique_ptr<Impl> m_impl;
+    std::string m_family;
+    std::string m_file;
+    TextMetrics m_metrics;
+    mutable std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
+};
+
+// The shared face for a logical font; null when no font can be opened at all.
+std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical);
+
+} // namespace fenwin

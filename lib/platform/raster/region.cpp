@@ -1,0 +1,140 @@
+#include <fenwin/region.h>
+
+#include <algorithm>
+
+namespace fenwin {
+
+Region::Region(const Rect& rect) : GdiObject(ObjectKind::Region) {
+    Rect normal = rect;
+    if (!normal.is_empty()) m_rects.push_back(normal);
+}
+
+Region Region::from_rects(std::span<const Rect> rects) {
+    Region region;
+    for (const Rect& rect : rects) region.unite(rect);
+    return region;
+}
+
+Rect Region::bounds() const {
+    Rect box;
+    for (const Rect& rect : m_rects) box = box.united(rect);
+    return box;
+}
+
+std::int64_t Region::area() const {
+    std::int64_t total = 0;
+    for (const Rect& rect : m_rects) total += std::int64_t(rect.width()) * rect.height();
+    return total;
+}
+
+bool Region::contains(Point point) const {
+    return std::any_of(m_rects.begin(), m_rects.end(),
+                       [&](const Rect& rect) { return rect.contains(point); });
+}
+
+bool Region::intersects(const Rect& rect) const {
+    return std::any_of(m_rects.begin(), m_rects.end(),
+                       [&](const Rect& own) { return own.intersects(rect); });
+}
+
+// Appends the parts of `piece` outside `hole` (at most four: above, below, left, right).
+static void append_difference(std::vector<Rect>& out, const Rect& piece, const Rect& hole) {
+    Rect cut = piece.intersected(hole);
+    if (cut.is_empty()) {
+        out.push_back(piece);
+        return;
+    }
+    if (piece.top < cut.top) out.push_back({piece.left, piece.top, piece.right, cut.top});
+    if (cut.bottom < piece.bottom)
+        out.push_back({piece.left, cut.bottom, piece.right, piece.bottom});
+    if (piece.left < cut.left) out.push_back({piece.left, cut.top, cut.left, cut.bottom});
+    if (cut.right < piece.right) out.push_back({cut.right, cut.top, piece.right, cut.bottom});
+}
+
+void Region::subtract(const Rect& rect) {
+    if (rect.is_empty() || m_rects.empty()) return;
+    std::vector<Rect> out;
+    out.reserve(m_rects.size() + 4);
+    for (const Rect& own : m_rects) append_difference(out, own, rect);
+    m_rects = std::move(out);
+}
+
+void Region::subtract(const Region& other) {
+    if (&other == this) {
+        m_rects.clear();
+        return;
+    }
+    for (const Rect& rect : other.m_rects) subtract(rect);
+}
+
+// Invariant: m_rects stay disjoint, so a new rectangle is added as its parts outside them.
+void Region::unite(const Rect& rect) {
+    if (rect.is_empty()) return;
+    std::vector<Rect> pieces{rect};
+    for (const Rect& own : m_rects) {
+        if (pieces.empty()) return;
+        std::vector<Rect> next;
+        for (const Rect& piece : pieces) append_difference(next, piece, own);
+        pieces = std::move(next);
+    }
+    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+}
+
+void Region::unite(const Region& other) {
+    if (&other == this) return;
+    for (const Rect& rect : other.m_rects) unite(rect);
+}
+
+void Region::intersect(const Rect& rect) {
+    std::vector<Rect> out;
+    for (const Rect& own : m_rects) {
+        Rect cut = own.intersected(rect);
+        if (!cut.is_empty()) out.push_back(cut);
+    }
+    m_rects = std::move(out);
+}
+
+void Region::intersect(const Region& other) {
+    if (&other == this) return;
+    std::vector<Rect> out;
+    for (const Rect& own : m_rects)
+        for (const Rect& theirs : other.m_rects) {
+            Rect cut = own.intersected(theirs);
+            if (!cut.is_empty()) out.push_back(cut);
+        }
+    m_rects = std::move(out);
+}
+
+void Region::translate(std::int32_t dx, std::int32_t dy) {
+    for (Rect& rect : m_rects) rect = rect.translated(dx, dy);
+}
+
+Region Region::united(const Region& other) const {
+    Region result = *this;
+    result.unite(other);
+    return result;
+}
+
+Region Region::intersected(const Region& other) const {
+    Region result = *this;
+    result.intersect(other);
+    return result;
+}
+
+Region Region::subtracted(const Region& other) const {
+    Region result = *this;
+    result.subtract(other);
+    return result;
+}
+
+Region Region::translated(std::int32_t dx, std::int32_t dy) const {
+    Region result = *this;
+    result.translate(dx, dy);
+    return result;
+}
+
+bool Region::same_pixels(const Region& other) const {
+    return subtracted(other).is_empty() && other.subtracted(*this).is_empty();
+}
+
+} // namespace fenwin
