@@ -1,8 +1,108 @@
 #pragma once
 
+// The user-coordinate part of a graph record: the settings that the VzGrap setters store and
+// the scale state that SetScales computes from them. Drawing in user coordinates reads the
+// scale state only; setters never touch it.
+
+#include <cstdint>
+
 namespace fenplot::grap {
 
-// The user-coordinate part of a graph record: settings and the scale state computed from them.
-struct GrapSettings {};
+// One label settings record, the same 24-byte little-endian layout callers exchange.
+struct LabelSettings {
+    std::int16_t automatic = 1;
+    std::int16_t font_face = 0;
+    std::int16_t font_style = 0;
+    std::int16_t font_size = 0;
+    std::int16_t orientation = 1;
+    std::int16_t justification = 3;
+    std::uint32_t colour = 0;
+    std::int16_t x_offset = 0;
+    std::int16_t y_offset = 0;
+    std::int16_t title_reference = 2;
+    std::int16_t moved_number_rule = 1;
+};
+static_assert(sizeof(LabelSettings) == 24);
+
+// Pip lengths (percent of the cell height) and pip mode of one axis.
+struct PipRecord {
+    std::int16_t major_length = 50;
+    std::int16_t minor_length = 25;
+    std::int16_t mode = 2;
+};
+
+// Axes are indexed x = 0, y = 1, z = 2 in every three-element array below.
+constexpr int axis_x = 0;
+constexpr int axis_y = 1;
+constexpr int axis_z = 2;
+
+// Label settings records 1..7 are stored at indices 0..6.
+constexpr int label_settings_count = 7;
+
+// Computed by SetScales; zero until the first call.
+struct ScaleState {
+    double low_end[3] = {};
+    double high_end[3] = {};
+    double crossing[3] = {};
+    double step[3] = {};
+    double sx = 0, sy = 0, sz = 0;
+    double c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
+    double pen_x = 0, pen_y = 0, pen_z = 0;
+    double offset_x = 0, offset_y = 0;
+    double pen_window_x = 0, pen_window_y = 0;
+    bool pen_inside = false;
+};
+
+struct GrapSettings {
+    double low[3] = {-10, -10, -10};
+    double high[3] = {10, 10, 10};
+    double origin[3] = {};
+    double elevation = 0;
+    double azimuth = -1.5707963267948966;
+    double plane_height = 0;
+    std::int16_t interval_count[3] = {7, 7, 7};
+    std::int16_t secondary_count[3] = {5, 5, 5};
+    std::int16_t margin_left = 0;
+    std::int16_t margin_right = 0;
+    std::int16_t margin_bottom = 0;
+    std::int16_t margin_top = 0;
+    LabelSettings label[label_settings_count];
+    std::int16_t label_offset_x = 0;
+    std::int16_t label_offset_y = 0;
+    std::int16_t number_width[3] = {5, 5, 5};
+    PipRecord pip[3];
+    bool axis_in_use[3] = {true, true, false};
+    std::uint32_t axis_colour = 0;
+    std::uint32_t pip_colour = 0;
+    std::int16_t axis_pen_width = 1;
+    std::int16_t axis_pen_style = 1;
+    std::uint32_t spare_colour[4] = {};
+    std::int16_t equal_scale_mode = 4;
+    std::int16_t axis_position_mode = 1;
+    bool rounded_ends = true;
+    std::int16_t space_zoom = 100;
+    bool space_fit = true;
+    std::int16_t space_origin_x = 50;
+    std::int16_t space_origin_y = 50;
+    std::int16_t symbol_size = 0;
+    std::int16_t grid_mode = 0;
+    std::uint32_t main_grid_colour = 0;
+    std::uint32_t fine_grid_colour = 0;
+    std::int16_t main_grid_pen_width = 1;
+    std::int16_t fine_grid_pen_width = 1;
+    std::int16_t main_grid_pen_style = 1;
+    std::int16_t fine_grid_pen_style = 2;
+    std::uint32_t symbol_colour = 0;
+    bool symbol_colour_flag = false;
+    // Titles of type 4..7 at indices 0..3: heap texts owned by the record (see
+    // grap/graph_defaults.h for their release), null for none.
+    char* title[4] = {};
+    bool automatic_margins = false;
+    std::int16_t scale_type = 0;
+    bool linear = true;
+    bool space_view = false;
+
+    ScaleState scale;
+};
 
 } // namespace fenplot::grap

@@ -1,0 +1,47 @@
+#pragma once
+
+// The projection between user coordinates and window pixels, from the scale state that
+// SetScales computed. Every drawing in user coordinates goes through here.
+
+#include "grap/grap_settings.h"
+
+#include <cstdint>
+
+namespace fenplot::grap {
+
+// Window coordinates are kept within this limit before they are rounded.
+constexpr double clip_limit = 30000.0;
+
+// Extended logarithm: log(v) above a tiny threshold, and continued downwards below it, so
+// zero and negative values map to very large negative positions instead of failing.
+double ExtendedLog10(double v);
+double ExtendedLn(double v);
+
+// On the current graph (0 when there is none).
+double ProjectX(double x, double y, double z);
+double ProjectY(double x, double y, double z);
+// At the 2D plane height.
+double ProjectX2(double x, double y);
+double ProjectY2(double x, double y);
+// -30000 < X < 30000 and -30000 < Y < 30000 (false for NaN).
+bool InsideClipLimit(double window_x, double window_y);
+
+// The same on a given settings record. The `raw` forms leave out the window offsets.
+double project_x(const GrapSettings& settings, double x, double y, double z);
+double project_y(const GrapSettings& settings, double x, double y, double z);
+double project_x_raw(const GrapSettings& settings, double x, double y, double z);
+double project_y_raw(const GrapSettings& settings, double x, double y, double z);
+
+// Clamps to the clip limit and rounds to the nearest integer, halves to even. NaN gives the
+// upper limit, so it lands outside every window.
+std::int16_t to_window_coordinate(double v);
+
+// Window pixel back to user x and y on the plane z = crossing z (linear relation whatever
+// the scale type). A degenerate projection gives the crossing.
+double window_to_user_x(const GrapSettings& settings, double window_x, double window_y);
+double window_to_user_y(const GrapSettings& settings, double window_x, double window_y);
+
+// Projection coefficients c1..c5 from the view angles and the pixels per unit.
+void compute_view_correction(GrapSettings& settings);
+
+} // namespace fenplot::grap
