@@ -1,0 +1,86 @@
+#pragma once
+
+// The display behind the windows: which backend shows them, input that a program or a
+// test injects, and reading back what a window shows.
+//
+// Backends: "sdl" shows real windows when a display is present; "headless" keeps every
+// top-level window as a framebuffer in memory. The choice is made at the first window (or
+// the first call below): FENWIN_BACKEND=headless (or =sdl) in the environment, or
+// use_backend() before that, decides; otherwise sdl when a display can be opened, else
+// headless.
+//
+// Injected input goes through the same path as a display's input: mouse messages to the
+// window under the pointer (or the capturing one), menus and dialogs that react to clicks
+// and keys. It is queued and acts when messages are next taken (GetMessage, PeekMessage,
+// pump_messages, a modal loop).
+
+#include <fenwin/bitmap.h>
+#include <fenwin/geometry.h>
+#include <fenwin/handles.h>
+#include <fenwin/window_handles.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fenwin {
+
+// Before the first window: "headless" or "sdl". False when that backend cannot start (or
+// a backend is already running and it is another one).
+bool use_backend(std::string_view name);
+// The backend in use (starting one if none yet).
+std::string_view backend_name();
+// Whether frames are shown to a person (sdl); headless runs never wait for a display.
+bool backend_presents();
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+enum class ButtonAction : std::uint8_t { Press, Release };
+
+// Mouse input at (x, y) in the client coordinates of `window` (any window; the point is
+// turned into desktop coordinates, so whatever lies on top there gets it). `keys` adds
+// MK_SHIFT / MK_CONTROL. `time` is the input clock in milliseconds, 0 for now (double
+// clicks are two presses within 500 ms and 4 pixels).
+bool inject_mouse_move(FwWindow window, int x, int y, unsigned keys = 0, std::uint32_t time = 0);
+bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction action, int x, int y,
+                         unsigned keys = 0, std::uint32_t time = 0);
+// Move, press and release.
+bool inject_click(FwWindow window, int x, int y, MouseButton button = MouseButton::Left);
+// Mouse input at window coordinates of a top-level window (0, 0 its top left corner, frame
+// included): how a display reports it.
+bool inject_window_mouse(FwWindow top_level, int x, int y, int buttons_down_mask,
+                         std::uint32_t time = 0);
+// A key to the window with the focus (or to the active window's menu with Alt); `alt`
+// holds Alt down for it.
+bool inject_key(int virtual_key, ButtonAction action, bool alt = false);
+// Press and release.
+bool inject_key_press(int virtual_key, bool alt = false);
+// Characters typed (WM_CHAR per byte).
+bool inject_text(std::string_view text);
+// The whole window resized, as a user drags its frame.
+bool inject_resize(FwWindow top_level, int width, int height);
+bool inject_minimize(FwWindow top_level);
+bool inject_restore(FwWindow top_level);
+// The close button: WM_CLOSE.
+bool inject_close(FwWindow top_level);
+
+// Takes and dispatches every message that is queued or can be made now (input, paints),
+// without waiting; returns how many were dispatched. False-ish 0 when nothing was there.
+int pump_messages();
+
+// A copy of what the window shows now: its client area (Area::Client) or, for a top-level
+// window, all of it with frame, caption and menu bar (Area::Window). Parts covered by
+// other windows show those (as on screen). Null for a bad or hidden window.
+enum class Area : std::uint8_t { Client, Window };
+std::unique_ptr<Bitmap> read_window_pixels(FwWindow window, Area area = Area::Client);
+// The same written as a PNG file; false when it cannot be written.
+bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
+
+// Presents a top-level window's framebuffer at once when its pixels changed, and waits
+// for the display's refresh (sdl); nothing headless. The library calls it after a block
+// transfer into a window so that animations play at a visible pace.
+void present_window_now(FwWindow window);
+// The same for the window a device context draws into (a window DC; others do nothing).
+void present_dc_now(FwDC dc);
+
+} // namespace fenwin

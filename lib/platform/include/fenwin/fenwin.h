@@ -1,0 +1,100 @@
+#ifndef FENWIN_FENWIN_H
+#define FENWIN_FENWIN_H
+
+/* fenwin's small C API for programs that embed graphs: a top-level window with a window
+   procedure of the program's own, the message loop, injected input, and reading back (or
+   saving as PNG) what a window shows. Compiles as C99 and C++.
+
+   The window handle is the one libfenplot takes as a graph's parent:
+
+       static intptr_t procedure(FwWindow w, uint32_t message, uintptr_t wp, intptr_t lp)
+       {
+           if (message == FENWIN_WM_DESTROY) fenwin_post_quit(0);
+           return fenwin_default_procedure(w, message, wp, lp);
+       }
+       ...
+       FwWindow main = fenwin_create_main_window("Plot", 640, 480, procedure);
+       VZGRAPH graph = VZOPENGRAPH(main, 0, 0, 400, 300, 3);
+       ... draw ...
+       fenwin_save_png(main, "plot.png");
+       return fenwin_run();
+
+   Every call accepts NULL and stale handles and then fails cleanly (0, -1 or NULL). Pixels
+   read back are colours 0x00BBGGRR (red in the low byte), rows top to bottom. */
+
+#include <fenwin/handles.h>
+#include <fenwin/window_handles.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Message numbers a procedure commonly needs (the full list is in <fenwin/messages.h>). */
+#define FENWIN_WM_CREATE 1u
+#define FENWIN_WM_DESTROY 2u
+#define FENWIN_WM_SIZE 5u
+#define FENWIN_WM_PAINT 15u
+#define FENWIN_WM_CLOSE 16u
+#define FENWIN_WM_COMMAND 273u
+#define FENWIN_WM_MOUSEMOVE 512u
+#define FENWIN_WM_LBUTTONDOWN 513u
+#define FENWIN_WM_LBUTTONUP 514u
+#define FENWIN_WM_USER 1024u
+
+typedef intptr_t (*fenwin_procedure)(FwWindow window, uint32_t message, uintptr_t wparam,
+                                     intptr_t lparam);
+
+/* Chooses the headless backend (before the first window); 1 on success. */
+int fenwin_use_headless(void);
+/* "headless" or "sdl". */
+const char* fenwin_backend_name(void);
+
+/* A visible top-level window with a caption, a frame and the given client size, whose
+   messages go to `procedure`. NULL on failure (no procedure, absurd size). */
+FwWindow fenwin_create_main_window(const char* caption, int client_width, int client_height,
+                                   fenwin_procedure procedure);
+/* Destroys a window (and its children); 0 for a bad handle. */
+int fenwin_destroy_window(FwWindow window);
+int fenwin_is_window(FwWindow window);
+intptr_t fenwin_default_procedure(FwWindow window, uint32_t message, uintptr_t wparam,
+                                  intptr_t lparam);
+intptr_t fenwin_send_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+int fenwin_post_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+void fenwin_post_quit(int exit_code);
+
+/* Runs the message loop until a quit message (or, headless, until nothing is left to do);
+   returns the exit code. */
+int fenwin_run(void);
+/* Handles everything queued now without waiting; returns the number of messages. */
+int fenwin_pump(void);
+
+/* Injected input, in client coordinates of `window`. button: 0 left, 1 right, 2 middle. */
+int fenwin_inject_mouse_move(FwWindow window, int x, int y);
+int fenwin_inject_mouse_button(FwWindow window, int button, int pressed, int x, int y);
+int fenwin_inject_click(FwWindow window, int x, int y);
+int fenwin_inject_key(int virtual_key, int pressed);
+int fenwin_inject_text(const char* text);
+/* The client area resized (top-level windows). */
+int fenwin_inject_client_size(FwWindow window, int client_width, int client_height);
+int fenwin_inject_close(FwWindow window);
+
+/* Client size; 0 for a bad handle (outputs untouched). */
+int fenwin_client_size(FwWindow window, int* width, int* height);
+/* Copies the client area into `pixels` (`width` x `height`, which must be the client size);
+   returns 1, or 0 for a bad handle or size. */
+int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height);
+/* The colour of one client pixel, 0xFFFFFFFF outside. */
+uint32_t fenwin_pixel(FwWindow window, int x, int y);
+/* Writes the client area as a PNG file; 1 on success. */
+int fenwin_save_png(FwWindow window, const char* path);
+/* Marks the whole client area for repainting. */
+int fenwin_invalidate(FwWindow window);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
