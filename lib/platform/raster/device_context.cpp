@@ -135,6 +135,7 @@ GdiObject* DeviceContext::select(GdiObject* object) {
         Bitmap* previous = m_bitmap;
         m_bitmap = bitmap;
         m_surface = bitmap;
+        invalidate_clip();
         return previous;
     }
     case ObjectKind::Region:

@@ -45,27 +45,6 @@ std::int32_t Font::char_width(std::uint8_t) const {
     return 0;
 }
 
-void DeviceContext::line_to(Point point) {
-    m_position = point;
-}
-void DeviceContext::polyline(std::span<const Point>) {}
-void DeviceContext::polygon(std::span<const Point>) {}
-void DeviceContext::rectangle(Rect) {}
-void DeviceContext::ellipse(Rect) {}
-void DeviceContext::arc(Rect, Point, Point) {}
-Color DeviceContext::set_pixel(Point, Color) {
-    return invalid_color;
-}
-Color DeviceContext::pixel(Point) const {
-    return invalid_color;
-}
-void DeviceContext::fill_rect(Rect, Color, RasterMode) {}
-void DeviceContext::paint_region(const Region&) {}
-void DeviceContext::fill_region(const Region&, const Brush&) {}
-void DeviceContext::bit_blt(Point, Size, const DeviceContext&, Point, BlitOp) {}
-Region DeviceContext::scroll(std::int32_t, std::int32_t, Rect, std::optional<Rect>) {
-    return {};
-}
 TextMetrics DeviceContext::text_metrics() const {
     return m_font->metrics();
 }

@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace fenwin {
 
@@ -155,7 +156,13 @@ public:
 
 private:
     DeviceContext(bool memory, Bitmap* surface, Point origin);
-    friend class Painter;
+    // The clip as disjoint device rectangles inside the surface, kept until the surface or
+    // the device clip changes.
+    const std::vector<Rect>& clip_rects() const;
+    void invalidate_clip() { m_clip_valid = false; }
+    void draw_line(Point from, Point to);
+    void fill_rect_device(const Rect& rect, Color color, RasterMode mode);
+    void note_change(const Rect& device_rect);
 
     bool m_memory;
     Bitmap* m_surface;
@@ -171,6 +178,8 @@ private:
     Color m_text_color = rgb(0, 0, 0);
     Point m_position;
     std::uint32_t m_pattern_phase = 0;
+    mutable std::vector<Rect> m_clip_rects;
+    mutable bool m_clip_valid = false;
 };
 
 } // namespace fenwin

@@ -1,0 +1,329 @@
+// Filled shapes and pixels: rectangles, ellipses, arcs, polygons, region fills.
+
+#include "raster/pixel_ops.h"
+
+#include <fenwin/device_context.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace fenwin {
+
+using raster::ceil_div;
+using raster::floor_div;
+
+namespace {
+
+// Logical to device, kept well inside 32 bits: every clip lies within the 16-bit range, so
+// clamping a coordinate far outside it changes nothing that is drawn.
+std::int32_t clamp_coordinate(std::int64_t value) {
+    constexpr std::int64_t limit = std::int64_t(1) << 30;
+    return std::int32_t(std::clamp(value, -limit, limit));
+}
+
+Rect to_device(const Rect& logical, Point origin) {
+    return {clamp_coordinate(std::int64_t(logical.left) + origin.x),
+            clamp_coordinate(std::int64_t(logical.top) + origin.y),
+            clamp_coordinate(std::int64_t(logical.right) + origin.x),
+            clamp_coordinate(std::int64_t(logical.bottom) + origin.y)};
+}
+
+// The ellipse inscribed in [l, r) x [t, b): the pixel (x, y) belongs to it when its centre
+// lies inside or on the curve. In doubled coordinates X = 2x + 1 - (l + r),
+// Y = 2y + 1 - (t + b), W = r - l, H = b - t:   X^2 H^2 + Y^2 W^2 <= W^2 H^2.
+struct EllipseRows {
+    std::int64_t l, t, r, b;
+
+    bool valid() const { return r > l && b > t; }
+
+    // The pixels [first, last] of row y; false when the row has none.
+    bool span(std::int64_t y, std::int64_t& first, std::int64_t& last) const {
+        if (y < t || y >= b) return false;
+        const __int128 w = r - l, h = b - t;
+        const __int128 yy = 2 * y + 1 - (t + b);
+        const __int128 room = w * w * h * h - yy * yy * w * w;
+        if (room < 0) return false;
+        const std::int64_t cx = l + r;
+        auto inside = [&](std::int64_t x) {
+            const __int128 xx = 2 * x + 1 - cx;
+            return xx * xx * h * h <= room;
+        };
+        double bound = std::sqrt(double(room)) / double(h);
+        std::int64_t x = std::int64_t(std::floor((double(cx - 1) + bound) / 2));
+        while (inside(x + 1)) ++x;
+        while (x >= l && !inside(x)) --x;
+        if (x < l) return false;
+        last = x;
+        first = cx - 1 - x; // mirror of x about the centre
+        return first <= last;
+    }
+};
+
+} // namespace
+
+void DeviceContext::fill_rect_device(const Rect& rect, Color color, RasterMode mode) {
+    if (!m_surface || rect.is_empty()) return;
+    Rect touched;
+    for (const Rect& clip : clip_rects()) {
+        Rect cut = rect.intersected(clip);
+        if (cut.is_empty()) continue;
+        for (std::int32_t y = cut.top; y < cut.bottom; ++y)
+            raster::fill_span(m_surface->row(y) + cut.left, cut.width(), color, mode);
+        touched = touched.united(cut);
+    }
+    note_change(touched);
+}
+
+void DeviceContext::fill_rect(Rect rect, Color color, RasterMode mode) {
+    fill_rect_device(to_device(rect.normalized(), m_origin), color & color_mask, mode);
+}
+
+void DeviceContext::paint_region(const Region& region) {
+    fill_region(region, *m_brush);
+}
+
+void DeviceContext::fill_region(const Region& region, const Brush& brush) {
+    if (!brush.is_visible()) return;
+    for (const Rect& rect : region.rects())
+        fill_rect_device(to_device(rect, m_origin), brush.color(), m_raster_mode);
+}
+
+void DeviceContext::rectangle(Rect bounds) {
+    const Rect logical = bounds.normalized();
+    const Rect box = to_device(logical, m_origin);
+    if (box.is_empty() || !m_surface) return;
+    const Pen& pen = *m_pen;
+    const Brush& brush = *m_brush;
+    const RasterMode mode = m_raster_mode;
+
+    if (!pen.is_visible()) {
+        if (brush.is_visible()) fill_rect_device(box, brush.color(), mode);
+        return;
+    }
+    const std::int32_t w = pen.width();
+    if (w == 1 && pen.style() != PenStyle::Solid && box.width() > 1 && box.height() > 1) {
+        // Styled outline: four lines round the edge, each leaving out its end point, so
+        // every edge pixel is drawn once.
+        if (brush.is_visible())
+            fill_rect_device({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                             brush.color(), mode);
+        const Point saved = m_position;
+        move_to({logical.left, logical.top});
+        line_to({logical.right - 1, logical.top});
+        line_to({logical.right - 1, logical.bottom - 1});
+        line_to({logical.left, logical.bottom - 1});
+        line_to({logical.left, logical.top});
+        m_position = saved;
+        return;
+    }
+    // Solid outline of width w inside the bounds, then the brush inside it.
+    if (2 * std::int64_t(w) >= box.width() || 2 * std::int64_t(w) >= box.height()) {
+        fill_rect_device(box, pen.color(), mode);
+        return;
+    }
+    const Color p = pen.color();
+    fill_rect_device({box.left, box.top, box.right, box.top + w}, p, mode);
+    fill_rect_device({box.left, box.bottom - w, box.right, box.bottom}, p, mode);
+    fill_rect_device({box.left, box.top + w, box.left + w, box.bottom - w}, p, mode);
+    fill_rect_device({box.right - w, box.top + w, box.right, box.bottom - w}, p, mode);
+    if (brush.is_visible())
+        fill_rect_device({box.left + w, box.top + w, box.right - w, box.bottom - w}, brush.color(),
+                         mode);
+}
+
+// Rings and fills of ellipses row by row. For each row the outer span [ol, or] is split
+// into the pen's part (outside the inner ellipse, shrunk by the pen width) and the brush's
+// part (inside it). `accept` filters single ring pixels (arcs); null takes all.
+template <typename Accept>
+static void ellipse_rows(DeviceContext&, const std::vector<Rect>& clips, Bitmap& bitmap,
+                         const EllipseRows& outer, std::int64_t pen_width, const Color* pen,
+                         const Color* brush, RasterMode mode, Accept accept, Rect& touched) {
+    const EllipseRows inner{outer.l + pen_width, outer.t + pen_width, outer.r - pen_width,
+                            outer.b - pen_width};
+    const bool has_inner = inner.valid();
+    Rect bounds;
+    for (const Rect& clip : clips) bounds = bounds.united(clip);
+    const std::int64_t y_first = std::max<std::int64_t>(outer.t, bounds.top);
+    const std::int64_t y_last = std::min<std::int64_t>(outer.b, bounds.bottom) - 1;
+
+    auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, bool ring) {
+        for (const Rect& clip : clips) {
+            if (y < clip.top || y >= clip.bottom) continue;
+            std::int64_t a = std::max<std::int64_t>(first, clip.left);
+            std::int64_t z = std::min<std::int64_t>(last, clip.right - 1);
+            if (a > z) continue;
+            std::uint32_t* row = bitmap.row(std::int32_t(y));
+            if (ring && accept) {
+                for (std::int64_t x = a; x <= z; ++x)
+                    if ((*accept)(x, y)) row[x] = raster::apply(mode, row[x], color);
+            } else {
+                raster::fill_span(row + a, std::int32_t(z - a + 1), color, mode);
+            }
+            touched = touched.united(
+                {std::int32_t(a), std::int32_t(y), std::int32_t(z + 1), std::int32_t(y + 1)});
+        }
+    };
+
+    for (std::int64_t y = y_first; y <= y_last; ++y) {
+        std::int64_t ol, orr;
+        if (!outer.span(y, ol, orr)) continue;
+        std::int64_t il, ir;
+        if (!pen) {
+            if (brush) emit(y, ol, orr, *brush, false);
+            continue;
+        }
+        if (has_inner && inner.span(y, il, ir)) {
+            emit(y, ol, il - 1, *pen, true);
+            if (brush) emit(y, il, ir, *brush, false);
+            emit(y, ir + 1, orr, *pen, true);
+        } else {
+            emit(y, ol, orr, *pen, true);
+        }
+    }
+}
+
+struct NoFilter {
+    bool operator()(std::int64_t, std::int64_t) const { return true; }
+};
+
+void DeviceContext::ellipse(Rect bounds) {
+    if (!m_surface) return;
+    const Rect logical = bounds.normalized();
+    const EllipseRows outer{
+        std::int64_t(logical.left) + m_origin.x, std::int64_t(logical.top) + m_origin.y,
+        std::int64_t(logical.right) + m_origin.x, std::int64_t(logical.bottom) + m_origin.y};
+    if (!outer.valid()) return;
+    const Color pen = m_pen->color(), brush = m_brush->color();
+    Rect touched;
+    const NoFilter* none = nullptr;
+    ellipse_rows(*this, clip_rects(), *m_surface, outer, m_pen->width(),
+                 m_pen->is_visible() ? &pen : nullptr, m_brush->is_visible() ? &brush : nullptr,
+                 m_raster_mode, none, touched);
+    note_change(touched);
+}
+
+void DeviceContext::arc(Rect bounds, Point start, Point end) {
+    if (!m_surface || !m_pen->is_visible()) return;
+    const Rect logical = bounds.normalized();
+    const EllipseRows outer{
+        std::int64_t(logical.left) + m_origin.x, std::int64_t(logical.top) + m_origin.y,
+        std::int64_t(logical.right) + m_origin.x, std::int64_t(logical.bottom) + m_origin.y};
+    if (!outer.valid()) return;
+    // Angles anticlockwise on the screen (y grows downwards), from the centre, in doubled
+    // coordinates so that pixel centres are whole numbers.
+    const double cx = double(outer.l + outer.r), cy = double(outer.t + outer.b);
+    auto angle_of = [&](double x2, double y2) { return std::atan2(cy - y2, x2 - cx); };
+    const double from =
+        angle_of(2.0 * (double(start.x) + m_origin.x), 2.0 * (double(start.y) + m_origin.y));
+    const double to =
+        angle_of(2.0 * (double(end.x) + m_origin.x), 2.0 * (double(end.y) + m_origin.y));
+    constexpr double turn = 2 * std::numbers::pi;
+    const bool whole = start == end;
+    const double sweep = std::fmod(to - from + 2 * turn, turn);
+    struct ArcFilter {
+        bool whole;
+        double from, sweep, cx, cy;
+        bool operator()(std::int64_t x, std::int64_t y) const {
+            if (whole) return true;
+            double a = std::atan2(cy - double(2 * y + 1), double(2 * x + 1) - cx);
+            return std::fmod(a - from + 2 * turn, turn) <= sweep;
+        }
+    } filter{whole, from, sweep, cx, cy};
+    const Color pen = m_pen->color();
+    Rect touched;
+    ellipse_rows(*this, clip_rects(), *m_surface, outer, m_pen->width(), &pen, nullptr,
+                 m_raster_mode, &filter, touched);
+    note_change(touched);
+}
+
+void DeviceContext::polygon(std::span<const Point> points) {
+    if (points.size() < 2 || !m_surface) return;
+    if (m_brush->is_visible() && points.size() >= 3) {
+        // Alternate fill: on each row, sample at the pixel centres' height y + 1/2, sort the
+        // crossings of the edges and fill between pairs; a pixel belongs when its centre
+        // lies in [x_in, x_out).
+        std::int64_t y_min = INT64_MAX, y_max = INT64_MIN;
+        for (const Point& p : points) {
+            y_min = std::min<std::int64_t>(y_min, std::int64_t(p.y) + m_origin.y);
+            y_max = std::max<std::int64_t>(y_max, std::int64_t(p.y) + m_origin.y);
+        }
+        Rect bounds;
+        for (const Rect& clip : clip_rects()) bounds = bounds.united(clip);
+        y_min = std::max<std::int64_t>(y_min, bounds.top);
+        y_max = std::min<std::int64_t>(y_max, std::int64_t(bounds.bottom));
+        std::vector<std::int64_t> crossings;
+        const Color color = m_brush->color();
+        Rect touched;
+        for (std::int64_t y = y_min; y < y_max; ++y) {
+            crossings.clear();
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const Point& p = points[k];
+                const Point& q = points[(k + 1) % points.size()];
+                std::int64_t xi = std::int64_t(p.x) + m_origin.x,
+                             yi = std::int64_t(p.y) + m_origin.y;
+                std::int64_t xj = std::int64_t(q.x) + m_origin.x,
+                             yj = std::int64_t(q.y) + m_origin.y;
+                if (yi == yj) continue;
+                if (y < std::min(yi, yj) || y >= std::max(yi, yj)) continue;
+                // First pixel whose centre is at or right of the crossing:
+                // ceil(x - 1/2) with x = xi + (y + 1/2 - yi) (xj - xi) / (yj - yi).
+                std::int64_t den = 2 * (yj - yi);
+                std::int64_t num =
+                    2 * xi * (yj - yi) + (2 * y + 1 - 2 * yi) * (xj - xi) - (yj - yi);
+                if (den < 0) {
+                    den = -den;
+                    num = -num;
+                }
+                crossings.push_back(ceil_div(num, den));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                for (const Rect& clip : clip_rects()) {
+                    if (y < clip.top || y >= clip.bottom) continue;
+                    std::int64_t a = std::max<std::int64_t>(crossings[k], clip.left);
+                    std::int64_t z = std::min<std::int64_t>(crossings[k + 1], clip.right);
+                    if (a >= z) continue;
+                    raster::fill_span(m_surface->row(std::int32_t(y)) + a, std::int32_t(z - a),
+                                      color, m_raster_mode);
+                    touched = touched.united(
+                        {std::int32_t(a), std::int32_t(y), std::int32_t(z), std::int32_t(y + 1)});
+                }
+            }
+        }
+        note_change(touched);
+    }
+    const Point saved = m_position;
+    move_to(points[0]);
+    for (std::size_t k = 1; k < points.size(); ++k) line_to(points[k]);
+    line_to(points[0]);
+    m_position = saved;
+}
+
+Color DeviceContext::set_pixel(Point point, Color color) {
+    if (!m_surface) return invalid_color;
+    const std::int64_t x = std::int64_t(point.x) + m_origin.x,
+                       y = std::int64_t(point.y) + m_origin.y;
+    for (const Rect& clip : clip_rects()) {
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+            m_surface->row(std::int32_t(y))[x] = color & color_mask;
+            note_change(
+                {std::int32_t(x), std::int32_t(y), std::int32_t(x + 1), std::int32_t(y + 1)});
+            return color & color_mask;
+        }
+    }
+    return invalid_color;
+}
+
+Color DeviceContext::pixel(Point point) const {
+    if (!m_surface) return invalid_color;
+    const std::int64_t x = std::int64_t(point.x) + m_origin.x,
+                       y = std::int64_t(point.y) + m_origin.y;
+    for (const Rect& clip : clip_rects())
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+            return m_surface->row(std::int32_t(y))[x];
+    return invalid_color;
+}
+
+} // namespace fenwin
