@@ -1,0 +1,116 @@
+#include "eval/expression.h"
+
+#include "core/graph_record.h"
+#include "core/last_error.h"
+#include "eval/compiler.h"
+#include "eval/parameter_list.h"
+#include "eval/symbol_table.h"
+#include "eval/text_pieces.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace fenplot::eval {
+
+namespace {
+
+ExpressionState g_expression;
+
+std::string_view view_or_empty(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+}
+
+// The name as the symbol table would store it.
+std::string_view cut_name(std::string_view name) {
+    return name.substr(0, std::min(name.size(), Symbol::name_capacity));
+}
+
+} // namespace
+
+ExpressionState& expression_state() {
+    return g_expression;
+}
+
+std::int16_t CompileParameterList(const ParameterList* parameters) {
+    if (!parameters || parameters->count <= 0) return 0;
+    int count = std::min<int>(parameters->count, ParameterList::capacity);
+    for (int i = 1; i <= count; ++i) {
+        std::string_view name = parameters->name(i);
+        if (name_is_defined(name)) return name_defined_code;
+        if (!DefineConstant(name, LetterCase::Ignore, parameters->value(i)))
+            return core::heap_shortage_code;
+    }
+    return 0;
+}
+
+std::int16_t CompileParameterList(core::GraphRecord* graph) {
+    return CompileParameterList(graph ? &graph->parameters : nullptr);
+}
+
+CompiledExpression* CompileForVariables(const ParameterList* parameters, const char* text,
+                                        const char* x_name, const char* y_name,
+                                        const char* z_name) {
+    ResetSymbols();
+    std::int16_t code = CompileParameterList(parameters);
+    if (code != 0) {
+        if (code == name_defined_code) core::RecordError(code, core::error_text());
+        return nullptr;
+    }
+    const char* names[] = {x_name, y_name, z_name};
+    double* targets[] = {&g_expression.x, &g_expression.y, &g_expression.z};
+    for (int i = 0; i < 3; ++i) {
+        std::string_view name = cut_name(view_or_empty(names[i]));
+        if (name.empty()) continue;
+        if (name_is_defined(name)) {
+            core::RecordError(name_defined_code, core::error_text());
+            return nullptr;
+        }
+        if (!DefineVariable(name, LetterCase::Ignore, targets[i])) return nullptr;
+    }
+    core::TextNode* pieces = MakeTextPieces(text);
+    if (!pieces) return nullptr;
+    CompiledExpression* compiled = CompileExpression(pieces);
+    core::DisposeTextList(pieces);
+    return compiled;
+}
+
+CompiledExpression* CompileForVariables(core::GraphRecord* graph, const char* text,
+                                        const char* x_name, const char* y_name,
+                                        const char* z_name) {
+    return CompileForVariables(graph ? &graph->parameters : nullptr, text, x_name, y_name, z_name);
+}
+
+bool CompileCurrentExpression(core::GraphRecord* graph, const char* text, const char* x_name,
+                              const char* y_name, const char* z_name) {
+    DisposeCurrentExpression();
+    g_expression.current = CompileForVariables(graph, text, x_name, y_name, z_name);
+    return g_expression.current != nullptr;
+}
+
+CompiledExpression* current_expression() {
+    return g_expression.current;
+}
+
+void DisposeCurrentExpression() {
+    DisposeExpression(g_expression.current);
+}
+
+double EvaluateAtX(double x) {
+    g_expression.x = x;
+    return EvaluateExpression(g_expression.current);
+}
+
+double EvaluateAtXY(double x, double y) {
+    g_expression.x = x;
+    g_expression.y = y;
+    return EvaluateExpression(g_expression.current);
+}
+
+double EvaluateAtXYZ(double x, double y, double z) {
+    g_expression.x = x;
+    g_expression.y = y;
+    g_expression.z = z;
+    return EvaluateExpression(g_expression.current);
+}
+
+} // namespace fenplot::eval
