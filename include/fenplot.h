@@ -1,0 +1,148 @@
+#ifndef FENPLOT_H
+#define FENPLOT_H
+
+/* libfenplot: scientific graphics and numerics in graph windows of fenwin.
+
+   Every export is a C function named in upper case; the number in the trailing comment is
+   its number in the library's export table. Nothing is ever thrown across this boundary.
+   A NULL graph, array, ODE or image handle is always safe: the export does nothing, or
+   returns 0 / NULL, unless its comment says otherwise. Texts are read up to their zero;
+   length-prefixed texts (VZPSTRING) never beyond their length byte's count. */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <fenwin/handles.h>
+#include <fenwin/window_handles.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Layout checks that compile as C99 and as C++. */
+#ifdef __cplusplus
+#define VZ_ASSERT_LAYOUT(condition, name) static_assert(condition, #name)
+#else
+#define VZ_ASSERT_LAYOUT(condition, name) typedef char vz_layout_##name[(condition) ? 1 : -1]
+#endif
+
+/* ---- types ---- */
+
+/* Colour: red in the low byte, then green, then blue; top byte 0. */
+typedef uint32_t VZCOLOR;
+
+/* Length-prefixed text: a length byte and up to 255 characters, 256 bytes. */
+typedef struct VZPSTRING {
+    uint8_t length;
+    char chars[255];
+} VZPSTRING;
+VZ_ASSERT_LAYOUT(sizeof(VZPSTRING) == 256, pstring_size);
+VZ_ASSERT_LAYOUT(offsetof(VZPSTRING, chars) == 1, pstring_chars);
+
+/* Opaque handles; NULL is none. */
+typedef struct VzGraphTag* VZGRAPH;
+typedef struct VzArrayTag* VZARRAY;
+typedef struct VzOdeTag* VZODE;
+
+/* Handles of the platform layer: a window, an image (a bitmap the caller owns) and a
+   module (NULL in SHOWABOUTBOX is the library itself). */
+typedef FwWindow VZWINDOW;
+typedef FwBitmap VZIMAGE;
+typedef FwModule VZMODULE;
+
+/* Caller functions: of one real, and of no argument (ODE derivatives). */
+typedef double (*VZREALFUNC)(double);
+typedef double (*VZREALFUNC0)(void);
+
+/* Label settings record (VZSETLABELSETTINGS, VZGETLABELSETTINGS), 24 bytes. */
+typedef struct VZLABELSETTINGS {
+    int16_t automatic;          /*  0: nonzero lets the drawing choose placement */
+    int16_t face;               /*  2: font face 1, 2, 4, 5, other = "terminal" */
+    int16_t style;              /*  4: 1 plain, 2 bold, 3 italic, 4 bold italic */
+    int16_t size;               /*  6: points */
+    int16_t orientation;        /*  8: 1..4 */
+    int16_t justification;      /* 10: 1..3 */
+    int32_t color;              /* 12: colour as VZCOLOR */
+    int16_t x_offset;           /* 16: percent of the cell width */
+    int16_t y_offset;           /* 18: percent of the cell height */
+    int16_t title_reference;    /* 20: 1 start, 2 middle, 3 end */
+    int16_t moved_number_rule;  /* 22: 1 draws numbers that had to be moved */
+} VZLABELSETTINGS;
+VZ_ASSERT_LAYOUT(sizeof(VZLABELSETTINGS) == 24, label_settings_size);
+VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, face) == 2, label_settings_face);
+VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, orientation) == 8, label_settings_orientation);
+VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, color) == 12, label_settings_color);
+VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, x_offset) == 16, label_settings_x_offset);
+VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, moved_number_rule) == 22, label_settings_moved);
+
+/* Actual-zoom record (VZGETACTUALZOOM), eleven doubles, 88 bytes. */
+typedef struct VZACTUALZOOM {
+    double x_low, x_high, x_crossing;
+    double y_low, y_high, y_crossing;
+    double z_low, z_high, z_crossing;
+    double elevation, azimuth;
+} VZACTUALZOOM;
+VZ_ASSERT_LAYOUT(sizeof(VZACTUALZOOM) == 88, actual_zoom_size);
+VZ_ASSERT_LAYOUT(offsetof(VZACTUALZOOM, y_low) == 24, actual_zoom_y_low);
+VZ_ASSERT_LAYOUT(offsetof(VZACTUALZOOM, azimuth) == 80, actual_zoom_azimuth);
+
+/* Paint record of the last repaint (VZGETPAINTINFO), 32 bytes, as the window system
+   hands it to a repaint. The update rectangle is four int16_t at offset 4 in client
+   coordinates; right and bottom are the first column and row past it. */
+typedef struct VZPAINTINFO {
+    uint16_t serial;             /*  0: which repaint this was (a counter) */
+    uint16_t erase;              /*  2: nonzero when the background needed erasing */
+    int16_t left;                /*  4 */
+    int16_t top;                 /*  6 */
+    int16_t right;               /*  8 */
+    int16_t bottom;              /* 10 */
+    uint16_t restore;            /* 12 */
+    uint16_t incremental_update; /* 14 */
+    uint8_t reserved[16];        /* 16 */
+} VZPAINTINFO;
+VZ_ASSERT_LAYOUT(sizeof(VZPAINTINFO) == 32, paint_info_size);
+VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, left) == 4, paint_info_left);
+VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
+
+/* ---- library frame (21-23, 30; colours 11, 31, 35; message route 33) ---- */
+
+/* Debug mode on (low byte nonzero) or off; on at load. */
+void SETDEBUGMODE(uint16_t on); /* 23 */
+/* 130 (version 1.30). */
+int16_t VZGETVERSION(void); /* 30 */
+/* 1 when less than 8192 bytes of heap are available, else 0. */
+uint16_t VZLOWMEMORY(void); /* 21 */
+/* red + 256 green + 65536 blue (each cut to 0..255); nearest = 1 gives the nearest colour
+   the screen shows. */
+VZCOLOR VZRGB(int16_t red, int16_t green, int16_t blue, int16_t nearest); /* 11 */
+/* Copies the 16 standard colours to colors[16]; NULL does nothing. */
+void VZGETCOLORSET(VZCOLOR* colors); /* 35 */
+
+/* ---- end library frame ---- */
+
+/* ---- utility exports and about box (12-20, 29, 135) ---- */
+/* ---- end utility exports and about box ---- */
+
+/* ---- arrays and blocks (1-10, 24-28, 32) ---- */
+/* ---- end arrays and blocks ---- */
+
+/* ---- graph window and pixel primitives (101-146) ---- */
+/* ---- end graph window and pixel primitives ---- */
+
+/* ---- user coordinates, axes and titles (201-252, 34, 420) ---- */
+/* ---- end user coordinates ---- */
+
+/* ---- plots (301-320) ---- */
+/* ---- end plots ---- */
+
+/* ---- parameter lists and expressions (321-324, 404-406, 418, 419) ---- */
+/* ---- end parameter lists and expressions ---- */
+
+/* ---- numerical methods (ZEROIN, FMIN, ROMB, RKF, FFT, 401-403, ODE) ---- */
+/* ---- end numerical methods ---- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

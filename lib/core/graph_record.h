@@ -1,0 +1,130 @@
+#pragma once
+
+// The graph record: everything that belongs to one graph window. A graph handle is a
+// pointer to one of these; the record comes from the library heap and lives from
+// VZOPENGRAPH until its window is destroyed. Three groups:
+//   1. window and drawing state (this header, lib/window);
+//   2. the user-coordinate settings and scale state (`grap`, lib/grap);
+//   3. the parameter list (`parameters`, lib/eval).
+// Internal operations act on the current graph (core/current_graph.h).
+
+#include "eval/parameter_list.h"
+#include "grap/grap_settings.h"
+
+#include <fenplot.h>
+#include <fenwin/raster.h>
+#include <fenwin/window_handles.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace fenplot::core {
+
+// Font setting: face 1 "Times-Roman", 2 "Helvetica", 4 "Symbol", 5 "Courier New", other
+// "terminal"; style 1 plain, 2 bold, 3 italic, 4 bold italic; size in points; orientation
+// 1 normal, 2 up (90 degrees), 3 upside down, 4 down (270 degrees).
+struct FontSetting {
+    std::int16_t face = 1;
+    std::int16_t style = 1;
+    std::int16_t size = 10;
+    std::int16_t orientation = 1;
+    friend constexpr bool operator==(const FontSetting&, const FontSetting&) = default;
+};
+
+// The nine style fields that a colour style fills (style.h makes them).
+struct StyleBlock {
+    fenwin::Color text_color = 0;
+    fenwin::Color graph_color = 0;
+    fenwin::Color third_color = 0;  // axis colour after the graph defaults reset
+    fenwin::Color fourth_color = 0; // pip and grid colour after the graph defaults reset
+    fenwin::Color background_color = 0;
+    std::int16_t write_mode = 1;
+    FontSetting font;
+    std::int16_t justification = 1;
+    std::int16_t default_drawing_mode = 2;
+    std::int16_t style_number = 0;
+    friend constexpr bool operator==(const StyleBlock&, const StyleBlock&) = default;
+};
+
+// Pen setting: style 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot.
+struct PenSetting {
+    fenwin::Color color = 0;
+    std::int16_t style = 1;
+    std::int16_t width = 1;
+};
+
+// Drawing modes.
+enum DrawingMode : std::int16_t {
+    foreground_mode = 1,  // straight to the window
+    autoredraw_mode = 2,  // bitmap and window; repaint from the bitmap
+    background_mode = 3,  // bitmap only; dispatch shows it; repaint from the screen copy
+    delayredraw_mode = 4, // bitmap only; repaint from the bitmap
+};
+
+// Surface indices.
+constexpr int window_surface = 0;
+constexpr int drawing_bitmap = 1;
+constexpr int screen_copy_bitmap = 2;
+constexpr int surface_count = 3;
+
+struct GraphRecord {
+    // ---- group 1: window and drawing state ----
+    FwWindow window = nullptr; // the graph window; null once it is destroyed
+    StyleBlock style;          // style block; style.default_drawing_mode is fixed
+    std::int16_t drawing_mode = foreground_mode;
+    // Device contexts: the window's own (held for its life), the drawing bitmap's and the
+    // screen copy's. Null where absent.
+    std::array<fenwin::DeviceContext*, surface_count> surfaces{};
+    std::int16_t client_width = 0;
+    std::int16_t client_height = 0;
+    std::int16_t bitmap_width = 0;
+    std::int16_t bitmap_height = 0;
+    // What each memory surface held before the library selected its bitmap.
+    std::array<fenwin::Bitmap*, surface_count> saved_bitmaps{};
+    std::int16_t text_x = 0; // text cursor: where the last text output ended
+    std::int16_t text_y = 0;
+    bool cell_metrics_valid = false;
+    std::int16_t cell_width = 0; // valid while cell_metrics_valid; use window/text.h
+    std::int16_t cell_height = 0;
+    std::int16_t ascent = 0;
+    // Objects displaced by the library's first own pen, brush and font on each surface.
+    std::array<fenwin::Pen*, surface_count> saved_pens{};
+    std::array<fenwin::Brush*, surface_count> saved_brushes{};
+    std::array<fenwin::Font*, surface_count> saved_fonts{};
+    FontSetting font;                   // current font
+    PenSetting pen;                     // current pen (the brush has its colour)
+    fenwin::Color background_color = 0; // current background
+    std::int16_t write_mode = 1;        // 1 copy, 2 not copy, 3 mask, 4 merge, 5 xor
+    fenwin::Color text_color = 0;       // current text colour
+    std::int16_t justification = 1;     // 1 start, 2 end, 3 centre
+    std::int16_t mouse_shape = 1;       // 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam
+    std::array<FwCursor, 6> cursors{};  // loaded per shape, never freed
+    FwWindow route_window = nullptr;    // second receiver of the notifications
+    VZPAINTINFO last_paint{};
+    std::int16_t mouse_x = 0; // last mouse position, client coordinates
+    std::int16_t mouse_y = 0;
+
+    // What the record owns on its surfaces: the memory device contexts and their
+    // bitmaps, and the library's current pen, brush and font on each surface.
+    std::array<std::unique_ptr<fenwin::DeviceContext>, surface_count> memory_dcs;
+    std::array<std::unique_ptr<fenwin::Bitmap>, surface_count> bitmaps;
+    std::array<std::unique_ptr<fenwin::Pen>, surface_count> pens;
+    std::array<std::unique_ptr<fenwin::Brush>, surface_count> brushes;
+    std::array<std::unique_ptr<fenwin::Font>, surface_count> fonts;
+
+    // ---- group 2: user coordinates, axes and annotation ----
+    fenplot::grap::GrapSettings grap;
+
+    // ---- group 3: parameter list ----
+    fenplot::eval::ParameterList parameters;
+
+    // A zero-filled record from the library heap; null (heap shortage recorded) without
+    // room.
+    static GraphRecord* create();
+    // Runs the destructor and gives the block back; null does nothing. The caller has put
+    // the saved objects back first (window/graph_window.h destroy_record).
+    static void dispose(GraphRecord* record);
+};
+
+} // namespace fenplot::core

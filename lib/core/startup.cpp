@@ -1,0 +1,70 @@
+#include "core/startup.h"
+
+#include "core/last_error.h"
+#include "core/library_state.h"
+#include "window/colors.h"
+#include "window/graph_window.h"
+
+#if __has_include("eval/expression_unit.h")
+#include "eval/expression_unit.h"
+#define FENPLOT_HAVE_EXPRESSION_UNIT 1
+#endif
+
+#include <cmath>
+#include <cstdlib>
+
+namespace fenplot::core {
+
+namespace {
+
+bool g_started = false;
+bool g_exit_procedure_installed = false;
+
+void exit_procedure() {
+    shutdown();
+}
+
+void start_utility_unit() {
+    LibraryState& state = library_state();
+    state.standard_colors = window::compute_standard_colors();
+    state.ln10 = std::log(10.0);
+    ClearError();
+}
+
+} // namespace
+
+void startup() {
+    if (g_started) return;
+    g_started = true;
+    // The run time's heap (fenwin::heap) needs no start-up of its own.
+    start_utility_unit();
+#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
+    eval::expression_unit_startup();
+#endif
+    if (!window::register_graph_window_class()) std::exit(255);
+        // The number-format, user-coordinate, plot and numerics units keep no state that needs
+        // setting up.
+#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
+    eval::enter_builtin_names();
+#endif
+    // Runs before the run time's own exit work (atexit handlers run in reverse order), also
+    // for programs that link the static libraries.
+    if (!g_exit_procedure_installed) {
+        g_exit_procedure_installed = true;
+        std::atexit(exit_procedure);
+    }
+}
+
+void shutdown() {
+    if (!g_started) return;
+    g_started = false;
+#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
+    eval::expression_unit_shutdown();
+#endif
+}
+
+bool is_started() {
+    return g_started;
+}
+
+} // namespace fenplot::core

@@ -1,0 +1,22 @@
+#pragma once
+
+// Start-up and shut-down of the library. The shared library runs startup() once when it
+// is loaded (lib/exports/startup.cpp) and shutdown() when it is unloaded; programs and
+// tests that link the static libraries call startup() themselves. Both may be called more
+// than once: only the first call after load (or after a shutdown) does anything.
+
+namespace fenplot::core {
+
+// The units in their fixed order: heap, utility unit (standard colours, ln 10, last-error
+// state), expression unit, graph window class, the remaining units, the built-in names of
+// the expression language and the exit procedure. A graph window class that cannot be
+// registered ends the program with exit code 255.
+void startup();
+
+// The exit procedure: disposes the current expression and the symbol table. Graph windows
+// are left alone; their records go with their windows.
+void shutdown();
+
+bool is_started();
+
+} // namespace fenplot::core

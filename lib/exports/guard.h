@@ -1,0 +1,84 @@
+#pragma once
+
+// The guard every export body runs in: nothing is thrown across the C boundary. An
+// exception from inside is recorded in the last-error state (heap shortage for bad_alloc)
+// and the export returns its documented failure value.
+
+#include "core/current_graph.h"
+#include "core/graph_record.h"
+#include "core/last_error.h"
+
+#include <fenplot.h>
+
+#include <exception>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace fenplot::exports {
+
+// Records an exception that reached the boundary.
+inline void record_escaped_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        core::RecordHeapShortage();
+    } catch (const std::exception& error) {
+        core::RecordError(core::internal_failure_code, error.what());
+    } catch (...) {
+        core::RecordError(core::internal_failure_code, "internal failure");
+    }
+}
+
+// Runs body(); on an exception records it and returns `failure`.
+template <typename Result, typename Body>
+Result guarded(Result failure, Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        record_escaped_exception();
+        return failure;
+    }
+}
+
+// The same for exports without a result.
+template <typename Body>
+void guarded(Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        record_escaped_exception();
+    }
+}
+
+// The graph record behind a handle, and back.
+inline core::GraphRecord* record_of(VZGRAPH graph) {
+    return reinterpret_cast<core::GraphRecord*>(graph);
+}
+inline VZGRAPH handle_of(core::GraphRecord* record) {
+    return reinterpret_cast<VZGRAPH>(record);
+}
+
+// The export pattern for exports that take a graph: a NULL graph returns `failure` at once;
+// otherwise the graph becomes current and body(record) runs in the guard.
+template <typename Result, typename Body>
+Result on_graph(VZGRAPH graph, Result failure, Body&& body) noexcept {
+    if (!graph) return failure;
+    return guarded(failure, [&]() -> Result {
+        core::GraphRecord& record = *record_of(graph);
+        core::set_current_graph(&record);
+        return std::forward<Body>(body)(record);
+    });
+}
+
+template <typename Body>
+void on_graph(VZGRAPH graph, Body&& body) noexcept {
+    if (!graph) return;
+    guarded([&] {
+        core::GraphRecord& record = *record_of(graph);
+        core::set_current_graph(&record);
+        std::forward<Body>(body)(record);
+    });
+}
+
+} // namespace fenplot::exports

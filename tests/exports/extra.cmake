@@ -1,0 +1,15 @@
+# The built libfenplot.so exports exactly the names of the export table.
+add_test(NAME exports.library_exports_exactly_the_table
+         COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:fenplot> -DTABLE=${FENPLOT_EXPORT_TABLE}
+                 -DNM=${CMAKE_NM} -P ${FENPLOT_EXPORTS_SCRIPT})
+
+# The public header compiles as strict C99 (its layout checks included).
+add_library(fenplot_header_c99 OBJECT ${CMAKE_CURRENT_LIST_DIR}/header_check.c)
+target_link_libraries(fenplot_header_c99 PRIVATE fenwin)
+target_include_directories(fenplot_header_c99 PRIVATE ${CMAKE_SOURCE_DIR}/include)
+set_target_properties(fenplot_header_c99 PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON
+                                                    C_EXTENSIONS OFF)
+target_compile_options(fenplot_header_c99 PRIVATE -pedantic-errors)
+if(TARGET test_exports)
+    add_dependencies(test_exports fenplot_header_c99 fenplot)
+endif()
