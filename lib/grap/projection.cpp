@@ -1,49 +1,177 @@
 #include "grap/projection.h"
 
+#include "core/current_graph.h"
+#include "core/graph_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace fenplot::grap {
 
-double ExtendedLog10(double) {
-    return 0;
+namespace {
+
+// Keeps a point on an axis from sitting exactly on a pixel boundary.
+constexpr double fixed_term = 1.2e-11;
+
+// Below this the logarithm is continued so that it keeps decreasing.
+constexpr double log_threshold = 5e-324;
+
+double sgn(double v) {
+    return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
 }
-double ExtendedLn(double) {
-    return 0;
+
+// Logarithmic x for scale types 3..6, logarithmic y for 1, 2, 5, 6; base 10 for odd types.
+bool x_logarithmic(int scale_type) {
+    return scale_type >= 3 && scale_type <= 6;
 }
-double ProjectX(double, double, double) {
-    return 0;
+bool y_logarithmic(int scale_type) {
+    return scale_type == 1 || scale_type == 2 || scale_type == 5 || scale_type == 6;
 }
-double ProjectY(double, double, double) {
-    return 0;
+
+double transform(double v, int scale_type) {
+    return scale_type % 2 == 1 ? ExtendedLog10(v) : ExtendedLn(v);
 }
-double ProjectX2(double, double) {
-    return 0;
+
+struct Deltas {
+    double x, y, z;
+};
+
+// Differences from the crossing, in transformed units on logarithmic axes.
+Deltas deltas(const GrapSettings& settings, double x, double y, double z) {
+    const ScaleState& s = settings.scale;
+    Deltas d{x - s.crossing[axis_x], y - s.crossing[axis_y], z - s.crossing[axis_z]};
+    if (!settings.linear) {
+        const int type = settings.scale_type;
+        if (x_logarithmic(type)) d.x = transform(x, type) - transform(s.crossing[axis_x], type);
+        if (y_logarithmic(type)) d.y = transform(y, type) - transform(s.crossing[axis_y], type);
+    }
+    return d;
 }
-double ProjectY2(double, double) {
-    return 0;
+
+const GrapSettings* current_settings() {
+    core::GraphRecord* graph = core::current_graph();
+    return graph ? &graph->grap : nullptr;
 }
-bool InsideClipLimit(double, double) {
-    return false;
+
+} // namespace
+
+// L(v) = log v for v > t, else 2 log t - log(|v| + t): continuous at t, decreasing below.
+double ExtendedLog10(double v) {
+    if (v > log_threshold) return std::log10(v);
+    return 2 * std::log10(log_threshold) - std::log10(std::fabs(v) + log_threshold);
 }
-double project_x(const GrapSettings&, double, double, double) {
-    return 0;
+
+double ExtendedLn(double v) {
+    if (v > log_threshold) return std::log(v);
+    return 2 * std::log(log_threshold) - std::log(std::fabs(v) + log_threshold);
 }
-double project_y(const GrapSettings&, double, double, double) {
-    return 0;
+
+// X = dx sx c1 + dy sy c2 + e
+double project_x_raw(const GrapSettings& settings, double x, double y, double z) {
+    const ScaleState& s = settings.scale;
+    const Deltas d = deltas(settings, x, y, z);
+    return d.x * s.sx * s.c1 + d.y * s.sy * s.c2 + fixed_term;
 }
-double project_x_raw(const GrapSettings&, double, double, double) {
-    return 0;
+
+// Y = -dx sx c3 - dy sy c4 - dz sz c5 + e (window y grows downwards)
+double project_y_raw(const GrapSettings& settings, double x, double y, double z) {
+    const ScaleState& s = settings.scale;
+    const Deltas d = deltas(settings, x, y, z);
+    return -d.x * s.sx * s.c3 - d.y * s.sy * s.c4 - d.z * s.sz * s.c5 + fixed_term;
 }
-double project_y_raw(const GrapSettings&, double, double, double) {
-    return 0;
+
+double project_x(const GrapSettings& settings, double x, double y, double z) {
+    return project_x_raw(settings, x, y, z) + settings.scale.offset_x;
 }
-std::int16_t to_window_coordinate(double) {
-    return 0;
+
+double project_y(const GrapSettings& settings, double x, double y, double z) {
+    return project_y_raw(settings, x, y, z) + settings.scale.offset_y;
 }
-double window_to_user_x(const GrapSettings&, double, double) {
-    return 0;
+
+double ProjectX(double x, double y, double z) {
+    const GrapSettings* settings = current_settings();
+    return settings ? project_x(*settings, x, y, z) : 0.0;
 }
-double window_to_user_y(const GrapSettings&, double, double) {
-    return 0;
+
+double ProjectY(double x, double y, double z) {
+    const GrapSettings* settings = current_settings();
+    return settings ? project_y(*settings, x, y, z) : 0.0;
 }
-void compute_view_correction(GrapSettings&) {}
+
+double ProjectX2(double x, double y) {
+    const GrapSettings* settings = current_settings();
+    return settings ? project_x(*settings, x, y, settings->plane_height) : 0.0;
+}
+
+double ProjectY2(double x, double y) {
+    const GrapSettings* settings = current_settings();
+    return settings ? project_y(*settings, x, y, settings->plane_height) : 0.0;
+}
+
+bool InsideClipLimit(double window_x, double window_y) {
+    return -clip_limit < window_x && window_x < clip_limit && -clip_limit < window_y &&
+           window_y < clip_limit;
+}
+
+std::int16_t to_window_coordinate(double v) {
+    if (std::isnan(v)) return std::int16_t(clip_limit);
+    v = std::clamp(v, -clip_limit, clip_limit);
+    double rounded = std::floor(v + 0.5);
+    // Halves go to the even neighbour.
+    if (rounded - v == 0.5 && std::fmod(rounded, 2.0) != 0) rounded -= 1;
+    return std::int16_t(rounded);
+}
+
+// Solves the linear projection for the plane z = z0:
+//   det = sx sy (c2 c3 - c1 c4)
+//   x = (-c4 sy dX - c2 sy dY) / det + x0,  y = (c3 sx dX + c1 sx dY) / det + y0
+double window_to_user_x(const GrapSettings& settings, double window_x, double window_y) {
+    const ScaleState& s = settings.scale;
+    const double det = s.sx * s.sy * (s.c2 * s.c3 - s.c1 * s.c4);
+    if (det == 0 || !std::isfinite(det)) return s.crossing[axis_x];
+    const double dX = window_x - s.offset_x;
+    const double dY = window_y - s.offset_y;
+    return (-s.c4 * s.sy * dX - s.c2 * s.sy * dY) / det + s.crossing[axis_x];
+}
+
+double window_to_user_y(const GrapSettings& settings, double window_x, double window_y) {
+    const ScaleState& s = settings.scale;
+    const double det = s.sx * s.sy * (s.c2 * s.c3 - s.c1 * s.c4);
+    if (det == 0 || !std::isfinite(det)) return s.crossing[axis_y];
+    const double dX = window_x - s.offset_x;
+    const double dY = window_y - s.offset_y;
+    return (s.c3 * s.sx * dX + s.c1 * s.sx * dY) / det + s.crossing[axis_y];
+}
+
+// Corrects the view angles so that they are the apparent angles of the drawn box when the
+// axes have different pixels per unit, then forms the coefficients:
+//   c1 = -sin b', c2 = cos b', c3 = -cos a' cos b', c4 = -cos a' sin b', c5 = sin a'
+void compute_view_correction(GrapSettings& settings) {
+    ScaleState& s = settings.scale;
+    const double a = settings.elevation;
+    const double b = settings.azimuth;
+    constexpr double pi = std::numbers::pi;
+
+    double b_corrected = b;
+    if (std::cos(b) != 0) {
+        b_corrected = std::atan(std::tan(b) * s.sy / s.sx);
+        if (std::cos(b) < 0) b_corrected += sgn(b) * pi;
+    }
+    double a_corrected = a;
+    if (std::cos(a) != 0) {
+        if (std::cos(b_corrected) == 0)
+            a_corrected = std::atan(std::tan(a) * s.sy / s.sz);
+        else
+            a_corrected =
+                std::atan(std::tan(a) * s.sx * std::cos(b) / (std::cos(b_corrected) * s.sz));
+        if (std::cos(a) < 0) a_corrected += sgn(a) * pi;
+    }
+    s.c1 = -std::sin(b_corrected);
+    s.c2 = std::cos(b_corrected);
+    s.c3 = -std::cos(a_corrected) * std::cos(b_corrected);
+    s.c4 = std::cos(a_corrected) * s.c1;
+    s.c5 = std::sin(a_corrected);
+}
 
 } // namespace fenplot::grap

@@ -1,16 +1,37 @@
 #pragma once
 
-// Scale computation: turns the VzGrap settings of a graph into its scale state.
+// Scale computation: turns the VzGrap settings of a graph into its scale state (axis ends,
+// crossing, steps, pixels per unit, projection coefficients, window offsets).
 
 #include "grap/grap_settings.h"
 
+#include <cstdint>
+
+namespace fenplot::core {
+struct GraphRecord;
+}
+
 namespace fenplot::grap {
+
+constexpr std::int16_t bad_intervals_code = 10602;
+constexpr const char* bad_intervals_text = "Bad number of intervals";
+constexpr std::int16_t bad_range_code = 10603;
+constexpr const char* bad_range_text = "Bad axis range";
+constexpr std::int16_t no_plot_area_code = 10604;
 
 // On the current graph (does nothing when there is none).
 void SetScales();
 
-// A pip step for n intervals over low..high: with rounding, 1, 2, 5 or 10 times a power of
-// ten.
+// On the given graph. Range and interval problems are repaired and recorded (10602, 10603,
+// 10604). A range that leaves no usable scale (equal ends far from zero, non-finite values,
+// pixels per unit that are not positive) is reported and the scale state is left as it was;
+// the result says whether the scale state was written.
+bool set_scales(core::GraphRecord& graph);
+
+// Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).
+double round_half_even(double v);
+
+// A pip step for n intervals over low..high. Rounded: 1, 2, 5 or 10 times a power of ten.
 double NiceStep(int n, double low, double high, bool rounded);
 
 // Axis ends and crossing rounded to whole steps.
@@ -19,9 +40,20 @@ struct Ends {
     double low_end = 0;
     double high_end = 0;
     double step = 0;
-    // False when low >= high or step <= 0 (reported; the other fields are not meaningful).
+    // False when low >= high or step <= 0 ("set_ends para invalid" reported); the other
+    // fields are then not meaningful.
     bool valid = true;
 };
+// forced: the crossing goes to the low end's multiple of the step.
 Ends SetEnds(double origin, double low, double high, double step, bool logarithmic, bool forced);
+
+// Plot area of the last set_scales, in window pixels, both corners included.
+struct PlotArea {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+PlotArea last_plot_area();
 
 } // namespace fenplot::grap

@@ -1,0 +1,17 @@
+#pragma once
+
+// Automatic margins: room for the axis numbers and titles, measured in the fonts of their
+// label settings. Overwrites the four margin settings of the graph.
+
+#include "grap/grap_settings.h"
+
+namespace fenplot::core {
+struct GraphRecord;
+}
+
+namespace fenplot::grap {
+
+// `scale` holds the new axis ends and crossing (the margins depend on where the axes stand).
+void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale);
+
+} // namespace fenplot::grap
