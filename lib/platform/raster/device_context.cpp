@@ -90,14 +90,29 @@ void DeviceContext::set_surface(Bitmap* surface, Point origin) {
     if (m_memory) return;
     m_surface = surface;
     m_origin = origin;
+    invalidate_clip();
 }
 
 void DeviceContext::set_device_clip(const Region& clip) {
     m_device_clip = clip;
+    invalidate_clip();
 }
 
 void DeviceContext::clear_device_clip() {
     m_device_clip.reset();
+    invalidate_clip();
+}
+
+const std::vector<Rect>& DeviceContext::clip_rects() const {
+    if (!m_clip_valid) {
+        m_clip_rects = effective_clip().rects();
+        m_clip_valid = true;
+    }
+    return m_clip_rects;
+}
+
+void DeviceContext::note_change(const Rect& device_rect) {
+    if (m_surface) m_surface->note_change(device_rect);
 }
 
 Region DeviceContext::effective_clip() const {

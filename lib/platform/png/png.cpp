@@ -1,0 +1,123 @@
+// PNG files of bitmaps through libpng: 8-bit RGB rows made from the 0x00BBGGRR pixels.
+
+#include <fenwin/png.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace fenwin {
+
+namespace {
+
+struct File {
+    std::FILE* handle = nullptr;
+    ~File() {
+        if (handle) std::fclose(handle);
+    }
+};
+
+// The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
+bool write_rgb(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* pixels = bitmap.row(y);
+        for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+            row[std::size_t(x) * 3 + 0] = red(pixels[x]);
+            row[std::size_t(x) * 3 + 1] = green(pixels[x]);
+            row[std::size_t(x) * 3 + 2] = blue(pixels[x]);
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Reads the header (sets width and height, 0 when unusable); with `bitmap` the rows too.
+bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
+               Bitmap* (*make)(png_uint_32, png_uint_32, void*), void* context, png_byte* row,
+               std::size_t row_bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    // Everything to 8-bit RGBA.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    Bitmap* bitmap = nullptr;
+    if (png_get_rowbytes(png, info) == std::size_t(*width) * 4 &&
+        std::size_t(*width) * 4 <= row_bytes)
+        bitmap = make(*width, *height, context);
+    if (!bitmap) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    for (png_uint_32 y = 0; y < *height; ++y) {
+        png_read_row(png, row, nullptr);
+        std::uint32_t* pixels = bitmap->row(std::int32_t(y));
+        for (png_uint_32 x = 0; x < *width; ++x)
+            pixels[x] = rgb(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool save_png(const Bitmap& bitmap, const std::string& path) {
+    std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = write_rgb(file, bitmap, row.data());
+    if (std::fclose(file) != 0) written = false;
+    if (!written) std::remove(path.c_str());
+    return written;
+}
+
+std::unique_ptr<Bitmap> load_png(const std::string& path) {
+    File file;
+    file.handle = std::fopen(path.c_str(), "rb");
+    if (!file.handle) return nullptr;
+    png_byte signature[8];
+    if (std::fread(signature, 1, 8, file.handle) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+        return nullptr;
+    std::unique_ptr<Bitmap> bitmap;
+    std::vector<png_byte> row(std::size_t(Bitmap::max_side) * 4);
+    auto make = [](png_uint_32 width, png_uint_32 height, void* context) -> Bitmap* {
+        auto& slot = *static_cast<std::unique_ptr<Bitmap>*>(context);
+        if (width > png_uint_32(Bitmap::max_side) || height > png_uint_32(Bitmap::max_side))
+            return nullptr;
+        slot = Bitmap::create(std::int32_t(width), std::int32_t(height));
+        return slot.get();
+    };
+    png_uint_32 width = 0, height = 0;
+    if (!read_rgba(file.handle, &width, &height, make, &bitmap, row.data(), row.size()))
+        return nullptr;
+    return bitmap;
+}
+
+} // namespace fenwin
