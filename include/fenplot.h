@@ -121,9 +121,74 @@ void VZGETCOLORSET(VZCOLOR* colors); /* 35 */
 /* ---- end library frame ---- */
 
 /* ---- utility exports and about box (12-20, 29, 135) ---- */
+
+/* Every real result is finite: 1.7e308 stands for an infinite one, NaN input gives 0. */
+
+/* x to the power y, exact for exact powers (RAISE(2, 10) = 1024). 0^y: 0 for y > 0, 1 for
+   y = 0, 1.7e308 for y < 0. A y within 1.2e-16 of an integer counts as that integer; a
+   negative x with any other y has no real power and gives 0. */
+double RAISE(double x, double y); /* 12 */
+/* 1 for x > 0, 0 for x = 0 (and NaN), -1 otherwise. */
+int16_t SGN(double x); /* 13 */
+/* sin x / cos x; +-1.7e308 where cos x is exactly 0. */
+double TAN(double x); /* 14 */
+/* Arc cosine in 0..pi and arc sine in -pi/2..pi/2; arguments beyond +-1 count as +-1. */
+double ARCCOS(double x); /* 15 */
+double ARCSIN(double x); /* 16 */
+/* Writes a zero after the text's last character and returns text->chars. A text of 255
+   characters is first cut to 254, so the zero stays inside its 256 bytes. NULL gives NULL. */
+char* MAKEPCHAR(VZPSTRING* text); /* 17 */
+/* Removes leading and trailing spaces in place; NULL does nothing. */
+void TRIM(VZPSTRING* text); /* 18 */
+/* The decimal form of n, "-" before negative numbers. */
+VZPSTRING INTTOSTR(int32_t n); /* 19 */
+/* decimals >= 0: fixed point with that many decimals ("3.14"); decimals < 0: 23 characters
+   " d.ddddddddddddddE+dddd" ("-" for the space when negative). A fixed form longer than 255
+   characters comes in the scientific form. NaN and infinities give "NaN", "Inf", "-Inf". */
+VZPSTRING REALTOSTR(double x, int16_t decimals); /* 20 */
+/* Hundredths of a second since local midnight. */
+int32_t TIMER(void); /* 29 */
+/* Shows the named dialog of the module (NULL: the library's "ABOUTBOX") as a modal about
+   box owned by the current graph's window, until OK or Cancel closes it. A NULL or unknown
+   name shows nothing. */
+void SHOWABOUTBOX(VZMODULE instance, const char* name); /* 135 */
+
 /* ---- end utility exports and about box ---- */
 
 /* ---- arrays and blocks (1-10, 24-28, 32) ---- */
+
+/* Arrays of doubles of one to three dimensions, indices from 1, last index fastest, at most
+   6550 elements, every element 0.0 at first. Sizes are taken as absolute values. NULL for a
+   zero size, more than 6550 elements or too little heap (last error 1 "Not enough memory on
+   heap"). */
+VZARRAY VZNEWARRAY1(int16_t a); /* 1 */
+VZARRAY VZNEWARRAY2(int16_t a, int16_t b); /* 2 */
+VZARRAY VZNEWARRAY3(int16_t a, int16_t b, int16_t c); /* 3 */
+/* Frees the array; NULL does nothing. */
+void VZDISPOSEARRAY(VZARRAY array); /* 4 */
+/* Element (i, j, k), numbered by the array's own dimensions (VZGETARRAY1 on a 2 by n array
+   reads element (i, 1)); 0.0 for a NULL array or an index outside its range. */
+double VZGETARRAY1(VZARRAY array, int16_t i); /* 5 */
+double VZGETARRAY2(VZARRAY array, int16_t i, int16_t j); /* 6 */
+double VZGETARRAY3(VZARRAY array, int16_t i, int16_t j, int16_t k); /* 7 */
+/* Writes element (i, j, k); a NULL array or an index outside its range writes nothing. */
+void VZSETARRAY1(VZARRAY array, int16_t i, double value); /* 8 */
+void VZSETARRAY2(VZARRAY array, int16_t i, int16_t j, double value); /* 9 */
+void VZSETARRAY3(VZARRAY array, int16_t i, int16_t j, int16_t k, double value); /* 10 */
+/* As VZGETARRAYn, the element stored through destination (0.0 where VZGETARRAYn reads 0.0);
+   a NULL destination does nothing. */
+void VZGETARRAY1BYVAR(VZARRAY array, int16_t i, double* destination); /* 24 */
+void VZGETARRAY2BYVAR(VZARRAY array, int16_t i, int16_t j, double* destination); /* 25 */
+void VZGETARRAY3BYVAR(VZARRAY array, int16_t i, int16_t j, int16_t k,
+                      double* destination); /* 26 */
+/* The element block (element 1 first, in the numbering above); NULL for a NULL array. */
+double* VZGETARRAYADDRESS(VZARRAY array); /* 32 */
+/* A heap block of size bytes; NULL (last error 1) when the heap cannot give it. */
+void* VZNEWBLOCK(uint16_t size); /* 27 */
+/* Frees a block of VZNEWBLOCK (the heap knows its size; size is not used); NULL does
+   nothing. */
+void VZDISPOSEBLOCK(void* block, uint16_t size); /* 28 */
+
 /* ---- end arrays and blocks ---- */
 
 /* ---- graph window and pixel primitives (101-146) ---- */

@@ -1,5 +1,7 @@
 #include "core/utility.h"
 
+#include <fenwin/system.h>
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -158,6 +160,12 @@ PString real_to_text(double x, std::int16_t decimals) {
     char text[PString::capacity + 1];
     std::snprintf(text, sizeof text, "%.*f", int(decimals), x);
     return PString::from(std::string_view(text, std::size_t(needed)));
+}
+
+std::int32_t timer_hundredths() {
+    fenwin::TimeOfDay time = fenwin::time_of_day();
+    return ((std::int32_t(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
+           time.hundredths;
 }
 
 } // namespace fenplot::core

@@ -59,4 +59,8 @@ PString int_to_text(std::int32_t n);
 // scientific form instead, rather than cut. NaN and infinities read "NaN", "Inf", "-Inf".
 PString real_to_text(double x, std::int16_t decimals);
 
+// Hundredths of a second since midnight of the local time of day (fenwin's clock):
+// ((h * 60 + m) * 60 + s) * 100 + c.
+std::int32_t timer_hundredths();
+
 } // namespace fenplot::core
