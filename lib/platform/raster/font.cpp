@@ -229,19 +229,15 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
     FT_Face face = impl->face;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return nullptr;
 
-    // Vertical extent in font units: the Windows ascent and descent of the OS/2 table when
-    // there is one (what a cell height means), else the face's own.
+    // Vertical extent in font units: the face's typographic ascender and descender, and its
+    // line gap as the external leading.
     double ascender = face->ascender, descender = -double(face->descender), line_gap = 0;
     double average_width = 0;
+    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
+        line_gap = std::max<double>(0, hhea->Line_Gap);
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-        ascender = os2->usWinAscent;
-        descender = os2->usWinDescent;
+        os2 && os2->version != 0xFFFF)
         average_width = os2->xAvgCharWidth;
-        if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
-            line_gap = std::max(0.0, double(hhea->Ascender - hhea->Descender + hhea->Line_Gap) -
-                                         (ascender + descender));
-    }
     if (ascender + descender <= 0) {
         ascender = face->units_per_EM * 0.8;
         descender = face->units_per_EM * 0.2;
@@ -260,22 +256,32 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
     impl->embolden = bold && !match.bold;
     impl->slant = italic && !match.italic;
 
+    // Symbol fonts come with one of several character maps; take the first that gives a
+    // glyph for "a" (alpha in the symbol character set).
     impl->code_map = CodeMap::Windows1252;
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (symbol) {
-        if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) == 0)
-            impl->code_map = CodeMap::SymbolBuiltin;
-        else if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0)
-            impl->code_map = CodeMap::SymbolPrivateUse;
-        else
-            impl->code_map = CodeMap::SymbolUnicode;
+        struct Option {
+            FT_Encoding encoding;
+            CodeMap map;
+            FT_ULong code_of_a;
+        } const options[] = {{FT_ENCODING_ADOBE_CUSTOM, CodeMap::SymbolBuiltin, 0x61},
+                             {FT_ENCODING_MS_SYMBOL, CodeMap::SymbolPrivateUse, 0xF061},
+                             {FT_ENCODING_UNICODE, CodeMap::SymbolBuiltin, 0x61},
+                             {FT_ENCODING_UNICODE, CodeMap::SymbolUnicode, 0x03B1}};
+        for (const Option& option : options) {
+            if (FT_Select_Charmap(face, option.encoding) != 0) continue;
+            if (FT_Get_Char_Index(face, option.code_of_a) == 0) continue;
+            impl->code_map = option.map;
+            break;
+        }
+        if (impl->code_map == CodeMap::Windows1252) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     }
-    if (impl->code_map != CodeMap::SymbolBuiltin && impl->code_map != CodeMap::SymbolPrivateUse)
-        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
 
     const double scale = em / units;
     TextMetrics metrics;
-    metrics.ascent = std::int32_t(std::ceil(ascender * scale - 1e-6));
-    metrics.descent = std::int32_t(std::ceil(descender * scale - 1e-6));
+    metrics.ascent = round_to_int(ascender * scale);
+    metrics.descent = round_to_int(descender * scale);
     metrics.height = metrics.ascent + metrics.descent;
     metrics.internal_leading = std::max(0, metrics.height - em);
     metrics.external_leading = round_to_int(line_gap * scale);
