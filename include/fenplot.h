@@ -201,6 +201,40 @@ void VZDISPOSEBLOCK(void* block, uint16_t size); /* 28 */
 /* ---- end plots ---- */
 
 /* ---- parameter lists and expressions (321-324, 404-406, 418, 419) ---- */
+
+/* Expressions are texts such as "50 * exp(-x) / (x-three) / (x-two)": numbers, + - * / ^,
+   parentheses ( ) or [ ], the constant pi, the functions exp log ln sqrt sin cos tan atan
+   acos asin cosh sinh tanh abs rnd fnH, a graph's parameters and up to three variables;
+   names ignore letter case and count to 8 characters. Results are error codes: 0, 1 (heap),
+   10400..10422 (compile and evaluation errors), 10425 (a parameter or variable name that is
+   already defined). A NULL text reads as empty, a NULL name as no name. */
+
+/* Empties the graph's parameter list; NULL does nothing. */
+void VZCLEARPARALIST(VZGRAPH graph); /* 321 */
+/* Appends parameter name (blanks trimmed, cut to 8 characters) = value: its number 1..12;
+   0 for a NULL graph or a full list. */
+int16_t VZADDPARALIST(VZGRAPH graph, const char *name, double value); /* 322 */
+/* Gives the last parameter spelled exactly as name (trimmed) the value: its number, or 0
+   when none matches or the graph is NULL. */
+int16_t VZSETPARAVALUE(VZGRAPH graph, const char *name, double value); /* 323 */
+/* 0 when the list can be used, 10425 when a name repeats or is a built-in name. Leaves the
+   last-error state alone. */
+int16_t VZCOMPILEPARALIST(VZGRAPH graph); /* 324 */
+/* Compiles the expression with the graph's parameters (NULL graph: none) as the current
+   expression: the error code. */
+int16_t VZCOMPILEEX0(VZGRAPH graph, const char *expression); /* 404 */
+/* Compiles and evaluates with the graph's parameters into *result (NULL: not stored):
+   the error code. A compile error leaves *result alone; an evaluation error stores 0. */
+int16_t VZEVALUATEEX0BYVAR(VZGRAPH graph, const char *expression, double *result); /* 405 */
+/* The same without parameters, with variables named x_name (= x), y_name, z_name. */
+int16_t VZEVALUATE1BYVAR(const char *expression, const char *x_name, double x,
+                         double *result); /* 406 */
+int16_t VZEVALUATE2BYVAR(const char *expression, const char *x_name, const char *y_name,
+                         double x, double y, double *result); /* 418 */
+int16_t VZEVALUATE3BYVAR(const char *expression, const char *x_name, const char *y_name,
+                         const char *z_name, double x, double y, double z,
+                         double *result); /* 419 */
+
 /* ---- end parameter lists and expressions ---- */
 
 /* ---- numerical methods (ZEROIN, FMIN, ROMB, RKF, FFT, 401-403, ODE) ---- */

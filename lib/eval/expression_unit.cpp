@@ -16,10 +16,12 @@ namespace {
 NumericLimits compute_limits() {
     long double upper = std::sqrt(1.7E308L);
     long double lower = std::sqrt(5.0E-324L);
-    return {double(upper), double(lower), double(std::log(upper))};
+    return {double(upper), double(lower), double(std::log(upper)), std::log(10.0L)};
 }
 
-NumericLimits g_limits = {1.3038404810405297E154, 2.2360679774997897E-162, 354.8634184466141};
+// Until start-up runs, the values it computes.
+NumericLimits g_limits = {1.3038404810405297E154, 2.2360679774997897E-162, 354.8634184466141,
+                          2.302585092994045684017991454684364L};
 RandomSeeds g_seeds = {300, 5, 1};
 
 // Hundredths of a second since local midnight.

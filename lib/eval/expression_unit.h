@@ -18,9 +18,10 @@ void expression_unit_shutdown();
 
 // Bounds that keep every value of an evaluation inside the range of a double.
 struct NumericLimits {
-    double upper;    // U = sqrt(1.7E308): no value may exceed it in magnitude
-    double lower;    // sqrt(5.0E-324): smaller magnitudes become 0
-    double exponent; // L = ln U: the largest argument of exp
+    double upper;     // U = sqrt(1.7E308): no value may exceed it in magnitude
+    double lower;     // sqrt(5.0E-324): smaller magnitudes become 0
+    double exponent;  // L = ln U: the largest argument of exp
+    long double ln10; // ln 10 for log to base 10, in extended precision so log(100) is 2
 };
 const NumericLimits& numeric_limits();
 

@@ -1,0 +1,171 @@
+#pragma once
+
+// The arithmetic of one expression node, shared by the node-by-node evaluator and the
+// compiled program so that both give the same bits. A node that raises an error yields 0;
+// only the first error of an evaluation is kept (`error` < 0 means none yet). Every value
+// leaves a node through bounded(): beyond U (or NaN) is error 16, below the lower bound 0.
+
+#include "eval/compiler.h"
+#include "eval/expression_unit.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace fenplot::eval::math {
+
+inline void raise(int& error, ExpressionError n) {
+    if (error < 0) error = int(n);
+}
+
+inline double bounded(double v, const NumericLimits& limits, int& error) {
+    double m = std::fabs(v);
+    if (m <= limits.upper && m >= limits.lower) [[likely]]
+        return v;
+    if (m < limits.lower) return 0.0; // also turns -0 into +0
+    raise(error, ExpressionError::TooLarge);
+    return 0.0;
+}
+
+constexpr double half_pi = 1.5707963267948966;
+
+// e^v in extended precision into `e` (0 for v < -L); false for v > L, where the caller
+// raises error 16.
+inline bool exp_extended(long double v, const NumericLimits& limits, long double& e) {
+    e = 0;
+    if (std::fabs(v) > limits.exponent) return v <= 0;
+    e = std::exp(v);
+    return true;
+}
+
+// Arc sine by arc tangents; arguments beyond +-1 count as +-1.
+inline double arc_sine(double x) {
+    constexpr double t = 0.99999999999999988;
+    if (std::fabs(x) > t) return x > 0 ? half_pi : -half_pi;
+    if (x > 0.5) return half_pi - std::atan(std::sqrt(1 - x * x) / x);
+    if (x > -0.5) return std::atan(x / std::sqrt(1 - x * x));
+    return -half_pi - std::atan(std::sqrt(1 - x * x) / x);
+}
+
+// a^b.
+inline double power(double a, double b, const NumericLimits& limits, int& error) {
+    if (a == 0) {
+        if (b > 0) return 0;
+        if (b == 0) return 1;
+        raise(error, ExpressionError::NegativePowerOfZero);
+        return 0;
+    }
+    if (b == 2) return a * a;
+    long double t = std::log(std::fabs((long double)a)) * (long double)b;
+    long double magnitude = std::fabs((long double)b);
+    bool whole = std::fabs(std::trunc(magnitude + 0.5L) - magnitude) < 1E-12L;
+    if (!whole && a < 0) {
+        raise(error, ExpressionError::FractionalPower);
+        return 0;
+    }
+    if (std::fabs(t) > limits.exponent) {
+        if (t >= 0) raise(error, ExpressionError::TooLarge);
+        return 0;
+    }
+    long double result = std::exp(t);
+    if (a < 0 && magnitude - 2 * std::trunc(magnitude / 2 + 0.1L) > 0.5L) result = -result;
+    return double(result);
+}
+
+// One step of the Wichmann-Hill generator, then rnd(n): u in [0, 1) for n rounding to 1,
+// else a whole number from 1 to k. The generator advances also when n is out of range.
+inline double random_value(double n, RandomSeeds& s, int& error) {
+    // Products stay within 16 bits for every 16-bit seed, so int arithmetic is exact.
+    int s1 = 171 * (s.s1 % 177) - 2 * (s.s1 / 177);
+    if (s1 < 0) s1 += 30269;
+    int s2 = 172 * (s.s2 % 176) - 35 * (s.s2 / 176);
+    if (s2 < 0) s2 += 30307;
+    int s3 = 170 * (s.s3 % 178) - 63 * (s.s3 / 178);
+    if (s3 < 0) s3 += 30323;
+    s = {std::int16_t(s1), std::int16_t(s2), std::int16_t(s3)};
+    long double sum = s1 / 30269.0L + s2 / 30307.0L + s3 / 30323.0L;
+    long double u = sum - std::trunc(sum);
+    if (n < 0.5 || n > 32766) {
+        raise(error, ExpressionError::RndRange);
+        return 0;
+    }
+    // Nearest whole number, halves to even.
+    double k = std::nearbyint(n);
+    if (k == 1) return double(u);
+    return double(std::trunc((long double)k * u) + 1);
+}
+
+// The built-in functions, by code; v is the argument's value.
+inline double apply_function(FunctionCode code, double v, const NumericLimits& limits, int& error) {
+    switch (code) {
+    case FunctionCode::Exp: {
+        long double e;
+        if (exp_extended(v, limits, e)) return double(e);
+        raise(error, ExpressionError::TooLarge);
+        return 0;
+    }
+    case FunctionCode::Log:
+        if (v > 0) return double(std::log((long double)v) / limits.ln10);
+        raise(error, ExpressionError::LogDomain);
+        return 0;
+    case FunctionCode::Ln:
+        if (v > 0) return double(std::log((long double)v));
+        raise(error, ExpressionError::LogDomain);
+        return 0;
+    case FunctionCode::Sqrt:
+        if (v >= 0) return std::sqrt(v);
+        raise(error, ExpressionError::NegativeRoot);
+        return 0;
+    case FunctionCode::Sin:
+        return std::sin(v);
+    case FunctionCode::Cos:
+        return std::cos(v);
+    case FunctionCode::Tan: {
+        double c = std::cos(v);
+        if (std::fabs(c) <= limits.lower) {
+            raise(error, ExpressionError::TooLarge);
+            return 0;
+        }
+        return std::sin(v) / c;
+    }
+    case FunctionCode::Atan:
+        return std::atan(v);
+    case FunctionCode::Acos:
+        return half_pi - arc_sine(v);
+    case FunctionCode::Asin:
+        return arc_sine(v);
+    case FunctionCode::Cosh: {
+        long double e;
+        if (!exp_extended(std::fabs((long double)v), limits, e)) break;
+        return double((e + 1 / e) * 0.5L);
+    }
+    case FunctionCode::Sinh: {
+        long double e;
+        if (!exp_extended(std::fabs((long double)v), limits, e)) break;
+        if (v >= 0) return double((e - 1 / e) * 0.5L);
+        return double((1 / e - e) * 0.5L);
+    }
+    case FunctionCode::Tanh: {
+        long double e;
+        if (!exp_extended(v, limits, e)) break;
+        return double(1 - 2 / (e * e + 1));
+    }
+    case FunctionCode::Abs:
+        return std::fabs(v);
+    case FunctionCode::Rnd: {
+        RandomSeeds seeds = random_seeds();
+        double r = random_value(v, seeds, error);
+        set_random_seeds(seeds);
+        return r;
+    }
+    case FunctionCode::FnH:
+        return v < 0 ? 0.0 : (v == 0 ? 0.5 : 1.0);
+    default:
+        raise(error, ExpressionError::Unknown);
+        return 0;
+    }
+    // exp, cosh, sinh or tanh beyond L.
+    raise(error, ExpressionError::TooLarge);
+    return 0;
+}
+
+} // namespace fenplot::eval::math
