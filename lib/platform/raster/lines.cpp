@@ -17,8 +17,6 @@
 
 namespace fenwin {
 
-using raster::ceil_div;
-
 namespace {
 
 struct DashPattern {
@@ -78,8 +76,16 @@ LineSetup setup_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int
     return line;
 }
 
+// Products of coordinates reach 2^66 for lines across the whole 32-bit range: 128 bits.
+using Wide = __int128;
+
 std::int64_t minor_offset(const LineSetup& line, std::int64_t i) {
-    return (2 * i * line.db + line.da) / (2 * line.da);
+    return std::int64_t((2 * Wide(i) * line.db + line.da) / (2 * Wide(line.da)));
+}
+
+Wide ceil_div_wide(Wide a, Wide b) {
+    Wide q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
 // Range of i (inclusive) with a(i) in [low, high]; may come out empty (first > last).
@@ -111,8 +117,10 @@ void minor_range(const LineSetup& line, std::int64_t low, std::int64_t high, std
     }
     // o(i) >= olo  <=>  i >= (2 olo da - da) / (2 db);  o(i) <= ohi  <=>  i < (2 ohi + 1) da / (2
     // db)
-    first = std::max(first, ceil_div(2 * olo * line.da - line.da, 2 * line.db));
-    last = std::min(last, ceil_div((2 * ohi + 1) * line.da, 2 * line.db) - 1);
+    Wide low_i = ceil_div_wide(2 * Wide(olo) * line.da - line.da, 2 * Wide(line.db));
+    Wide high_i = ceil_div_wide((2 * Wide(ohi) + 1) * line.da, 2 * Wide(line.db)) - 1;
+    first = std::int64_t(std::max<Wide>(first, low_i));
+    last = std::int64_t(std::min<Wide>(last, high_i));
 }
 
 template <RasterMode Mode>
@@ -216,14 +224,14 @@ void DeviceContext::draw_line(Point from, Point to) {
         minor_range(line, bmin, bmax, first, last);
         if (first > last) continue;
 
-        const std::int64_t num = 2 * first * line.db + line.da;
+        const Wide num = 2 * Wide(first) * line.db + line.da;
         const std::int64_t two_da = 2 * line.da, two_db = 2 * line.db;
         const std::int64_t a = line.a0 + line.sa * first;
-        const std::int64_t b = line.b0 + line.sb * (num / two_da);
+        const std::int64_t b = line.b0 + line.sb * std::int64_t(num / two_da);
         const std::int64_t x = line.x_major ? a : b, y = line.x_major ? b : a;
         std::uint32_t* p = bitmap.row(std::int32_t(y)) + x;
         const std::int64_t count = last - first + 1;
-        std::int64_t rem = num % two_da;
+        std::int64_t rem = std::int64_t(num % two_da);
 
         if (!pattern) {
             switch (mode) {

@@ -18,6 +18,14 @@ namespace {
 
 // Logical to device, kept well inside 32 bits: every clip lies within the 16-bit range, so
 // clamping a coordinate far outside it changes nothing that is drawn.
+// Ellipse and polygon arithmetic squares coordinates; beyond +-2^24 (far outside any
+// surface) they are pulled in, which keeps 128-bit (ellipses) and 64-bit (polygons)
+// products exact at the cost of the shape of absurdly large figures.
+std::int64_t clamp_far(std::int64_t value) {
+    constexpr std::int64_t limit = std::int64_t(1) << 24;
+    return std::clamp(value, -limit, limit);
+}
+
 std::int32_t clamp_coordinate(std::int64_t value) {
     constexpr std::int64_t limit = std::int64_t(1) << 30;
     return std::int32_t(std::clamp(value, -limit, limit));
@@ -191,9 +199,10 @@ struct NoFilter {
 void DeviceContext::ellipse(Rect bounds) {
     if (!m_surface) return;
     const Rect logical = bounds.normalized();
-    const EllipseRows outer{
-        std::int64_t(logical.left) + m_origin.x, std::int64_t(logical.top) + m_origin.y,
-        std::int64_t(logical.right) + m_origin.x, std::int64_t(logical.bottom) + m_origin.y};
+    const EllipseRows outer{clamp_far(std::int64_t(logical.left) + m_origin.x),
+                            clamp_far(std::int64_t(logical.top) + m_origin.y),
+                            clamp_far(std::int64_t(logical.right) + m_origin.x),
+                            clamp_far(std::int64_t(logical.bottom) + m_origin.y)};
     if (!outer.valid()) return;
     const Color pen = m_pen->color(), brush = m_brush->color();
     Rect touched;
@@ -207,9 +216,10 @@ void DeviceContext::ellipse(Rect bounds) {
 void DeviceContext::arc(Rect bounds, Point start, Point end) {
     if (!m_surface || !m_pen->is_visible()) return;
     const Rect logical = bounds.normalized();
-    const EllipseRows outer{
-        std::int64_t(logical.left) + m_origin.x, std::int64_t(logical.top) + m_origin.y,
-        std::int64_t(logical.right) + m_origin.x, std::int64_t(logical.bottom) + m_origin.y};
+    const EllipseRows outer{clamp_far(std::int64_t(logical.left) + m_origin.x),
+                            clamp_far(std::int64_t(logical.top) + m_origin.y),
+                            clamp_far(std::int64_t(logical.right) + m_origin.x),
+                            clamp_far(std::int64_t(logical.bottom) + m_origin.y)};
     if (!outer.valid()) return;
     // Angles anticlockwise on the screen (y grows downwards), from the centre, in doubled
     // coordinates so that pixel centres are whole numbers.
@@ -246,8 +256,8 @@ void DeviceContext::polygon(std::span<const Point> points) {
         // lies in [x_in, x_out).
         std::int64_t y_min = INT64_MAX, y_max = INT64_MIN;
         for (const Point& p : points) {
-            y_min = std::min<std::int64_t>(y_min, std::int64_t(p.y) + m_origin.y);
-            y_max = std::max<std::int64_t>(y_max, std::int64_t(p.y) + m_origin.y);
+            y_min = std::min<std::int64_t>(y_min, clamp_far(std::int64_t(p.y) + m_origin.y));
+            y_max = std::max<std::int64_t>(y_max, clamp_far(std::int64_t(p.y) + m_origin.y));
         }
         Rect bounds;
         for (const Rect& clip : clip_rects()) bounds = bounds.united(clip);
@@ -261,10 +271,10 @@ void DeviceContext::polygon(std::span<const Point> points) {
             for (std::size_t k = 0; k < points.size(); ++k) {
                 const Point& p = points[k];
                 const Point& q = points[(k + 1) % points.size()];
-                std::int64_t xi = std::int64_t(p.x) + m_origin.x,
-                             yi = std::int64_t(p.y) + m_origin.y;
-                std::int64_t xj = std::int64_t(q.x) + m_origin.x,
-                             yj = std::int64_t(q.y) + m_origin.y;
+                std::int64_t xi = clamp_far(std::int64_t(p.x) + m_origin.x),
+                             yi = clamp_far(std::int64_t(p.y) + m_origin.y);
+                std::int64_t xj = clamp_far(std::int64_t(q.x) + m_origin.x),
+                             yj = clamp_far(std::int64_t(q.y) + m_origin.y);
                 if (yi == yj) continue;
                 if (y < std::min(yi, yj) || y >= std::max(yi, yj)) continue;
                 // First pixel whose centre is at or right of the crossing:

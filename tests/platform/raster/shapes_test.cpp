@@ -1,0 +1,216 @@
+#include "raster_fixture.h"
+
+namespace fenwin::test {
+namespace {
+
+constexpr Color outline = rgb(200, 0, 0);
+constexpr Color inside = rgb(0, 0, 200);
+
+TEST(Rectangles, LeaveOutRightAndBottomEdges) {
+    struct Case {
+        Rect bounds;
+        int pen_width;
+        std::size_t outline_pixels, inside_pixels;
+    } cases[] = {
+        {{2, 2, 12, 12}, 1, 36, 64}, // 10 x 10: frame of 36, 8 x 8 inside
+        {{12, 12, 2, 2}, 1, 36, 64}, // corners given the other way round
+        {{2, 2, 12, 12}, 3, 84, 16}, // frame of width 3 inside the bounds
+        {{2, 2, 3, 9}, 1, 7, 0},     // one column
+        {{2, 2, 2, 9}, 1, 0, 0},     // empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.pen_width);
+        Surface s(16, 16);
+        s.use_pen(PenStyle::Solid, c.pen_width, outline);
+        s.use_brush(inside);
+        s.dc->rectangle(c.bounds);
+        std::size_t pen = 0, brush = 0;
+        for (auto [x, y] : s.marked()) (s.at(x, y) == outline ? pen : brush)++;
+        EXPECT_EQ(pen, c.outline_pixels);
+        EXPECT_EQ(brush, c.inside_pixels);
+        if (c.outline_pixels) {
+            EXPECT_EQ(s.marked_bounds(), c.bounds.normalized());
+        }
+    }
+}
+
+TEST(Rectangles, NullPenFillsTheWholeBoundsAndStyledOutlinesDrawEachPixelOnce) {
+    Surface s(16, 16);
+    s.use_pen(PenStyle::Null, 1, outline);
+    s.use_brush(inside);
+    s.dc->rectangle({0, 0, 10, 10});
+    EXPECT_EQ(s.marked().size(), 100u);
+    EXPECT_EQ(s.marked_bounds(), (Rect{0, 0, 10, 10}));
+
+    Surface x(16, 16, rgb(7, 7, 7));
+    x.use_pen(PenStyle::Dot, 1, outline);
+    x.use_brush(inside);
+    x.dc->set_raster_mode(RasterMode::Xor);
+    x.dc->rectangle({1, 1, 13, 11});
+    x.dc->rectangle({1, 1, 13, 11});
+    EXPECT_TRUE(x.marked(rgb(7, 7, 7)).empty());
+}
+
+TEST(Ellipses, FillTheirBoundsWithoutRightAndBottomEdges) {
+    struct Case {
+        Rect bounds;
+    } cases[] = {{{0, 0, 1, 1}},   {{3, 3, 4, 4}},   {{2, 2, 9, 9}},
+                 {{2, 4, 30, 12}}, {{0, 0, 31, 31}}, {{5, 1, 8, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bounds.left << "," << c.bounds.top << ","
+                                        << c.bounds.right << "," << c.bounds.bottom);
+        Surface s(32, 32);
+        s.use_pen(PenStyle::Solid, 1, outline);
+        s.use_brush(inside);
+        s.dc->ellipse(c.bounds);
+        EXPECT_EQ(s.marked_bounds(), c.bounds);
+        // Symmetric about both axes of the bounds.
+        for (auto [x, y] : s.marked()) {
+            int mx = c.bounds.left + c.bounds.right - 1 - x;
+            int my = c.bounds.top + c.bounds.bottom - 1 - y;
+            EXPECT_EQ(s.at(mx, y), s.at(x, y));
+            EXPECT_EQ(s.at(x, my), s.at(x, y));
+        }
+        // Each row is one run: no holes between outline and fill.
+        for (int y = c.bounds.top; y < c.bounds.bottom; ++y) {
+            int first = -1, last = -1, count = 0;
+            for (int x = 0; x < 32; ++x)
+                if (s.at(x, y) != paper) {
+                    if (first < 0) first = x;
+                    last = x;
+                    ++count;
+                }
+            EXPECT_EQ(count, last - first + 1) << "row " << y;
+        }
+    }
+}
+
+TEST(Ellipses, OutlineAndFillAreDisjointSoXorTwiceRestores) {
+    Surface s(40, 40, rgb(9, 9, 9));
+    s.use_pen(PenStyle::Solid, 3, outline);
+    s.use_brush(inside);
+    s.dc->set_raster_mode(RasterMode::Xor);
+    s.dc->ellipse({2, 3, 37, 30});
+    s.dc->arc({2, 3, 37, 30}, {20, 0}, {0, 20});
+    s.dc->arc({2, 3, 37, 30}, {20, 0}, {0, 20});
+    // Interior pixels were xored with the brush only, ring pixels with the pen only.
+    EXPECT_EQ(s.at(19, 16), rgb(9, 9, 9) ^ inside);
+    EXPECT_EQ(s.at(2, 16), rgb(9, 9, 9) ^ outline);
+    s.dc->ellipse({2, 3, 37, 30});
+    EXPECT_TRUE(s.marked(rgb(9, 9, 9)).empty());
+}
+
+TEST(Arcs, FullCircleWhenStartIsEndAndQuarterOtherwise) {
+    Surface full(30, 30);
+    full.use_pen(PenStyle::Solid, 1, outline);
+    full.dc->arc({5, 5, 26, 26}, {5, 15}, {5, 15});
+    Surface ring(30, 30);
+    ring.use_pen(PenStyle::Solid, 1, outline);
+    ring.use_brush(paper);
+    ring.dc->ellipse({5, 5, 26, 26});
+    EXPECT_EQ(full.marked(), ring.marked());
+
+    // Anticlockwise from the right (3 o'clock) to the top (12 o'clock): upper right quarter.
+    Surface quarter(30, 30);
+    quarter.use_pen(PenStyle::Solid, 1, outline);
+    quarter.dc->arc({5, 5, 26, 26}, {29, 15}, {15, 0});
+    for (auto [x, y] : quarter.marked()) {
+        EXPECT_GE(x, 15);
+        EXPECT_LE(y, 15);
+    }
+    EXPECT_GT(quarter.marked().size(), 10u);
+}
+
+TEST(Polygons, AlternateFillLeavesTheStarCentreOpen) {
+    Surface s(40, 40);
+    s.use_pen(PenStyle::Null, 1, outline);
+    s.use_brush(inside);
+    const Point star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
+    s.dc->polygon(star);
+    EXPECT_EQ(s.at(20, 20), paper) << "centre covered twice: outside by the alternate rule";
+    EXPECT_EQ(s.at(20, 8), inside);
+    EXPECT_EQ(s.at(8, 15), inside);
+}
+
+TEST(Polygons, FillCoversPixelCentresInside) {
+    struct Case {
+        std::vector<Point> points;
+        std::size_t pixels;
+        Rect bounds;
+    } cases[] = {
+        {{{2, 2}, {12, 2}, {12, 8}, {2, 8}},
+         60,
+         {2, 2, 12, 8}},                                // a rectangle: right and bottom out
+        {{{0, 0}, {10, 0}, {0, 10}}, 45, {0, 0, 9, 9}}, // a right triangle: the diagonal is out
+        {{{5, 5}, {5, 5}, {5, 5}}, 0, {}},              // degenerate
+        {{{-30000, -30000}, {30000, -30000}, {30000, 30000}, {-30000, 30000}}, 400, {0, 0, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        Surface s(20, 20);
+        s.use_pen(PenStyle::Null, 1, outline);
+        s.use_brush(inside);
+        s.dc->polygon(c.points);
+        EXPECT_EQ(s.marked().size(), c.pixels);
+        EXPECT_EQ(s.marked_bounds(), c.bounds);
+    }
+}
+
+TEST(Polygons, OutlineIsTheClosedPolyline) {
+    Surface s(20, 20);
+    s.use_pen(PenStyle::Solid, 1, outline);
+    s.use_brush(inside);
+    const Point square[] = {{2, 2}, {10, 2}, {10, 10}, {2, 10}};
+    s.dc->polygon(square);
+    for (int k = 2; k <= 10; ++k) {
+        EXPECT_EQ(s.at(k, 2), outline);
+        EXPECT_EQ(s.at(k, 10), outline);
+        EXPECT_EQ(s.at(2, k), outline);
+        EXPECT_EQ(s.at(10, k), outline);
+    }
+    EXPECT_EQ(s.at(5, 5), inside);
+    EXPECT_EQ(s.dc->current_position(), (Point{0, 0}));
+}
+
+TEST(Shapes, FarAndHugeCoordinatesClip) {
+    struct Case {
+        Rect bounds;
+        std::size_t pixels;
+    } cases[] = {
+        {{-30000, -30000, 30000, 30000}, 100},
+        {{-32768, -32768, 32767, 32767}, 100},
+        {{30000, 30000, 30010, 30010}, 0},
+        {{-30000, 3, 5, 4}, 5},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 100},
+    };
+    for (const Case& c : cases) {
+        for (int shape = 0; shape < 3; ++shape) {
+            SCOPED_TRACE(testing::Message() << "shape " << shape << " left " << c.bounds.left);
+            Surface s(10, 10);
+            s.use_pen(PenStyle::Null, 1, outline);
+            s.use_brush(inside);
+            if (shape == 0) s.dc->rectangle(c.bounds);
+            if (shape == 1) s.dc->fill_rect(c.bounds, inside, RasterMode::Copy);
+            if (shape == 2) s.dc->paint_region(Region(c.bounds));
+            EXPECT_EQ(s.marked().size(), c.pixels);
+        }
+        Surface e(10, 10);
+        e.use_pen(PenStyle::Solid, 2, outline);
+        e.dc->ellipse(c.bounds); // must not crash or wrap; a huge ellipse covers the surface
+        e.dc->arc(c.bounds, {0, 0}, {1, 1});
+    }
+}
+
+TEST(Pixels, SetAndGetInsideAndOutside) {
+    Surface s(5, 5);
+    EXPECT_EQ(s.dc->set_pixel({2, 3}, rgb(1, 2, 3) | 0xFF000000u), rgb(1, 2, 3));
+    EXPECT_EQ(s.dc->pixel({2, 3}), rgb(1, 2, 3));
+    for (Point p :
+         {Point{-1, 0}, Point{5, 0}, Point{0, 5}, Point{-30000, 30000}, Point{INT32_MAX, 0}}) {
+        EXPECT_EQ(s.dc->set_pixel(p, ink), invalid_color);
+        EXPECT_EQ(s.dc->pixel(p), invalid_color);
+    }
+    EXPECT_EQ(s.marked().size(), 1u);
+}
+
+} // namespace
+} // namespace fenwin::test
