@@ -49,7 +49,8 @@ char digit(const Decomposition& number, int index) {
 } // namespace
 
 bool Decomposition::RoundDigits(int k) {
-    if (k >= n - 1 || k < 0 || digits[k] < '5') return false;
+    // Rounding to 14 places still reads the 15th digit; only k >= 15 has nothing to read.
+    if (k >= n || k < 0 || digits[k] < '5') return false;
     for (int i = k - 1; i >= 0; --i) {
         if (digits[i] != '9') {
             ++digits[i];

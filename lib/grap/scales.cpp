@@ -56,7 +56,9 @@ bool check_axis(const GrapSettings& g, int axis, bool logarithmic, WorkingAxis& 
     w.low = g.low[axis];
     w.high = g.high[axis];
     w.count = g.interval_count[axis];
-    if (!std::isfinite(w.low) || !std::isfinite(w.high) || !std::isfinite(g.origin[axis])) {
+    // Non-finite ends, or a span that overflows, leave nothing to repair.
+    if (!std::isfinite(w.low) || !std::isfinite(w.high) || !std::isfinite(w.high - w.low) ||
+        !std::isfinite(g.origin[axis])) {
         core::RecordError(bad_range_code, bad_range_text);
         return false;
     }
