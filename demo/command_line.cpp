@@ -1,0 +1,136 @@
+#include "command_line.h"
+
+#include "menu_table.h"
+
+#include <charconv>
+
+namespace fenshow {
+
+namespace {
+
+bool parse_int(std::string_view text, int& value) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "211,212" -> {211, 212}; every number must be a command of the menu.
+bool parse_commands(std::string_view text, std::vector<std::uint16_t>& commands,
+                    std::string& error) {
+    while (true) {
+        std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        int number = 0;
+        if (!parse_int(part, number) || number <= 0 || number > 0xFFFF ||
+            menu_text(static_cast<std::uint16_t>(number)).empty()) {
+            error = "not a menu command: \"" + std::string(part) + "\" (see --list)";
+            return false;
+        }
+        commands.push_back(static_cast<std::uint16_t>(number));
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool parse_size(std::string_view text, int& width, int& height, std::string& error) {
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos || !parse_int(text.substr(0, x), width) ||
+        !parse_int(text.substr(x + 1), height)) {
+        error = "--size wants WIDTHxHEIGHT, got \"" + std::string(text) + "\"";
+        return false;
+    }
+    if (width < min_window_width || height < min_window_height || width > max_window_side ||
+        height > max_window_side) {
+        error = "--size " + std::string(text) + " is outside " + std::to_string(min_window_width) +
+                "x" + std::to_string(min_window_height) + " to " + std::to_string(max_window_side) +
+                "x" + std::to_string(max_window_side);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
+    ParseResult result;
+    CommandLine& line = result.line;
+    bool size_given = false;
+    bool style_given = false;
+    bool out_given = false;
+
+    auto fail = [&](std::string error) {
+        result.ok = false;
+        result.error = std::move(error);
+        return result;
+    };
+    auto set_mode = [&](RunMode mode, std::string_view option) {
+        if (line.mode != RunMode::Interactive) {
+            result.error = std::string(option) + " cannot be combined with another mode";
+            return false;
+        }
+        line.mode = mode;
+        return true;
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view option = arguments[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= arguments.size()) return false;
+            out = arguments[++i];
+            return true;
+        };
+        std::string_view argument;
+        if (option == "--help" || option == "-h") {
+            line.mode = RunMode::Help;
+            result.ok = true;
+            return result;
+        } else if (option == "--list") {
+            if (!set_mode(RunMode::List, option)) return fail(result.error);
+        } else if (option == "--render") {
+            if (!set_mode(RunMode::Render, option)) return fail(result.error);
+            if (!value(argument)) return fail("--render wants a list of command numbers");
+            std::string error;
+            if (!parse_commands(argument, line.commands, error)) return fail(error);
+        } else if (option == "--gallery") {
+            if (!set_mode(RunMode::Gallery, option)) return fail(result.error);
+            if (!value(argument) || argument.empty()) return fail("--gallery wants a folder");
+            line.gallery_dir = argument;
+        } else if (option == "--size") {
+            if (!value(argument)) return fail("--size wants WIDTHxHEIGHT");
+            std::string error;
+            if (!parse_size(argument, line.width, line.height, error)) return fail(error);
+            size_given = true;
+        } else if (option == "--style") {
+            if (!value(argument) || !parse_int(argument, line.style) || line.style < 0 ||
+                line.style > 3)
+                return fail("--style wants a colour style from 0 to 3");
+            style_given = true;
+        } else if (option == "--out") {
+            if (!value(argument) || argument.empty()) return fail("--out wants a file name");
+            line.output = argument;
+            out_given = true;
+        } else {
+            return fail("unknown argument \"" + std::string(option) + "\"");
+        }
+    }
+
+    if ((size_given || style_given || out_given) && line.mode != RunMode::Render) {
+        // The gallery renders at the default size and style; silently ignoring an option
+        // would leave the user wondering why it had no effect.
+        if (!(line.mode == RunMode::Gallery && !out_given && !style_given))
+            return fail("--size, --style and --out go with --render");
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string usage_text() {
+    return "usage: fenshow                 open the main window (renders the gallery into\n"
+           "                               gallery/ when there is no display)\n"
+           "       fenshow --render CMD[,CMD...] [--size WxH] [--style N] [--out FILE]\n"
+           "                               run menu commands headless, save the graph as PNG\n"
+           "       fenshow --gallery DIR   render every menu command into DIR, with index.html\n"
+           "       fenshow --list          print the menu with its command numbers\n";
+}
+
+} // namespace fenshow

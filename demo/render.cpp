@@ -1,0 +1,185 @@
+#include "render.h"
+
+#include "menu_table.h"
+#include "palette.h"
+#include "test_app.h"
+
+#include <fenwin/dialog.h>
+#include <fenwin/display.h>
+#include <fenwin/png.h>
+#include <fenwin/window_manager.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace fenshow {
+
+namespace {
+
+// Dispatches until nothing is left, with a bound in case something keeps invalidating.
+void pump_until_idle() {
+    for (int round = 0; round < 10000 && fenwin::pump_messages() > 0; ++round) {}
+}
+
+// Drops what a destroyed main window left in the queue (its quit message among it), so
+// the next run starts from an empty queue.
+void drain_queue() {
+    fenwin::Msg msg;
+    for (int round = 0;
+         round < 10000 && fenwin::PeekMessage(&msg, nullptr, 0, 0, fenwin::PM_REMOVE); ++round) {}
+}
+
+std::string html_escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+RenderResult render(const RenderRequest& request) {
+    RenderResult result;
+    if (!fenwin::use_backend("headless") && fenwin::backend_name() != "headless") {
+        result.error = "cannot render: the display is not headless";
+        return result;
+    }
+    compute_palette();
+    TestApp app(request.width, request.height);
+    if (!app.start()) {
+        result.error = "cannot render: the main window could not be made";
+        drain_queue();
+        return result;
+    }
+    TestWindow* window = app.test_window();
+    pump_until_idle();
+
+    std::unique_ptr<fenwin::Bitmap> modal_picture;
+    fenwin::set_modal_responder([&](const fenwin::ModalRequest&) {
+        ++result.modal_boxes;
+        if (window->graph())
+            modal_picture =
+                fenwin::read_window_pixels(VZGETGRAPHHWND(window->graph()), fenwin::Area::Client);
+        return fenwin::ModalAnswer{}; // the default button
+    });
+
+    auto send = [&](std::uint16_t number) {
+        fenwin::PostMessage(window->handle(), fenwin::WM_COMMAND, number, 0);
+        pump_until_idle();
+    };
+    if (request.style >= 0)
+        send(static_cast<std::uint16_t>(command::registry_settings + request.style));
+    bool last_was_modal = false;
+    for (std::uint16_t number : request.commands) {
+        const int boxes_before = result.modal_boxes;
+        modal_picture.reset();
+        send(number);
+        last_was_modal = result.modal_boxes > boxes_before;
+    }
+
+    if (!window->handle() || !window->graph())
+        result.error = "the main window was closed by the commands";
+    else if (last_was_modal && modal_picture)
+        result.picture = std::move(modal_picture);
+    else
+        result.picture =
+            fenwin::read_window_pixels(VZGETGRAPHHWND(window->graph()), fenwin::Area::Client);
+    if (!result.picture && result.error.empty()) result.error = "the graph window shows nothing";
+
+    fenwin::set_modal_responder({});
+    window->destroy();
+    drain_queue();
+    return result;
+}
+
+bool render_gallery(const std::string& folder, int width, int height, std::ostream& log) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        log << "fenshow: cannot make " << folder << ": " << error.message() << "\n";
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool all_ok = true;
+    int written = 0;
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+                       "<title>fenshow gallery</title>\n"
+                       "<style>body{font-family:sans-serif;background:#eee}"
+                       "figure{display:inline-block;margin:8px;vertical-align:top}"
+                       "figcaption{font-size:90%}</style>\n</head><body>\n"
+                       "<h1>fenshow gallery</h1>\n";
+    for (const MenuPopup& popup : menu_popups()) {
+        html += "<h2>" + html_escape(plain_menu_text(popup.title)) + "</h2>\n";
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.is_separator()) continue;
+            const std::string file = command_file_stem(entry.command) + ".png";
+            RenderRequest request;
+            request.commands = {entry.command};
+            request.width = width;
+            request.height = height;
+            RenderResult result = render(request);
+            if (!result.picture) {
+                log << "fenshow: command " << entry.command << ": " << result.error << "\n";
+                all_ok = false;
+                continue;
+            }
+            if (!fenwin::save_png(*result.picture, (fs::path(folder) / file).string())) {
+                log << "fenshow: cannot write " << (fs::path(folder) / file).string() << "\n";
+                all_ok = false;
+                continue;
+            }
+            ++written;
+            html += "<figure><img src=\"" + html_escape(file) + "\" alt=\"" +
+                    html_escape(plain_menu_text(entry.text)) + "\"><figcaption>" +
+                    std::to_string(entry.command) + " " + html_escape(plain_menu_text(entry.text)) +
+                    "</figcaption></figure>\n";
+        }
+    }
+    html += "</body></html>\n";
+    const fs::path index = fs::path(folder) / "index.html";
+    std::ofstream out(index);
+    out << html;
+    out.close();
+    if (!out) {
+        log << "fenshow: cannot write " << index.string() << "\n";
+        all_ok = false;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    log << "fenshow: wrote " << written << " pictures and index.html to "
+        << fs::absolute(folder).lexically_normal().string() << " in " << seconds << " s\n";
+    return all_ok;
+}
+
+void print_menu(std::ostream& out) {
+    for (const MenuPopup& popup : menu_popups()) {
+        out << plain_menu_text(popup.title) << "\n";
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.is_separator())
+                out << "       ----\n";
+            else
+                out << "  " << entry.command << "  " << plain_menu_text(entry.text) << "\n";
+        }
+    }
+}
+
+} // namespace fenshow

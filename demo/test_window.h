@@ -1,0 +1,129 @@
+#pragma once
+
+// The main window of the program: its whole client area is one graph of the library, and
+// every menu command draws a scene into that graph.
+
+#include "cube.h"
+#include "framework/menu_editor.h"
+#include "framework/window_object.h"
+
+#include <fenplot.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fenshow {
+
+// Commands of the menu, by the number the menu sends.
+namespace command {
+constexpr std::uint16_t testing_instruction = 101;
+constexpr std::uint16_t about = 102;
+constexpr std::uint16_t brief_guide = 103;
+constexpr std::uint16_t clear_window = 201;
+constexpr std::uint16_t foreground_mode = 203;
+constexpr std::uint16_t autoredraw_mode = 204;
+constexpr std::uint16_t background_mode = 205;
+constexpr std::uint16_t delayredraw_mode = 206;
+constexpr std::uint16_t registry_settings = 207; // style 0; 208 to 210 are styles 1 to 3
+constexpr std::uint16_t lines = 211;
+constexpr std::uint16_t bitmap = 212;
+constexpr std::uint16_t font = 213;
+constexpr std::uint16_t scroll_rectangle = 214;
+constexpr std::uint16_t font_size_variation = 215;
+constexpr std::uint16_t font_orientation = 216;
+} // namespace command
+
+inline constexpr std::string_view main_window_class = "TestWindow";
+inline constexpr std::string_view main_window_caption = "Welcome to Vizbench for Windows";
+inline constexpr std::string_view program_icon_name = "SKORP";
+
+// Adds the program's resources (the menu and the icon) to its module; safe to repeat.
+void add_program_resources();
+
+class TestWindow final : public WindowObject {
+public:
+    explicit TestWindow(int width = 600, int height = 400);
+    ~TestWindow() override;
+
+    VZGRAPH graph() const { return m_graph; }
+    std::uint16_t last_command() const { return m_last_command; }
+    int style_number() const { return m_style; }
+    bool busy() const { return m_busy; }
+    MenuEditor* menu_editor() const { return m_menu_editor.get(); }
+
+    // Called just before each dispatch of a scene to the window, so that a test can see
+    // what the window shows before the dispatch; empty for none.
+    void set_dispatch_probe(std::function<void()> probe) { m_dispatch_probe = std::move(probe); }
+    // Called with every text line a scene writes and where it goes.
+    using TextProbe = std::function<void(int x, int y, std::string_view text)>;
+    void set_text_probe(TextProbe probe) { m_text_probe = std::move(probe); }
+
+    // Frames of the animations wait this long in a window that a person watches; headless
+    // they run at full speed.
+    static constexpr int frame_milliseconds = 8;
+
+protected:
+    void setup_window() override;
+
+private:
+    // Shared operations of every scene.
+    void set_busy(bool busy);
+    void reset_graph();
+    void check_menu_item(std::uint16_t command, bool on);
+    void dispatch();
+    void frame_pause();
+    // Text lines laid out with the text cursor: the first at (5, 15), the next below it.
+    void first_line(std::string_view text);
+    void next_line(std::string_view text, int x = 5);
+    void text_at(int x, int y, std::string_view text);
+    // The frame every scene shares: busy shape, the scene, dispatch, reset, normal shape,
+    // and the command remembered for the resize replay.
+    void run_scene(std::uint16_t command, const std::function<void()>& scene);
+
+    void wm_size(Message& message);
+    void wm_destroy(Message& message);
+
+    // Help menu.
+    void testing_instruction(Message& message);
+    void brief_guide(Message& message);
+    void about(Message& message);
+    void show_testing_instruction();
+
+    // Window menu.
+    void clear_window(Message& message);
+    void drawing_mode(Message& message);
+    void colour_style(Message& message);
+
+    // VzPrim menu.
+    void lines(Message& message);
+    void bitmap(Message& message);
+    void font(Message& message);
+    void font_size_variation(Message& message);
+    void font_orientation(Message& message);
+    void scroll_rectangle(Message& message);
+    void midpoint_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
+
+    // Menu items whose scenes are not in this program yet.
+    void not_available(Message& message);
+
+    VZGRAPH m_graph = nullptr;
+    std::uint16_t m_last_command = command::registry_settings;
+    bool m_busy = false;
+    int m_style = 0;
+    std::array<VZARRAY, 3> m_cube_arrays{};
+    std::string m_expression = "sin(1/x + x^2)";
+    double m_cube_parameter = 0.0;
+    CubeFrame m_cube;
+    double m_view_angle_1 = 1.0;
+    double m_view_angle_2 = -1.2;
+    std::unique_ptr<MenuEditor> m_menu_editor;
+    std::function<void()> m_dispatch_probe;
+    TextProbe m_text_probe;
+    std::uint32_t m_last_frame_time = 0;
+};
+
+} // namespace fenshow

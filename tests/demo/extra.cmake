@@ -1,0 +1,13 @@
+# The demonstration program's tests: test_demo links the program's own objects (with the
+# static library in place of the shared one), and two scripts drive the fenshow binary.
+if(TARGET test_demo AND TARGET fenshow_objects)
+    target_sources(test_demo PRIVATE $<TARGET_OBJECTS:fenshow_objects>)
+    target_include_directories(test_demo PRIVATE ${CMAKE_SOURCE_DIR}/demo)
+    # The real-window test runs the program itself.
+    add_dependencies(test_demo fenshow)
+endif()
+if(TARGET fenshow)
+    add_test(NAME fenshow_command_line
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/fenshow_cli_test.sh $<TARGET_FILE:fenshow>)
+    set_tests_properties(fenshow_command_line PROPERTIES TIMEOUT 600)
+endif()

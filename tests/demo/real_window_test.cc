@@ -1,0 +1,213 @@
+// The program in a real window on a virtual X server, driven through its menu with the
+// mouse: what the screen shows must be what the headless rendering shows.
+
+#include "demo_support.h"
+#include "render.h"
+
+#include <fenwin/menu.h>
+#include <fenwin/png.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fenshow::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool have_tool(const char* name) {
+    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process that is ended (and reaped) when the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
+          const fs::path& log) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (const std::string& e : extra_env) env.push_back(e);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    bool running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+std::string run_output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The bounding box of the pixels that differ between two pictures within `limit`.
+fenwin::Rect changed_box(const fenwin::Bitmap& a, const fenwin::Bitmap& b, fenwin::Rect limit) {
+    fenwin::Rect box{};
+    limit = limit.intersected(a.bounds());
+    for (int y = limit.top; y < limit.bottom; ++y)
+        for (int x = limit.left; x < limit.right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box = box.united({x, y, x + 1, y + 1});
+    return box;
+}
+
+// Where to click, in window coordinates (frame included), found on the headless window:
+// the menu bar item of the pop-up and the first item of the pop-up.
+struct MenuClicks {
+    fenwin::Point bar_item;
+    fenwin::Point first_item;
+    fenwin::Point client_offset;
+    fenwin::Size client_size;
+};
+
+std::optional<MenuClicks> find_menu_clicks(int popup_position) {
+    RunningProgram program;
+    if (!program.started()) return std::nullopt;
+    fenwin::Rect window;
+    fenwin::GetWindowRect(program.main(), &window);
+    fenwin::Point client{0, 0};
+    fenwin::ClientToScreen(program.main(), &client);
+    fenwin::Rect client_rect;
+    fenwin::GetClientRect(program.main(), &client_rect);
+    MenuClicks clicks;
+    clicks.client_offset = {client.x - window.left, client.y - window.top};
+    clicks.client_size = {client_rect.width(), client_rect.height()};
+
+    auto closed = fenwin::read_window_pixels(program.main(), fenwin::Area::Window);
+    if (!fenwin::OpenMenuPopup(program.main(), popup_position)) return std::nullopt;
+    pump_until_idle();
+    auto open = fenwin::read_window_pixels(program.main(), fenwin::Area::Window);
+    fenwin::OpenMenuPopup(program.main(), -1);
+    pump_until_idle();
+    if (!closed || !open) return std::nullopt;
+    const int bar_bottom = clicks.client_offset.y;
+    fenwin::Rect bar = changed_box(*closed, *open, {0, 0, closed->width(), bar_bottom});
+    fenwin::Rect popup =
+        changed_box(*closed, *open, {0, bar_bottom + 1, closed->width(), closed->height()});
+    if (bar.is_empty() || popup.is_empty()) return std::nullopt;
+    clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    // Six items without separators: the first covers the top sixth, inside the border.
+    clicks.first_item = {popup.left + 20, popup.top + popup.height() / 12};
+
+    // Check the clicks on the headless window before trusting them on the screen.
+    fenwin::inject_window_mouse(program.main(), clicks.bar_item.x, clicks.bar_item.y, 1);
+    fenwin::inject_window_mouse(program.main(), clicks.bar_item.x, clicks.bar_item.y, 0);
+    pump_until_idle();
+    fenwin::inject_window_mouse(program.main(), clicks.first_item.x, clicks.first_item.y, 1);
+    fenwin::inject_window_mouse(program.main(), clicks.first_item.x, clicks.first_item.y, 0);
+    pump_until_idle();
+    if (program.window().last_command() != command::lines) return std::nullopt;
+    return clicks;
+}
+
+TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+    const fs::path fenshow = fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
+    ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
+    const fs::path out = fs::path(FENPLOT_BINARY_DIR) / "real_window";
+    fs::create_directories(out);
+
+    std::optional<MenuClicks> clicks = find_menu_clicks(1); // "Vz&Prim"
+    ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
+    RenderResult expected = render({{command::lines}, 600, 400, -1});
+    ASSERT_TRUE(expected.picture);
+    fenwin::save_png(*expected.picture, (out / "expected.png").string());
+
+    // A display number of our own, from the process id, so parallel runs do not meet.
+    const int display_number = 70 + static_cast<int>(getpid() % 400);
+    const std::string display = ":" + std::to_string(display_number);
+    Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+               out / "xvfb.log");
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display_number);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+    if (!xvfb.running() || !fs::exists(socket)) GTEST_SKIP() << "Xvfb cannot start here";
+    const std::string on_display = "DISPLAY=" + display + " ";
+
+    Child program({fenshow.string()}, {"DISPLAY=" + display, "FENWIN_BACKEND=sdl"},
+                  out / "fenshow.log");
+    std::string id = run_output(on_display + "timeout 10 xdotool search --sync --name "
+                                             "'Welcome to Vizbench for Windows' | head -1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    ASSERT_FALSE(id.empty()) << "the main window did not appear on " << display;
+    ASSERT_TRUE(program.running());
+    std::this_thread::sleep_for(500ms);
+    const std::string geometry = run_output(on_display + "xdotool getwindowgeometry --shell " + id);
+    int wx = 0, wy = 0;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &wx, &wy), 2)
+        << geometry;
+
+    auto click = [&](fenwin::Point p) {
+        const std::string command = on_display + "xdotool mousemove " + std::to_string(wx + p.x) +
+                                    " " + std::to_string(wy + p.y) + " click 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    click(clicks->bar_item);
+    std::this_thread::sleep_for(700ms);
+    const fs::path popup_shot = out / "popup-open.png";
+    std::system((on_display + "import -window root " + popup_shot.string()).c_str());
+    click(clicks->first_item);
+    std::this_thread::sleep_for(1500ms);
+
+    const fs::path shot = out / "screen-client.png";
+    const std::string crop = std::to_string(clicks->client_size.width) + "x" +
+                             std::to_string(clicks->client_size.height) + "+" +
+                             std::to_string(wx + clicks->client_offset.x) + "+" +
+                             std::to_string(wy + clicks->client_offset.y);
+    ASSERT_EQ(
+        std::system((on_display + "import -window root -crop " + crop + " +repage " + shot.string())
+                        .c_str()),
+        0);
+    auto screen = fenwin::load_png(shot.string());
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->size(), expected.picture->size());
+    int differing = 0;
+    for (int y = 0; y < screen->height(); ++y)
+        for (int x = 0; x < screen->width(); ++x)
+            if (screen->pixel(x, y) != expected.picture->pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "see " << shot << " and " << out / "expected.png";
+}
+
+} // namespace
+} // namespace fenshow::testing
