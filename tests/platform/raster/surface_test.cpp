@@ -1,0 +1,171 @@
+// Device contexts on an external surface (a window's framebuffer): origin, clip, dirty
+// tracking; object selection and the handle calls on bad input.
+
+#include "raster_fixture.h"
+
+namespace fenwin::test {
+namespace {
+
+TEST(SurfaceContext, DrawsAtItsOriginInsideItsClipOnly) {
+    auto frame = Bitmap::create(40, 30);
+    frame->fill(paper);
+    (void)frame->take_dirty_rect();
+    auto dc = DeviceContext::create_for_surface(*frame, {10, 5});
+    // Visible: two pieces of the child window, in device coordinates.
+    Region clip;
+    clip.unite(Rect{10, 5, 20, 15});
+    clip.unite(Rect{25, 5, 30, 15});
+    dc->set_device_clip(clip);
+
+    dc->fill_rect({-100, -100, 100, 100}, ink, RasterMode::Copy);
+    EXPECT_EQ(frame->dirty_rect(), (Rect{10, 5, 30, 15}));
+    std::int64_t inked = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (frame->pixel(x, y) == ink) {
+                ++inked;
+                EXPECT_TRUE(clip.contains({x, y})) << x << "," << y;
+            }
+    EXPECT_EQ(inked, clip.area());
+
+    // Logical (0, 0) is device (10, 5); outside the clip nothing is read or written.
+    EXPECT_EQ(dc->set_pixel({0, 0}, rgb(1, 1, 1)), rgb(1, 1, 1));
+    EXPECT_EQ(frame->pixel(10, 5), rgb(1, 1, 1));
+    EXPECT_EQ(dc->pixel({12, 0}), invalid_color); // device (22, 5): between the pieces
+    EXPECT_EQ(dc->set_pixel({12, 0}, ink), invalid_color);
+
+    // A memory context cannot take a surface; a surface context no bitmap.
+    auto bitmap = Bitmap::create(4, 4);
+    EXPECT_EQ(dc->select(bitmap.get()), nullptr);
+    auto change = frame->change_count();
+    dc->set_surface(nullptr, {0, 0});
+    dc->fill_rect({0, 0, 40, 30}, ink, RasterMode::Copy); // draws nothing, no crash
+    EXPECT_EQ(frame->change_count(), change);
+}
+
+TEST(SurfaceContext, BlitsBetweenWindowsOfOneFramebuffer) {
+    auto frame = Bitmap::create(30, 10);
+    frame->fill(paper);
+    auto left = DeviceContext::create_for_surface(*frame, {0, 0});
+    auto right = DeviceContext::create_for_surface(*frame, {15, 0});
+    right->set_device_clip(Region(Rect{15, 0, 30, 10}));
+    left->fill_rect({0, 0, 10, 10}, ink, RasterMode::Copy);
+    right->bit_blt({0, 0}, {20, 10}, *left, {0, 0}, SRCCOPY);
+    EXPECT_EQ(frame->pixel(15, 5), ink);
+    EXPECT_EQ(frame->pixel(24, 5), ink);
+    EXPECT_EQ(frame->pixel(25, 5), paper);
+}
+
+TEST(Objects, SelectReturnsTheDisplacedObjectAndSelectedObjectsStay) {
+    auto dc = DeviceContext::create_memory();
+    FwPen pen = CreatePen(PenStyle::Dash, 2, rgb(1, 2, 3));
+    FwBrush brush = CreateSolidBrush(rgb(4, 5, 6));
+    FwBitmap bitmap = CreateCompatibleBitmap(dc.get(), 8, 8);
+    ASSERT_TRUE(pen && brush && bitmap);
+
+    FwObject old_pen = SelectObject(dc.get(), pen);
+    EXPECT_EQ(old_pen, &DeviceContext::stock_black_pen());
+    EXPECT_EQ(SelectObject(dc.get(), brush), &DeviceContext::stock_white_brush());
+    EXPECT_EQ(SelectObject(dc.get(), bitmap), &DeviceContext::stock_bitmap());
+    EXPECT_FALSE(DeleteObject(pen)) << "selected objects are not deleted";
+    EXPECT_EQ(SelectObject(dc.get(), old_pen), pen);
+    EXPECT_TRUE(DeleteObject(pen));
+
+    // A bitmap is selected into one memory context at a time.
+    FwDC other = CreateCompatibleDC(dc.get());
+    EXPECT_EQ(SelectObject(other, bitmap), nullptr);
+    BitmapInfo info;
+    EXPECT_TRUE(GetObject(bitmap, &info));
+    EXPECT_EQ(info.width, 8);
+    EXPECT_EQ(info.height, 8);
+    EXPECT_TRUE(DeleteDC(other));
+
+    dc.reset(); // deselects
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteObject(GetStockObject(StockObject::BlackPen))) << "stock: a no-op";
+    EXPECT_EQ(DeviceContext::stock_black_pen().color(), rgb(0, 0, 0));
+}
+
+TEST(Objects, BadInputComesBackNullAndNullHandlesDoNothing) {
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 10), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 10, -1), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 32767, 32767), nullptr);
+    EXPECT_EQ(CreateDiscardableBitmap(nullptr, 100000, 1), nullptr);
+    EXPECT_EQ(CreatePen(PenStyle::Solid, -1, 0), nullptr);
+    EXPECT_EQ(CreatePen(PenStyle::Solid, 100000, 0), nullptr);
+    LogicalFont huge;
+    huge.height = -5000;
+    EXPECT_EQ(CreateFontIndirect(&huge), nullptr);
+    EXPECT_EQ(CreateFontIndirect(nullptr), nullptr);
+
+    EXPECT_EQ(SelectObject(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(DeleteDC(nullptr));
+    EXPECT_FALSE(DeleteObject(nullptr));
+    EXPECT_FALSE(GetObject(nullptr, nullptr));
+    EXPECT_FALSE(BitBlt(nullptr, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+    EXPECT_FALSE(LineTo(nullptr, 1, 1));
+    EXPECT_FALSE(Rectangle(nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(Ellipse(nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(Arc(nullptr, 0, 0, 1, 1, 0, 0, 0, 0));
+    EXPECT_FALSE(PaintRgn(nullptr, nullptr));
+    EXPECT_FALSE(TextOut(nullptr, 0, 0, "x", 1));
+    EXPECT_FALSE(GetTextMetrics(nullptr, nullptr));
+    EXPECT_EQ(GetTextExtent(nullptr, "abc", 3), (Size{0, 0}));
+    EXPECT_EQ(GetPixel(nullptr, 0, 0), invalid_color);
+    EXPECT_EQ(SetPixel(nullptr, 0, 0, 0), invalid_color);
+
+    Surface s(8, 8);
+    EXPECT_FALSE(Polygon(s.dc.get(), nullptr, 5));
+    EXPECT_FALSE(Polyline(s.dc.get(), nullptr, 5));
+    EXPECT_FALSE(TextOut(s.dc.get(), 0, 0, nullptr, 3));
+    EXPECT_FALSE(GetCharABCWidths(s.dc.get(), 65, 64, nullptr));
+    int widths[2];
+    EXPECT_FALSE(GetCharWidth(s.dc.get(), 255, 256, widths));
+    EXPECT_TRUE(s.marked().empty());
+    EXPECT_EQ(GetDeviceCaps(s.dc.get(), DeviceCap::LogPixelsY), 96);
+    EXPECT_EQ(GetNearestColor(s.dc.get(), 0xFF123456u), 0x123456u);
+}
+
+TEST(Regions, SetOperationsKeepRectanglesDisjoint) {
+    Region a(Rect{0, 0, 10, 10});
+    a.unite(Rect{5, 5, 15, 15});
+    EXPECT_EQ(a.area(), 100 + 100 - 25);
+    a.subtract(Rect{2, 2, 8, 8});
+    EXPECT_EQ(a.area(), 175 - 36);
+    Region b = a.intersected(Region(Rect{0, 0, 6, 6}));
+    EXPECT_EQ(b.area(), 36 - 16);
+    std::int64_t sum = 0;
+    for (const Rect& r : a.rects()) {
+        sum += std::int64_t(r.width()) * r.height();
+        for (const Rect& other : a.rects())
+            if (&r != &other) {
+                EXPECT_FALSE(r.intersects(other));
+            }
+    }
+    EXPECT_EQ(sum, a.area());
+    EXPECT_TRUE(a.united(Region(Rect{2, 2, 8, 8}))
+                    .same_pixels(Region(Rect{0, 0, 10, 10}).united(Region(Rect{5, 5, 15, 15}))));
+    EXPECT_TRUE(Region(Rect{3, 3, 3, 9}).is_empty());
+}
+
+TEST(Png, SavesRgbAndReadsItBack) {
+    Surface s(7, 3);
+    s.bitmap->set_pixel(0, 0, rgb(255, 0, 0));
+    s.bitmap->set_pixel(6, 2, rgb(1, 2, 250));
+    const std::string path = testing::TempDir() + "fenwin_png_test.png";
+    ASSERT_TRUE(save_png(*s.bitmap, path));
+    auto back = load_png(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), (Size{7, 3}));
+    EXPECT_EQ(back->pixel(0, 0), rgb(255, 0, 0));
+    EXPECT_EQ(back->pixel(6, 2), rgb(1, 2, 250));
+    EXPECT_EQ(back->pixel(3, 1), paper);
+    std::remove(path.c_str());
+    EXPECT_FALSE(save_png(*s.bitmap, "/nonexistent-directory/x.png"));
+    EXPECT_EQ(load_png("/nonexistent-directory/x.png"), nullptr);
+    EXPECT_EQ(load_png(FENPLOT_SOURCE_DIR "/CMakeLists.txt"), nullptr);
+}
+
+} // namespace
+} // namespace fenwin::test
