@@ -1,0 +1,102 @@
+#include "grap/projection.h"
+
+#include "grap/scales.h"
+#include "graph_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace fenplot::grap {
+namespace {
+
+TEST(WindowCoordinate, ClampAndRoundHalvesToEven) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {0.5, 0},         {1.5, 2},     {2.5, 2},         {-0.5, 0},        {-1.5, -2},
+        {2.4999, 2},      {2.5001, 3},  {29999.5, 30000}, {30000.4, 30000}, {1e300, 30000},
+        {-1e300, -30000}, {inf, 30000}, {-inf, -30000},   {nan, 30000},     {-32768.7, -30000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(to_window_coordinate(c.value), c.expected);
+    }
+}
+
+TEST(InsideClipLimit, OpenIntervalAndNaN) {
+    EXPECT_TRUE(InsideClipLimit(0, 0));
+    EXPECT_TRUE(InsideClipLimit(29999.9, -29999.9));
+    EXPECT_FALSE(InsideClipLimit(30000, 0));
+    EXPECT_FALSE(InsideClipLimit(0, -30000));
+    EXPECT_FALSE(InsideClipLimit(std::nan(""), 0));
+}
+
+TEST(ExtendedLog, ContinuousAndDecreasingBelowTheThreshold) {
+    EXPECT_DOUBLE_EQ(ExtendedLog10(1000), 3);
+    EXPECT_DOUBLE_EQ(ExtendedLn(std::exp(2.0)), 2);
+    const double at = ExtendedLog10(5e-324);
+    EXPECT_NEAR(ExtendedLog10(1e-323), at, 1);
+    EXPECT_LT(ExtendedLog10(0), ExtendedLog10(1e-320));
+    EXPECT_LT(ExtendedLog10(-1), ExtendedLog10(0));
+    EXPECT_LT(ExtendedLn(-1e10), ExtendedLn(-1));
+    EXPECT_TRUE(std::isfinite(ExtendedLn(-1e308)));
+}
+
+using ProjectionTest = GraphFixture;
+
+TEST_F(ProjectionTest, NoCurrentGraphGivesZero) {
+    core::set_current_graph(nullptr);
+    EXPECT_EQ(ProjectX(1, 2, 3), 0);
+    EXPECT_EQ(ProjectY2(1, 2), 0);
+}
+
+TEST_F(ProjectionTest, RoundTripThroughTheWindow) {
+    ASSERT_TRUE(set_scales(graph));
+    const int X = to_window_coordinate(ProjectX2(0, 0));
+    const int Y = to_window_coordinate(ProjectY2(0, 0));
+    EXPECT_LT(std::fabs(window_to_user_x(g, X, Y)), 1 / s.sx);
+    EXPECT_LT(std::fabs(window_to_user_y(g, X, Y)), 1 / s.sy);
+    // Larger y is higher up the window.
+    EXPECT_LT(ProjectY2(0, 5), ProjectY2(0, 0));
+    for (double x : {-9.0, -2.5, 3.25, 8.0}) {
+        for (double y : {-7.5, 0.5, 9.0}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const double wx = ProjectX2(x, y), wy = ProjectY2(x, y);
+            EXPECT_NEAR(window_to_user_x(g, wx, wy), x, 1e-9);
+            EXPECT_NEAR(window_to_user_y(g, wx, wy), y, 1e-9);
+        }
+    }
+}
+
+TEST_F(ProjectionTest, FarPointsClampInsteadOfWrapping) {
+    ASSERT_TRUE(set_scales(graph));
+    EXPECT_EQ(to_window_coordinate(ProjectX2(1e6, 0)), 30000);
+    EXPECT_EQ(to_window_coordinate(ProjectX2(-1e6, 0)), -30000);
+    EXPECT_EQ(to_window_coordinate(ProjectY2(0, 1e6)), -30000);
+    EXPECT_EQ(to_window_coordinate(ProjectY2(0, std::nan(""))), 30000);
+}
+
+TEST_F(ProjectionTest, PlaneHeightIsTheZOfTheTwoDimensionalForms) {
+    g.space_view = true;
+    g.elevation = 1.0471975511965979;
+    g.azimuth = -1.3089969389957472;
+    ASSERT_TRUE(set_scales(graph));
+    g.plane_height = 4;
+    EXPECT_DOUBLE_EQ(ProjectY2(1, 2), ProjectY(1, 2, 4));
+    EXPECT_LT(ProjectY(1, 2, 4), ProjectY(1, 2, 0)); // higher z is higher up
+}
+
+TEST_F(ProjectionTest, EdgeOnViewHasNoBackConversion) {
+    ASSERT_TRUE(set_scales(graph));
+    s.c1 = s.c2 = s.c3 = s.c4 = 0;
+    EXPECT_EQ(window_to_user_x(g, 10, 10), s.crossing[axis_x]);
+    EXPECT_EQ(window_to_user_y(g, 10, 10), s.crossing[axis_y]);
+}
+
+} // namespace
+} // namespace fenplot::grap
