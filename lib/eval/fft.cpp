@@ -1,0 +1,273 @@
+#include "eval/fft.h"
+
+#include "core/last_error.h"
+#include "eval/numerics_messages.h"
+
+#include <fenwin/heap.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fenplot::eval {
+
+namespace {
+
+using Index = std::size_t;
+
+// The bits-bit reversal of i (bits from 1 to 64).
+inline Index reversed(Index i, int bits) {
+    std::uint64_t x = i;
+    x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
+    x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((x & 0x0F0F0F0F0F0F0F0Fu) << 4);
+    x = __builtin_bswap64(x);
+    return Index(x >> (64 - bits));
+}
+
+inline void swap_complex(double* data, Index i, Index j) {
+#if defined(__SSE2__)
+    __m128d a = _mm_loadu_pd(data + 2 * i);
+    __m128d b = _mm_loadu_pd(data + 2 * j);
+    _mm_storeu_pd(data + 2 * i, b);
+    _mm_storeu_pd(data + 2 * j, a);
+#else
+    std::swap(data[2 * i], data[2 * j]);
+    std::swap(data[2 * i + 1], data[2 * j + 1]);
+#endif
+}
+
+// Swaps z_i with z_j, j the m-bit reversal of i, once for each pair with i != j: the
+// permutation of the classic loop that counts j up in reversed binary, but without its
+// unpredictable branches. Write i = (a, b, c) with a and c of t = m / 2 bits and b the
+// middle bit, if any; the reversal of i is (rev c, b, rev a), and the pair is swapped from
+// its smaller member, the one with a < rev c.
+void bit_reverse(double* data, int m) {
+    int t = m / 2;
+    if (t == 0) return;
+    Index side = Index(1) << t;
+    Index middles = Index(1) << (m - 2 * t);
+    for (Index b = 0; b < middles; ++b) {
+        for (Index a = 0; a + 1 < side; ++a) {
+            Index low_of_j = (b << t) | reversed(a, t);
+            for (Index c = a + 1; c < side; ++c) {
+                Index i = (a << (m - t)) | (b << t) | reversed(c, t);
+                Index j = (c << (m - t)) | low_of_j;
+                swap_complex(data, i, j);
+            }
+        }
+    }
+}
+
+// The rotations of the pass of span s are w_0 = (1, 0) and w_(q+1) = w_q * wp for
+// q < s, wp = (cos, sin)(isign pi / s). Each wp comes from the one before by the half-angle
+// formulas, starting from wp = (-1, 0) for s = 1, in extended precision and then rounded:
+// in double the half-angle step loses about 2 bits per pass to the cancellation in
+// 1 - wpr (an error of 3E-9 of the largest value at 2^16 points, 8E-13 this way).
+struct Chains {
+    double wr[fft_max_power];
+    double wi[fft_max_power];
+    double wpr[fft_max_power];
+    double wpi[fft_max_power];
+
+    // w = w * wp = (wr wpr - wi wpi, wi wpr + wr wpi).
+    void advance(int pass) {
+        double old = wr[pass];
+        wr[pass] = wr[pass] * wpr[pass] - wi[pass] * wpi[pass];
+        wi[pass] = wi[pass] * wpr[pass] + old * wpi[pass];
+    }
+};
+
+void start_chains(Chains& chains, int m, double direction) {
+    long double isign = direction < 0 ? -1 : 1;
+    long double wpr = -1;
+    long double wpi = 0;
+    for (int pass = 0; pass < m; ++pass) {
+        chains.wr[pass] = 1;
+        chains.wi[pass] = 0;
+        chains.wpr[pass] = double(wpr);
+        chains.wpi[pass] = double(wpi);
+        wpi = isign * std::sqrt((1 - wpr) / 2);
+        wpr = std::sqrt((1 + wpr) / 2);
+    }
+}
+
+// Every rotation of every pass, as (wr, wi) pairs: the pass of span s at pairs s - 1 to
+// 2s - 2. The passes' recurrences are independent, so they advance side by side to overlap
+// their latencies; rotation q exists in the passes with s > q.
+void fill_rotation_table(double* table, Chains& chains, int m) {
+    for (int level = 0; level < m; ++level) {
+        Index first = level == 0 ? 0 : Index(1) << (level - 1);
+        Index last = Index(1) << level;
+        for (Index q = first; q < last; ++q) {
+            for (int pass = level; pass < m; ++pass) {
+                double* entry = table + 2 * ((Index(1) << pass) - 1 + q);
+                entry[0] = chains.wr[pass];
+                entry[1] = chains.wi[pass];
+                chains.advance(pass);
+            }
+        }
+    }
+}
+
+// Butterflies of span s on blocks [first, first + count) of each group of 2s, with the
+// rotations rotation[q] as (wr, wi) pairs for q in the block:
+// t = w v = (wr vr - wi vi, wi vr + wr vi), v' = u - t, u' = u + t.
+#if defined(__SSE2__)
+
+// The vector form rounds the same products and sums: wr vr + (-wi) vi equals wr vr - wi vi
+// exactly, and wr vi + wi vr equals wi vr + wr vi (addition commutes).
+void butterflies(double* z, Index n, Index span, const double* rotation, Index first, Index count) {
+    const __m128d negate_real = _mm_set_pd(0.0, -0.0);
+    for (Index group = 0; group < n; group += 2 * span) {
+        double* low = z + 2 * (group + first);
+        double* high = low + 2 * span;
+        for (Index q = 0; q < count; ++q) {
+            __m128d w = _mm_loadu_pd(rotation + 2 * q);
+            __m128d wr = _mm_unpacklo_pd(w, w);
+            __m128d wi = _mm_xor_pd(_mm_unpackhi_pd(w, w), negate_real);
+            __m128d v = _mm_loadu_pd(high + 2 * q);
+            __m128d u = _mm_loadu_pd(low + 2 * q);
+            __m128d swapped = _mm_shuffle_pd(v, v, 1);
+            __m128d t = _mm_add_pd(_mm_mul_pd(wr, v), _mm_mul_pd(wi, swapped));
+            _mm_storeu_pd(high + 2 * q, _mm_sub_pd(u, t));
+            _mm_storeu_pd(low + 2 * q, _mm_add_pd(u, t));
+        }
+    }
+}
+
+inline __m128d rotate(__m128d w, __m128d v) {
+    const __m128d negate_real = _mm_set_pd(0.0, -0.0);
+    __m128d wr = _mm_unpacklo_pd(w, w);
+    __m128d wi = _mm_xor_pd(_mm_unpackhi_pd(w, w), negate_real);
+    __m128d swapped = _mm_shuffle_pd(v, v, 1);
+    return _mm_add_pd(_mm_mul_pd(wr, v), _mm_mul_pd(wi, swapped));
+}
+
+// The passes of span s and 2s together, group of 4s by group: for each q < s the four
+// values z_q, z_(q+s), z_(q+2s), z_(q+3s) go through their two butterflies of span s, then
+// their two of span 2s (rotations q and q + s of that pass). Every butterfly sees the same
+// operands as when the passes run one after the other.
+void butterfly_pair(double* z, Index n, Index span, const double* first_rotation,
+                    const double* second_rotation) {
+    for (Index group = 0; group < n; group += 4 * span) {
+        double* z0 = z + 2 * group;
+        double* z1 = z0 + 2 * span;
+        double* z2 = z1 + 2 * span;
+        double* z3 = z2 + 2 * span;
+        for (Index q = 0; q < span; ++q) {
+            __m128d a = _mm_loadu_pd(z0 + 2 * q);
+            __m128d b = _mm_loadu_pd(z1 + 2 * q);
+            __m128d c = _mm_loadu_pd(z2 + 2 * q);
+            __m128d d = _mm_loadu_pd(z3 + 2 * q);
+            __m128d w = _mm_loadu_pd(first_rotation + 2 * q);
+            __m128d t = rotate(w, b);
+            b = _mm_sub_pd(a, t);
+            a = _mm_add_pd(a, t);
+            t = rotate(w, d);
+            d = _mm_sub_pd(c, t);
+            c = _mm_add_pd(c, t);
+            t = rotate(_mm_loadu_pd(second_rotation + 2 * q), c);
+            _mm_storeu_pd(z2 + 2 * q, _mm_sub_pd(a, t));
+            _mm_storeu_pd(z0 + 2 * q, _mm_add_pd(a, t));
+            t = rotate(_mm_loadu_pd(second_rotation + 2 * (q + span)), d);
+            _mm_storeu_pd(z3 + 2 * q, _mm_sub_pd(b, t));
+            _mm_storeu_pd(z1 + 2 * q, _mm_add_pd(b, t));
+        }
+    }
+}
+
+#else
+
+void butterflies(double* z, Index n, Index span, const double* rotation, Index first, Index count) {
+    for (Index group = 0; group < n; group += 2 * span) {
+        double* low = z + 2 * (group + first);
+        double* high = low + 2 * span;
+        for (Index q = 0; q < count; ++q) {
+            double wr = rotation[2 * q];
+            double wi = rotation[2 * q + 1];
+            double vr = high[2 * q];
+            double vi = high[2 * q + 1];
+            double tr = wr * vr - wi * vi;
+            double ti = wi * vr + wr * vi;
+            high[2 * q] = low[2 * q] - tr;
+            high[2 * q + 1] = low[2 * q + 1] - ti;
+            low[2 * q] += tr;
+            low[2 * q + 1] += ti;
+        }
+    }
+}
+
+// The passes of span s and 2s, one after the other (the vector form interleaves them).
+void butterfly_pair(double* z, Index n, Index span, const double* first_rotation,
+                    const double* second_rotation) {
+    butterflies(z, n, span, first_rotation, 0, span);
+    butterflies(z, n, 2 * span, second_rotation, 0, 2 * span);
+}
+
+#endif
+
+// Without room for the whole table: each pass makes its rotations in chunks of a fixed
+// table, each chunk continuing the recurrence where the last one stopped.
+void transform_in_chunks(double* data, Chains& chains, int m) {
+    constexpr Index chunk = 512;
+    double rotation[2 * chunk];
+    Index n = Index(1) << m;
+    for (int pass = 0; pass < m; ++pass) {
+        Index span = Index(1) << pass;
+        for (Index first = 0; first < span; first += chunk) {
+            Index count = span - first < chunk ? span - first : chunk;
+            for (Index q = 0; q < count; ++q) {
+                rotation[2 * q] = chains.wr[pass];
+                rotation[2 * q + 1] = chains.wi[pass];
+                chains.advance(pass);
+            }
+            butterflies(data, n, span, rotation, first, count);
+        }
+    }
+}
+
+} // namespace
+
+void fft(double* data, int m, double direction) {
+    if (core::error_flag()) return;
+    if (m < 1 || m > fft_max_power) {
+        RecordNumericsMessage(NumericsMessage::PowerOfTwo);
+        return;
+    }
+    if (!data) return;
+    Index n = Index(1) << m;
+
+    bit_reverse(data, m);
+
+    Chains chains;
+    start_chains(chains, m, direction);
+    // The table takes as much room as the data; without it the rotations are made pass by
+    // pass, slower but with the same values.
+    void* block = fenwin::heap::allocate(2 * (n - 1) * sizeof(double));
+    if (!block) {
+        transform_in_chunks(data, chains, m);
+        return;
+    }
+    auto* table = static_cast<double*>(block);
+    fill_rotation_table(table, chains, m);
+    // An odd number of passes starts with the single pass of span 1; the rest go in pairs.
+    int pass = 0;
+    if (m % 2 == 1) {
+        butterflies(data, n, 1, table, 0, 1);
+        pass = 1;
+    }
+    for (; pass < m; pass += 2) {
+        Index span = Index(1) << pass;
+        butterfly_pair(data, n, span, table + 2 * (span - 1), table + 2 * (2 * span - 1));
+    }
+    fenwin::heap::release(block);
+    // The flag was clear on entry and nothing here records an error, so it is still clear.
+}
+
+} // namespace fenplot::eval

@@ -1,0 +1,103 @@
+#include "eval/romberg.h"
+
+#include "core/heap_routines.h"
+#include "core/last_error.h"
+#include "eval/numerics_messages.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace fenplot::eval {
+
+namespace {
+
+// The table T[0..n] of the heap, freed on every way out.
+class RombergTable {
+public:
+    explicit RombergTable(std::size_t entries)
+        : m_entries(entries), m_values(core::NewRealVector(entries)) {}
+    ~RombergTable() { core::DisposeRealVector(m_values, m_entries); }
+    RombergTable(const RombergTable&) = delete;
+    RombergTable& operator=(const RombergTable&) = delete;
+
+    bool ok() const { return m_values != nullptr; }
+    double& operator[](std::size_t i) { return m_values[i]; }
+
+private:
+    std::size_t m_entries;
+    double* m_values;
+};
+
+double fail(NumericsMessage message) {
+    RecordNumericsMessage(message);
+    return 0;
+}
+
+} // namespace
+
+double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate) {
+    clear_error_flag();
+    if (n <= 0) return fail(NumericsMessage::HalveOnce);
+    if (n > romberg_max_halvings) {
+        core::RecordError(std::int16_t(numerics_code_base + int(NumericsMessage::HalveOnce)),
+                          "Must halve interval at most 30 times");
+        return 0;
+    }
+
+    if (error_estimate) *error_estimate = 0;
+    double largest = 0;
+    double h = b - a;
+    bool negate = false;
+    if (h <= 0) {
+        negate = true;
+        h = std::fabs(h);
+        double swap = a;
+        a = b;
+        b = swap;
+    }
+
+    RombergTable table(std::size_t(n) + 1);
+    if (!table.ok()) return fail(NumericsMessage::HeapSpace);
+
+    double fa = 0;
+    double fb = 0;
+    if (!call_function(f, a, fa) || !call_function(f, b, fb))
+        return fail(NumericsMessage::FunctionEvaluation);
+    double sum = fa + fb;
+    table[0] = h * sum / 2;
+
+    // Trapezoidal sums with steps h / 2^i; each halving adds the 2^(i-1) new midpoints.
+    for (int i = 1; i <= n; ++i) {
+        double step = h;
+        h = h / 2;
+        // The abscissae advance by repeated addition while they stay within [a, b]; the
+        // count bounds the loop when rounding or an empty interval stops the abscissae from
+        // growing.
+        std::uint64_t points = std::uint64_t(1) << (i - 1);
+        double x = a + h;
+        for (std::uint64_t taken = 0; taken < points && x <= b; ++taken, x = x + step) {
+            double y = 0;
+            if (!call_function(f, x, y)) return fail(NumericsMessage::FunctionEvaluation);
+            if (std::fabs(y) > largest) largest = std::fabs(y);
+            sum = sum + 2 * y;
+        }
+        table[std::size_t(i)] = h * sum / 2;
+    }
+
+    // Richardson extrapolation; pass i needs only the entries that reach T[0].
+    double previous = table[0];
+    for (int i = 1; i <= n; ++i) {
+        double k = std::ldexp(1.0, i);
+        k = k * k;
+        previous = table[0];
+        for (int j = 1; j <= n - i + 1; ++j)
+            table[std::size_t(j - 1)] =
+                (k * table[std::size_t(j)] - table[std::size_t(j - 1)]) / (k - 1);
+    }
+    double result = table[0];
+    if (error_estimate) *error_estimate = 2E-10 * largest + std::fabs(result - previous);
+    return negate ? -result : result;
+}
+
+} // namespace fenplot::eval

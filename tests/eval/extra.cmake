@@ -1,0 +1,14 @@
+# Peer libraries for the numerics tests: GSL (root finding, minimisation, integration, ODE
+# steps) and FFTW (Fourier transform). Tests against a peer compile only when it is found.
+if(TARGET test_eval)
+    pkg_check_modules(PEER_GSL IMPORTED_TARGET gsl)
+    pkg_check_modules(PEER_FFTW IMPORTED_TARGET fftw3)
+    if(PEER_GSL_FOUND)
+        target_link_libraries(test_eval PRIVATE PkgConfig::PEER_GSL)
+        target_compile_definitions(test_eval PRIVATE FENPLOT_PEER_GSL=1)
+    endif()
+    if(PEER_FFTW_FOUND)
+        target_link_libraries(test_eval PRIVATE PkgConfig::PEER_FFTW)
+        target_compile_definitions(test_eval PRIVATE FENPLOT_PEER_FFTW=1)
+    endif()
+endif()

@@ -1,0 +1,197 @@
+#include "core/last_error.h"
+#include "eval/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#if defined(FENPLOT_PEER_FFTW)
+#include <fftw3.h>
+#endif
+
+namespace fenplot::eval {
+namespace {
+
+// The transform exactly as first written: one pass per span, the inner loop over the
+// butterflies that share a rotation, the rotation advanced after each group. The library's
+// transform visits the butterflies in another order and precomputes each pass's rotations,
+// and must still give the same bits. The rotation steps wp come from the half-angle formulas
+// in extended precision.
+void plain_fft(double* data, int m, double direction) {
+    long double isign = direction < 0 ? -1 : 1;
+    std::size_t n = std::size_t(1) << m;
+    auto re = [&](std::size_t k) -> double& { return data[2 * (k - 1)]; };
+    auto im = [&](std::size_t k) -> double& { return data[2 * (k - 1) + 1]; };
+    std::size_t j = 1;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (j > i) {
+            std::swap(re(i), re(j));
+            std::swap(im(i), im(j));
+        }
+        std::size_t h = n / 2;
+        while (j > h) {
+            j -= h;
+            h /= 2;
+        }
+        j += h;
+    }
+    long double wpr = -1;
+    long double wpi = 0;
+    for (std::size_t s = 1; s < n; s *= 2) {
+        double wr = 1;
+        double wi = 0;
+        double step_r = double(wpr);
+        double step_i = double(wpi);
+        for (std::size_t q = 1; q <= s; ++q) {
+            for (std::size_t i = q; i <= n; i += 2 * s) {
+                double vr = re(i + s);
+                double vi = im(i + s);
+                double tr = wr * vr - wi * vi;
+                double ti = wi * vr + wr * vi;
+                re(i + s) = re(i) - tr;
+                im(i + s) = im(i) - ti;
+                re(i) = re(i) + tr;
+                im(i) = im(i) + ti;
+            }
+            double old = wr;
+            wr = wr * step_r - wi * step_i;
+            wi = wi * step_r + old * step_i;
+        }
+        wpi = isign * std::sqrt((1 - wpr) / 2);
+        wpr = std::sqrt((1 + wpr) / 2);
+    }
+}
+
+std::vector<double> random_data(int m, unsigned seed) {
+    std::mt19937_64 generator(seed);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<double> data(std::size_t(2) << m);
+    for (double& value : data) value = uniform(generator);
+    return data;
+}
+
+class FftTest : public ::testing::Test {
+protected:
+    void SetUp() override { core::ClearError(); }
+};
+
+TEST_F(FftTest, SmallTransformsGiveTheExactSums) {
+    struct Case {
+        int m;
+        double direction;
+        std::vector<double> input;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {1, 1, {1, 0, 0, 0}, {1, 0, 1, 0}},
+        {1, 1, {1, 0, 1, 0}, {2, 0, 0, 0}},
+        {2, 1, {0, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0, 1, -1, 0, 0, -1}},
+        {2, -1, {0, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0, -1, -1, 0, 0, 1}},
+        // A direction of 0 counts as positive.
+        {2, 0, {0, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0, 1, -1, 0, 0, -1}},
+        {2, -0.5, {0, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0, -1, -1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "m " << c.m << " direction " << c.direction);
+        std::vector<double> data = c.input;
+        fft(data.data(), c.m, c.direction);
+        ASSERT_EQ(data.size(), c.expected.size());
+        for (std::size_t i = 0; i < data.size(); ++i)
+            EXPECT_NEAR(data[i], c.expected[i], 1e-15) << "element " << i + 1;
+        EXPECT_FALSE(core::error_flag());
+        EXPECT_EQ(core::error_code(), 0);
+    }
+}
+
+TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
+    for (int m = 1; m <= 16; ++m) {
+        for (double direction : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction);
+            std::vector<double> fast = random_data(m, unsigned(m));
+            std::vector<double> plain = fast;
+            fft(fast.data(), m, direction);
+            plain_fft(plain.data(), m, direction);
+            ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+        }
+    }
+}
+
+TEST_F(FftTest, ForwardThenBackwardGivesNTimesTheInput) {
+    for (int m : {1, 3, 8, 13}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m);
+        std::vector<double> input = random_data(m, 100 + unsigned(m));
+        std::vector<double> data = input;
+        fft(data.data(), m, 1);
+        fft(data.data(), m, -1);
+        double n = std::ldexp(1.0, m);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            ASSERT_NEAR(data[i], n * input[i], 1e-12 * n) << "element " << i + 1;
+    }
+}
+
+TEST_F(FftTest, RefusalsLeaveTheDataAlone) {
+    const std::vector<double> input = {1, 2, 3, 4};
+    for (int m : {0, -1, -32768, fft_max_power + 1, 32767}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m);
+        core::ClearError();
+        std::vector<double> data = input;
+        fft(data.data(), m, 1);
+        EXPECT_EQ(data, input);
+        EXPECT_TRUE(core::error_flag());
+        EXPECT_EQ(core::error_code(), 20913);
+        EXPECT_EQ(core::error_text(), "Power of 2 must be >= 1");
+    }
+
+    // An error left by an earlier call: nothing is done and nothing is reported.
+    core::RecordError(20901, "Error in function evaluation");
+    std::vector<double> data = input;
+    fft(data.data(), 1, 1);
+    fft(data.data(), 0, 1);
+    EXPECT_EQ(data, input);
+    EXPECT_EQ(core::error_code(), 20901);
+
+    // No data: nothing happens.
+    core::ClearError();
+    fft(nullptr, 4, 1);
+    EXPECT_FALSE(core::error_flag());
+}
+
+#if defined(FENPLOT_PEER_FFTW)
+
+TEST_F(FftTest, AgreesWithFftwOnRandomData) {
+    for (int m = 1; m <= 16; ++m) {
+        for (double direction : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction);
+            std::vector<double> ours = random_data(m, 1000 + unsigned(m));
+            int n = 1 << m;
+            auto* peer = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * n));
+            std::memcpy(peer, ours.data(), sizeof(fftw_complex) * n);
+            // Our positive direction is the exponent's sign, FFTW's backward transform.
+            fftw_plan plan = fftw_plan_dft_1d(
+                n, peer, peer, direction > 0 ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+            fftw_execute(plan);
+            fft(ours.data(), m, direction);
+            double largest = 0;
+            double worst = 0;
+            for (int k = 0; k < n; ++k) {
+                std::complex<double> a(ours[2 * k], ours[2 * k + 1]);
+                std::complex<double> b(peer[k][0], peer[k][1]);
+                largest = std::max(largest, std::abs(b));
+                worst = std::max(worst, std::abs(a - b));
+            }
+            fftw_destroy_plan(plan);
+            fftw_free(peer);
+            EXPECT_LE(worst, 1e-12 * largest);
+        }
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace fenplot::eval
