@@ -1,0 +1,69 @@
+#pragma once
+
+// The interface between the window manager and the thing that shows its windows. A
+// backend registers a {name, create} entry (backends.cpp) and fills in what it can; the
+// window manager checks an optional entry before calling it. Backend state hides behind
+// NativeWindow, which each backend defines for itself.
+
+#include <fenwin/bitmap.h>
+#include <fenwin/dialog.h>
+#include <fenwin/geometry.h>
+#include <fenwin/window_handles.h>
+
+#include <string_view>
+
+namespace fenwin::backend {
+
+struct NativeWindow;
+
+struct Backend {
+    const char* name = nullptr;
+    // Whether frames reach a person (then dispatch waits for the display's refresh).
+    bool presents = false;
+    Rect desktop = {0, 0, 1920, 1080};
+
+    // Optional entries.
+    // A native window for a top-level window at `rect` (desktop coordinates); null is
+    // fine for a backend that keeps nothing per window.
+    NativeWindow* (*create_window)(FwWindow window, const Rect& rect, std::string_view title,
+                                   bool shown) = nullptr;
+    void (*destroy_window)(NativeWindow* native) = nullptr;
+    void (*show_window)(NativeWindow* native, bool shown) = nullptr;
+    void (*set_title)(NativeWindow* native, std::string_view title) = nullptr;
+    void (*set_rect)(NativeWindow* native, const Rect& rect) = nullptr;
+    void (*set_minimized)(NativeWindow* native, bool minimized) = nullptr;
+    void (*raise)(NativeWindow* native) = nullptr;
+    // Shows the framebuffer. `now`: at once, after waiting for the display's next refresh
+    // (a block transfer). Otherwise only when a refresh is due, at most once per refresh;
+    // false when it held the frame back (the window manager offers it again soon).
+    bool (*present)(NativeWindow* native, const Bitmap& framebuffer, bool now) = nullptr;
+    // Turns display events into input for the window manager (wm::post_input). Waits up
+    // to `timeout_ms` (-1: until an event comes). False when no event can ever come.
+    bool (*poll_events)(int timeout_ms) = nullptr;
+    void (*set_cursor)(FwCursor cursor) = nullptr;
+    // Answers a modal box when its loop has nothing left to do (no user to ask).
+    ModalAnswer (*answer_modal)(const ModalRequest& request) = nullptr;
+    void (*shutdown)() = nullptr;
+};
+
+struct BackendEntry {
+    const char* name;
+    // Null when the backend cannot run here (no display, say).
+    Backend* (*create)();
+};
+
+// The backend in use, chosen on first call.
+Backend& current();
+bool is_started();
+// Chooses a backend by its entry name before anything started; false if it cannot run.
+bool choose(std::string_view name);
+
+Backend* create_headless();
+#ifdef FENWIN_HAVE_SDL
+Backend* create_sdl();
+#endif
+
+// The headless responder (dialogs.cpp keeps the one set by set_modal_responder).
+ModalAnswer ask_responder(const ModalRequest& request);
+
+} // namespace fenwin::backend

@@ -1,0 +1,178 @@
+// The C embedding API over the window manager.
+#include <fenwin/fenwin.h>
+#include <fenwin/window.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace fenwin;
+
+constexpr const char* main_class = "FenwinMainWindow";
+
+// The program's procedure for each main window, kept in the window's first extra word.
+LResult main_window_procedure(FwWindow window, std::uint32_t message, WParam wparam,
+                              LParam lparam) {
+    auto procedure = reinterpret_cast<fenwin_procedure>(GetWindowLong(window, 0));
+    if (!procedure) {
+        // WM_CREATE comes before the word is set: the creation data carries it.
+        if (message == WM_CREATE && lparam) {
+            auto* cs = reinterpret_cast<CreateStruct*>(lparam);
+            SetWindowLong(window, 0, reinterpret_cast<std::intptr_t>(cs->create_data));
+            procedure = reinterpret_cast<fenwin_procedure>(cs->create_data);
+        }
+        if (!procedure) return DefWindowProc(window, message, wparam, lparam);
+    }
+    return procedure(window, message, wparam, lparam);
+}
+
+bool ensure_class() {
+    static bool registered = false;
+    if (registered) return true;
+    WindowClass c;
+    c.class_name = main_class;
+    c.procedure = main_window_procedure;
+    c.window_extra = 4;
+    c.background = rgb(255, 255, 255);
+    c.cursor = LoadCursor(nullptr, IDC_ARROW);
+    registered = RegisterClass(c);
+    return registered;
+}
+
+} // namespace
+
+extern "C" {
+
+int fenwin_use_headless(void) {
+    return use_backend("headless") ? 1 : 0;
+}
+
+const char* fenwin_backend_name(void) {
+    return backend_name().data();
+}
+
+FwWindow fenwin_create_main_window(const char* caption, int client_width, int client_height,
+                                   fenwin_procedure procedure) {
+    if (!procedure || client_width <= 0 || client_height <= 0 || client_width > 16384 ||
+        client_height > 16384 || !ensure_class())
+        return nullptr;
+    // The frame of WS_OVERLAPPEDWINDOW: 4 pixels on each side and a 20-pixel caption.
+    int width = client_width + 8;
+    int height = client_height + 8 + 20;
+    return CreateWindow(main_class, caption ? caption : "",
+                        WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                        CW_USEDEFAULT, width, height, nullptr, nullptr, nullptr,
+                        reinterpret_cast<void*>(procedure));
+}
+
+int fenwin_destroy_window(FwWindow window) {
+    return DestroyWindow(window) ? 1 : 0;
+}
+
+int fenwin_is_window(FwWindow window) {
+    return IsWindow(window) ? 1 : 0;
+}
+
+intptr_t fenwin_default_procedure(FwWindow window, uint32_t message, uintptr_t wparam,
+                                  intptr_t lparam) {
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+intptr_t fenwin_send_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return SendMessage(window, message, wparam, lparam);
+}
+
+int fenwin_post_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return PostMessage(window, message, wparam, lparam) ? 1 : 0;
+}
+
+void fenwin_post_quit(int exit_code) {
+    PostQuitMessage(exit_code);
+}
+
+int fenwin_run(void) {
+    Msg msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return int(msg.wparam);
+}
+
+int fenwin_pump(void) {
+    return pump_messages();
+}
+
+int fenwin_inject_mouse_move(FwWindow window, int x, int y) {
+    return inject_mouse_move(window, x, y) ? 1 : 0;
+}
+
+int fenwin_inject_mouse_button(FwWindow window, int button, int pressed, int x, int y) {
+    if (button < 0 || button > 2) return 0;
+    return inject_mouse_button(window, MouseButton(button),
+                               pressed ? ButtonAction::Press : ButtonAction::Release, x, y)
+               ? 1
+               : 0;
+}
+
+int fenwin_inject_click(FwWindow window, int x, int y) {
+    return inject_click(window, x, y) ? 1 : 0;
+}
+
+int fenwin_inject_key(int virtual_key, int pressed) {
+    return inject_key(virtual_key, pressed ? ButtonAction::Press : ButtonAction::Release) ? 1 : 0;
+}
+
+int fenwin_inject_text(const char* text) {
+    return text && inject_text(text) ? 1 : 0;
+}
+
+int fenwin_inject_client_size(FwWindow window, int client_width, int client_height) {
+    Rect whole, client;
+    if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client) ||
+        GetParent(window) == window)
+        return 0;
+    if (GetTopLevel(window) != window || client_width < 0 || client_height < 0) return 0;
+    int width = client_width + whole.width() - client.width();
+    int height = client_height + whole.height() - client.height();
+    return inject_resize(window, width, height) ? 1 : 0;
+}
+
+int fenwin_inject_close(FwWindow window) {
+    return inject_close(window) ? 1 : 0;
+}
+
+int fenwin_client_size(FwWindow window, int* width, int* height) {
+    Rect r;
+    if (!GetClientRect(window, &r)) return 0;
+    if (width) *width = r.width();
+    if (height) *height = r.height();
+    return 1;
+}
+
+int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height) {
+    if (!pixels) return 0;
+    auto shown = read_window_pixels(window, Area::Client);
+    if (!shown || shown->width() != width || shown->height() != height) return 0;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + std::size_t(y) * std::size_t(width), shown->row(y),
+                    std::size_t(width) * sizeof(uint32_t));
+    return 1;
+}
+
+uint32_t fenwin_pixel(FwWindow window, int x, int y) {
+    auto shown = read_window_pixels(window, Area::Client);
+    if (!shown) return invalid_color;
+    return shown->pixel(x, y);
+}
+
+int fenwin_save_png(FwWindow window, const char* path) {
+    if (!path || !*path) return 0;
+    return save_window_png(window, path) ? 1 : 0;
+}
+
+int fenwin_invalidate(FwWindow window) {
+    return InvalidateRect(window, nullptr, true) ? 1 : 0;
+}
+
+} // extern "C"

@@ -1,0 +1,447 @@
+// The menu bar and its pop-ups on screen: layout, drawing, and choosing with the mouse or
+// the keyboard. A pop-up is drawn into its window's framebuffer over the client area; the
+// pixels under it are kept and put back when it closes, and window device contexts leave
+// it out while it is open.
+#include "window/wm.h"
+
+#include <algorithm>
+
+namespace fenwin::wm {
+
+namespace {
+
+constexpr int bar_padding = 7;
+constexpr int item_height = 18;
+constexpr int separator_height = 8;
+constexpr int check_area = 20;
+constexpr int right_margin = 20;
+
+Rect bar_rect(const WindowData& top) {
+    Frame f = frame_of(top);
+    int y = f.border + f.caption;
+    return {f.border, y, top.rect.width() - f.border, y + f.menu_bar};
+}
+
+bool selectable(const MenuItem& item) {
+    return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) && !item.popup;
+}
+
+MenuData* open_popup_data() {
+    auto& t = state().menu;
+    auto* top = window(t.top);
+    if (!top || t.bar_item < 0) return nullptr;
+    MenuData* bar = menu(top->menu);
+    if (!bar || std::size_t(t.bar_item) >= bar->items.size()) return nullptr;
+    return menu(bar->items[std::size_t(t.bar_item)].popup);
+}
+
+int popup_item_top(const MenuData& popup, int index) {
+    int y = 2;
+    for (int i = 0; i < index && std::size_t(i) < popup.items.size(); ++i)
+        y += (popup.items[std::size_t(i)].flags & MF_SEPARATOR) ? separator_height : item_height;
+    return y;
+}
+
+Size popup_size(const MenuData& popup) {
+    int width = 60;
+    for (const auto& item : popup.items) {
+        std::string_view text = item.text;
+        std::size_t tab = text.find('\t');
+        int w = ui::text_width(text.substr(0, tab), true, ui::font());
+        if (tab != std::string_view::npos)
+            w += 24 + ui::text_width(text.substr(tab + 1), false, ui::font());
+        width = std::max(width, w + check_area + right_margin);
+    }
+    return {width, popup_item_top(popup, int(popup.items.size())) + 2};
+}
+
+int popup_item_at(const MenuData& popup, Point framebuffer_point) {
+    auto& t = state().menu;
+    if (!t.popup_rect.contains(framebuffer_point)) return -1;
+    int y = framebuffer_point.y - t.popup_rect.top;
+    for (std::size_t i = 0; i < popup.items.size(); ++i) {
+        int top = popup_item_top(popup, int(i));
+        int h = (popup.items[i].flags & MF_SEPARATOR) ? separator_height : item_height;
+        if (y >= top && y < top + h) return int(i);
+    }
+    return -1;
+}
+
+void draw_check(DeviceContext& dc, int x, int y, Color color) {
+    // A tick: two strokes two pixels thick.
+    for (int i = 0; i < 3; ++i)
+        dc.fill_rect({x + i, y + 3 + i, x + i + 1, y + 5 + i}, color, RasterMode::Copy);
+    for (int i = 0; i < 5; ++i)
+        dc.fill_rect({x + 3 + i, y + 4 - i, x + 4 + i, y + 6 - i}, color, RasterMode::Copy);
+}
+
+void draw_popup() {
+    auto& t = state().menu;
+    auto* top = window(t.top);
+    MenuData* popup = open_popup_data();
+    if (!top || !popup || !t.open || !top->framebuffer) return;
+    auto dc = DeviceContext::create_for_surface(*top->framebuffer, {});
+    if (!dc) return;
+    Rect r = t.popup_rect;
+    dc->fill_rect(r, ui::face, RasterMode::Copy);
+    ui::frame_rect(*dc, r, ui::text);
+    Font& font = ui::font();
+    int text_h = font.metrics().height;
+    for (std::size_t i = 0; i < popup->items.size(); ++i) {
+        const MenuItem& item = popup->items[i];
+        int y = r.top + popup_item_top(*popup, int(i));
+        if (item.flags & MF_SEPARATOR) {
+            int mid = y + separator_height / 2 - 1;
+            dc->fill_rect({r.left + 2, mid, r.right - 2, mid + 1}, ui::shadow, RasterMode::Copy);
+            dc->fill_rect({r.left + 2, mid + 1, r.right - 2, mid + 2}, ui::light, RasterMode::Copy);
+            continue;
+        }
+        bool lit = int(i) == t.highlighted;
+        Color color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? ui::grey_text : ui::text;
+        if (lit) {
+            dc->fill_rect({r.left + 2, y, r.right - 2, y + item_height}, ui::highlight,
+                          RasterMode::Copy);
+            if (!(item.flags & MF_GRAYED)) color = ui::highlight_text;
+        }
+        int text_y = y + (item_height - text_h) / 2;
+        if (item.flags & MF_CHECKED) draw_check(*dc, r.left + 6, y + 5, color);
+        std::string_view text = item.text;
+        std::size_t tab = text.find('\t');
+        ui::draw_text(*dc, {r.left + check_area, text_y}, text.substr(0, tab), color, true, font);
+        if (tab != std::string_view::npos) {
+            std::string_view keys = text.substr(tab + 1);
+            int w = ui::text_width(keys, false, font);
+            ui::draw_text(*dc, {r.right - right_margin / 2 - w, text_y}, keys, color, false, font);
+        }
+        if (item.popup) {
+            int ax = r.right - 10, ay = y + item_height / 2;
+            for (int k = 0; k < 4; ++k)
+                dc->fill_rect({ax + k, ay - 3 + k, ax + k + 1, ay + 4 - k}, color,
+                              RasterMode::Copy);
+        }
+    }
+}
+
+void restore_under_popup() {
+    auto& t = state().menu;
+    auto* top = window(t.top);
+    if (!top || !t.saved || !top->framebuffer) {
+        t.saved.reset();
+        return;
+    }
+    Rect r = t.popup_rect.intersected(top->framebuffer->bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        int sy = y - t.popup_rect.top;
+        if (sy < 0 || sy >= t.saved->height()) continue;
+        std::copy_n(t.saved->row(sy) + (r.left - t.popup_rect.left), r.width(),
+                    top->framebuffer->row(y) + r.left);
+    }
+    top->framebuffer->note_change(r);
+    t.saved.reset();
+}
+
+void choose(int index) {
+    auto& t = state().menu;
+    MenuData* popup = open_popup_data();
+    if (!popup || index < 0 || std::size_t(index) >= popup->items.size()) return;
+    const MenuItem& item = popup->items[std::size_t(index)];
+    if (!selectable(item)) return;
+    std::uint16_t id = item.id;
+    FwWindow owner = t.top;
+    menu_close();
+    PostMessage(owner, WM_COMMAND, id, 0);
+}
+
+int next_selectable(const MenuData& popup, int from, int step) {
+    int n = int(popup.items.size());
+    if (n == 0) return -1;
+    int i = from;
+    for (int k = 0; k < n; ++k) {
+        i = ((i + step) % n + n) % n;
+        if (!(popup.items[std::size_t(i)].flags & MF_SEPARATOR)) return i;
+    }
+    return -1;
+}
+
+int bar_item_with_mnemonic(const MenuData& bar, char c) {
+    for (std::size_t i = 0; i < bar.items.size(); ++i) {
+        if (ui::mnemonic_of(bar.items[i].text) == c) return int(i);
+    }
+    return -1;
+}
+
+char upper(int key) {
+    if (key >= 'a' && key <= 'z') return char(key - 'a' + 'A');
+    return char(key);
+}
+
+} // namespace
+
+void menu_bar_layout(WindowData& top, std::vector<Rect>& items) {
+    items.clear();
+    MenuData* bar = menu(top.menu);
+    if (!bar) return;
+    Rect r = bar_rect(top);
+    int x = r.left + 2;
+    for (const auto& item : bar->items) {
+        int w = ui::text_width(item.text, true, ui::font()) + 2 * bar_padding;
+        items.push_back({x, r.top + 1, x + w, r.bottom - 1});
+        x += w;
+    }
+}
+
+int menu_bar_hit(WindowData& top, Point window_point) {
+    std::vector<Rect> items;
+    menu_bar_layout(top, items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].contains(window_point)) return int(i);
+    }
+    return -1;
+}
+
+void draw_menu_bar(WindowData& top) {
+    MenuData* bar = menu(top.menu);
+    Frame f = frame_of(top);
+    if (!bar || !f.menu_bar || !top.framebuffer) return;
+    auto dc = DeviceContext::create_for_surface(*top.framebuffer, {});
+    if (!dc) return;
+    Rect r = bar_rect(top);
+    dc->fill_rect(r, ui::face, RasterMode::Copy);
+    dc->fill_rect({r.left, r.bottom - 1, r.right, r.bottom}, ui::text, RasterMode::Copy);
+    std::vector<Rect> items;
+    menu_bar_layout(top, items);
+    auto& t = state().menu;
+    Font& font = ui::font();
+    int text_h = font.metrics().height;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = bar->items[i];
+        bool lit = t.top == top.handle && t.bar_item == int(i);
+        Color color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? ui::grey_text : ui::text;
+        if (lit) {
+            dc->fill_rect(items[i], ui::highlight, RasterMode::Copy);
+            color = ui::highlight_text;
+        }
+        ui::draw_text(
+            *dc, {items[i].left + bar_padding, items[i].top + (items[i].height() - text_h) / 2},
+            item.text, color, true, font);
+    }
+}
+
+bool menu_open_popup(WindowData& top, int bar_item, bool keyboard) {
+    auto& t = state().menu;
+    if (t.top && (t.top != top.handle || t.open)) menu_close();
+    MenuData* bar = menu(top.menu);
+    if (!bar || bar_item < 0 || std::size_t(bar_item) >= bar->items.size()) return false;
+    FwWindow handle = top.handle;
+    FwMenu popup_handle = bar->items[std::size_t(bar_item)].popup;
+    if (popup_handle) {
+        SendMessage(handle, WM_INITMENUPOPUP, WParam(popup_handle), bar_item);
+        if (!window(handle)) return false;
+    }
+    t.top = handle;
+    t.bar_item = bar_item;
+    t.open = false;
+    t.highlighted = -1;
+    MenuData* popup = open_popup_data();
+    if (!popup) {
+        // A bar item without a pop-up is chosen at once (when it is enabled).
+        MenuItem item = bar->items[std::size_t(bar_item)];
+        menu_close();
+        if (!(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
+            PostMessage(handle, WM_COMMAND, item.id, 0);
+        return true;
+    }
+    std::vector<Rect> items;
+    menu_bar_layout(top, items);
+    Size size = popup_size(*popup);
+    Rect fb = top.framebuffer->bounds();
+    int x = items[std::size_t(bar_item)].left;
+    int y = bar_rect(top).bottom;
+    x = std::max(0, std::min(x, fb.right - size.width));
+    y = std::max(0, std::min(y, fb.bottom - size.height));
+    t.popup_rect = Rect::from_size({x, y}, size).intersected(fb);
+    t.saved = Bitmap::create(std::max(1, t.popup_rect.width()), std::max(1, t.popup_rect.height()));
+    if (t.saved) {
+        for (int row = t.popup_rect.top; row < t.popup_rect.bottom; ++row)
+            std::copy_n(top.framebuffer->row(row) + t.popup_rect.left, t.popup_rect.width(),
+                        t.saved->row(row - t.popup_rect.top));
+    }
+    t.open = true;
+    if (keyboard) t.highlighted = next_selectable(*popup, -1, 1);
+    refresh_dcs(top);
+    draw_menu_bar(top);
+    draw_popup();
+    top.framebuffer->note_change(t.popup_rect);
+    return true;
+}
+
+void menu_close() {
+    auto& t = state().menu;
+    auto* top = window(t.top);
+    bool was_open = t.open;
+    if (was_open) restore_under_popup();
+    t.open = false;
+    t.top = nullptr;
+    t.bar_item = -1;
+    t.highlighted = -1;
+    t.saved.reset();
+    if (top) {
+        if (was_open) refresh_dcs(*top);
+        draw_menu_bar(*top);
+    }
+}
+
+bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
+    auto& t = state().menu;
+    bool press = event.kind == InputEvent::Kind::MouseButton && event.action == ButtonAction::Press;
+    bool release =
+        event.kind == InputEvent::Kind::MouseButton && event.action == ButtonAction::Release;
+    if (!t.top) {
+        if (!press || event.button != MouseButton::Left || !top.menu) return false;
+        int hit = menu_bar_hit(top, event.point);
+        if (hit < 0) return false;
+        menu_open_popup(top, hit, false);
+        return true;
+    }
+    if (t.top != top.handle) {
+        if (press) menu_close();
+        return press;
+    }
+    MenuData* popup = open_popup_data();
+    if (t.open && popup && t.popup_rect.contains(event.point)) {
+        int index = popup_item_at(*popup, event.point);
+        if (index != t.highlighted) {
+            t.highlighted = index;
+            draw_popup();
+        }
+        if (release) choose(index);
+        return true;
+    }
+    int hit = menu_bar_hit(top, event.point);
+    if (hit >= 0) {
+        if (press) {
+            if (hit == t.bar_item && t.open)
+                menu_close();
+            else
+                menu_open_popup(top, hit, false);
+        } else if (!release && hit != t.bar_item && t.open) {
+            menu_open_popup(top, hit, false);
+        }
+        return true;
+    }
+    if (press) {
+        menu_close();
+        return true;
+    }
+    if (t.open && t.highlighted >= 0 && !release) {
+        t.highlighted = -1;
+        draw_popup();
+    }
+    return true;
+}
+
+bool menu_handle_key(int key, bool alt, WindowData& top) {
+    auto& t = state().menu;
+    MenuData* bar = menu(top.menu);
+    if (!t.top) {
+        if (!bar) return false;
+        if (key == VK_F10) {
+            t.top = top.handle;
+            t.bar_item = 0;
+            t.open = false;
+            draw_menu_bar(top);
+            return true;
+        }
+        if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+            int hit = bar_item_with_mnemonic(*bar, upper(key));
+            if (hit < 0) return false;
+            menu_open_popup(top, hit, true);
+            return true;
+        }
+        return false;
+    }
+    if (t.top != top.handle || !bar || bar->items.empty()) {
+        menu_close();
+        return true;
+    }
+    int count = int(bar->items.size());
+    MenuData* popup = t.open ? open_popup_data() : nullptr;
+    switch (key) {
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10:
+        menu_close();
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT: {
+        int next = ((t.bar_item + (key == VK_LEFT ? -1 : 1)) % count + count) % count;
+        if (t.open) {
+            menu_open_popup(top, next, true);
+        } else {
+            t.bar_item = next;
+            draw_menu_bar(top);
+        }
+        return true;
+    }
+    case VK_UP:
+    case VK_DOWN:
+        if (popup) {
+            t.highlighted =
+                next_selectable(*popup, t.highlighted < 0 && key == VK_UP ? 0 : t.highlighted,
+                                key == VK_UP ? -1 : 1);
+            draw_popup();
+        } else {
+            menu_open_popup(top, t.bar_item, true);
+        }
+        return true;
+    case VK_RETURN:
+        if (popup)
+            choose(t.highlighted);
+        else
+            menu_open_popup(top, t.bar_item, true);
+        return true;
+    default:
+        break;
+    }
+    char c = upper(key);
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        if (popup) {
+            for (std::size_t i = 0; i < popup->items.size(); ++i) {
+                if (ui::mnemonic_of(popup->items[i].text) == c) {
+                    choose(int(i));
+                    return true;
+                }
+            }
+        } else {
+            int hit = bar_item_with_mnemonic(*bar, c);
+            if (hit >= 0) menu_open_popup(top, hit, true);
+        }
+    }
+    return true;
+}
+
+bool menu_handle_char(char) {
+    return state().menu.top != nullptr;
+}
+
+} // namespace fenwin::wm
+
+namespace fenwin {
+
+bool OpenMenuPopup(FwWindow handle, int position) {
+    auto* w = wm::window(handle);
+    if (!w || w->is_child()) return false;
+    if (position < 0) {
+        if (wm::state().menu.top == handle) wm::menu_close();
+        return true;
+    }
+    if (!GetSubMenu(w->menu, position)) return false;
+    return wm::menu_open_popup(*w, position, true);
+}
+
+int OpenMenuPosition(FwWindow handle) {
+    auto& t = wm::state().menu;
+    return (t.top == handle && t.open) ? t.bar_item : -1;
+}
+
+} // namespace fenwin
