@@ -10,6 +10,7 @@
 #include <fenwin/geometry.h>
 #include <fenwin/window_handles.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace fenwin::backend {
@@ -62,6 +63,21 @@ Backend* create_headless();
 #ifdef FENWIN_HAVE_SDL
 Backend* create_sdl();
 #endif
+
+// What the window manager tells a backend about its windows (window/windows.cpp).
+enum class HitArea : std::uint8_t {
+    Client,
+    Caption,
+    Left,
+    Right,
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
+};
+HitArea hit_test(FwWindow top_level, Point window_point);
 
 // The headless responder (dialogs.cpp keeps the one set by set_modal_responder).
 ModalAnswer ask_responder(const ModalRequest& request);

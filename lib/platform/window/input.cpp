@@ -211,6 +211,10 @@ void process_input(const InputEvent& e) {
     case InputEvent::Kind::Close:
         if (top && !top->is_child() && top->enabled) PostMessage(e.top, WM_CLOSE, 0, 0);
         break;
+    case InputEvent::Kind::Move:
+        if (top && !top->is_child())
+            MoveWindow(e.top, e.point.x, e.point.y, top->rect.width(), top->rect.height(), false);
+        break;
     case InputEvent::Kind::Expose:
         if (top) top->presented_count = ~std::uint64_t(0);
         break;

@@ -194,6 +194,37 @@ void set_active(FwWindow top) {
 
 } // namespace fenwin::wm
 
+namespace fenwin::backend {
+
+HitArea hit_test(FwWindow top_level, Point p) {
+    auto* w = wm::window(top_level);
+    if (!w || w->is_child() || w->maximized) return HitArea::Client;
+    wm::Frame f = wm::frame_of(*w);
+    int width = w->rect.width(), height = w->rect.height();
+    if (w->style & WS_THICKFRAME) {
+        constexpr int corner = 12;
+        bool left = p.x < f.border, right = p.x >= width - f.border;
+        bool top = p.y < f.border, bottom = p.y >= height - f.border;
+        bool near_left = p.x < corner, near_right = p.x >= width - corner;
+        bool near_top = p.y < corner, near_bottom = p.y >= height - corner;
+        if ((top && near_left) || (left && near_top)) return HitArea::TopLeft;
+        if ((top && near_right) || (right && near_top)) return HitArea::TopRight;
+        if ((bottom && near_left) || (left && near_bottom)) return HitArea::BottomLeft;
+        if ((bottom && near_right) || (right && near_bottom)) return HitArea::BottomRight;
+        if (left) return HitArea::Left;
+        if (right) return HitArea::Right;
+        if (top) return HitArea::Top;
+        if (bottom) return HitArea::Bottom;
+    }
+    if (f.caption && p.y >= f.border && p.y < f.border + f.caption && p.x >= f.border &&
+        p.x < width - f.border && wm::caption_button_at(*w, p) == wm::CaptionButton::None &&
+        w->enabled)
+        return HitArea::Caption;
+    return HitArea::Client;
+}
+
+} // namespace fenwin::backend
+
 namespace fenwin {
 
 using namespace wm;
@@ -418,6 +449,7 @@ bool ShowWindow(FwWindow handle, int command) {
             if (s.menu.top == handle) menu_close();
         }
         if (!w.is_child() && w.native && b.show_window) b.show_window(w.native, show);
+        if (!w.is_child()) w.presented_count = ~std::uint64_t(0);
         if (show) invalidate_subtree(w, true);
         if (auto* top = top_level_of(w)) refresh_dcs(*top);
     }

@@ -79,7 +79,8 @@ struct InputEvent {
         Minimize,
         Restore,
         Close,
-        Expose
+        Expose,
+        Move
     };
     Kind kind = Kind::MouseMove;
     FwWindow top = nullptr;

@@ -1,0 +1,401 @@
+// The SDL2 backend: each top-level window is a borderless SDL window showing its
+// framebuffer (fenwin draws frame, caption and menu bar itself; a hit test lets the
+// display move and resize the window by them). Display events become window-manager
+// input.
+//
+// Pacing: a changed framebuffer is shown at most once per display refresh; a present
+// asked for "now" (a block transfer into a window) first waits for the next refresh, so
+// animations driven by block transfers run at the display's pace.
+#include "backend.h"
+
+#include "window/wm.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fenwin::backend {
+
+struct NativeWindow {
+    SDL_Window* window = nullptr;
+    FwWindow owner = nullptr;
+    Uint64 last_present = 0;
+};
+
+namespace {
+
+struct SdlState {
+    std::vector<NativeWindow*> windows;
+    double refresh_seconds = 1.0 / 60.0;
+    std::map<SystemCursor, SDL_Cursor*> system_cursors;
+    std::map<FwCursor, SDL_Cursor*> image_cursors;
+};
+
+SdlState& sdl() {
+    static SdlState s;
+    return s;
+}
+
+Uint64 refresh_ticks() {
+    return Uint64(sdl().refresh_seconds * double(SDL_GetPerformanceFrequency()));
+}
+
+NativeWindow* native_of(Uint32 id) {
+    for (NativeWindow* n : sdl().windows) {
+        if (n->window && SDL_GetWindowID(n->window) == id) return n;
+    }
+    return nullptr;
+}
+
+SDL_HitTestResult hit_test_callback(SDL_Window*, const SDL_Point* area, void* data) {
+    auto* native = static_cast<NativeWindow*>(data);
+    switch (hit_test(native->owner, {area->x, area->y})) {
+    case HitArea::Caption:
+        return SDL_HITTEST_DRAGGABLE;
+    case HitArea::Left:
+        return SDL_HITTEST_RESIZE_LEFT;
+    case HitArea::Right:
+        return SDL_HITTEST_RESIZE_RIGHT;
+    case HitArea::Top:
+        return SDL_HITTEST_RESIZE_TOP;
+    case HitArea::Bottom:
+        return SDL_HITTEST_RESIZE_BOTTOM;
+    case HitArea::TopLeft:
+        return SDL_HITTEST_RESIZE_TOPLEFT;
+    case HitArea::TopRight:
+        return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case HitArea::BottomLeft:
+        return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case HitArea::BottomRight:
+        return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default:
+        return SDL_HITTEST_NORMAL;
+    }
+}
+
+NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view title, bool shown) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
+                   (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    std::string t(title);
+    SDL_Window* w = SDL_CreateWindow(t.c_str(), rect.left, rect.top, std::max(1, rect.width()),
+                                     std::max(1, rect.height()), flags);
+    if (!w) return nullptr;
+    auto* native = new NativeWindow;
+    native->window = w;
+    native->owner = owner;
+    SDL_SetWindowHitTest(w, hit_test_callback, native);
+    sdl().windows.push_back(native);
+    return native;
+}
+
+void destroy_window(NativeWindow* native) {
+    if (!native) return;
+    std::erase(sdl().windows, native);
+    if (native->window) SDL_DestroyWindow(native->window);
+    delete native;
+}
+
+void show_window(NativeWindow* native, bool shown) {
+    if (shown)
+        SDL_ShowWindow(native->window);
+    else
+        SDL_HideWindow(native->window);
+}
+
+void set_title(NativeWindow* native, std::string_view title) {
+    std::string t(title);
+    SDL_SetWindowTitle(native->window, t.c_str());
+}
+
+void set_rect(NativeWindow* native, const Rect& rect) {
+    int x, y, w, h;
+    SDL_GetWindowPosition(native->window, &x, &y);
+    SDL_GetWindowSize(native->window, &w, &h);
+    if (x != rect.left || y != rect.top) SDL_SetWindowPosition(native->window, rect.left, rect.top);
+    if (w != rect.width() || h != rect.height())
+        SDL_SetWindowSize(native->window, std::max(1, rect.width()), std::max(1, rect.height()));
+}
+
+void set_minimized(NativeWindow* native, bool minimized) {
+    if (minimized)
+        SDL_MinimizeWindow(native->window);
+    else
+        SDL_RestoreWindow(native->window);
+}
+
+void raise(NativeWindow* native) {
+    SDL_RaiseWindow(native->window);
+}
+
+bool present(NativeWindow* native, const Bitmap& framebuffer, bool now) {
+    Uint64 interval = refresh_ticks();
+    Uint64 ticks = SDL_GetPerformanceCounter();
+    if (!now && ticks - native->last_present < interval) return false;
+    if (now) {
+        Uint64 due = native->last_present + interval;
+        if (ticks < due) {
+            Uint64 wait_ms = (due - ticks) * 1000 / SDL_GetPerformanceFrequency();
+            if (wait_ms > 0) SDL_Delay(Uint32(std::min<Uint64>(wait_ms, 100)));
+        }
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(native->window);
+    if (!surface) return true;
+    int w = std::min(surface->w, framebuffer.width());
+    int h = std::min(surface->h, framebuffer.height());
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    // Pixels are 0x00BBGGRR: SDL's XBGR8888 ("BGR888").
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR888, framebuffer.data(),
+                      framebuffer.stride() * int(sizeof(std::uint32_t)), surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(native->window);
+    native->last_present = SDL_GetPerformanceCounter();
+    return true;
+}
+
+int virtual_key(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + int(k - SDLK_F1);
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    default:
+        return 0;
+    }
+}
+
+unsigned modifier_keys() {
+    SDL_Keymod mod = SDL_GetModState();
+    unsigned keys = 0;
+    if (mod & KMOD_SHIFT) keys |= MK_SHIFT;
+    if (mod & KMOD_CTRL) keys |= MK_CONTROL;
+    return keys;
+}
+
+// UTF-8 to the single-byte characters of the windows' texts (Windows-1252 below 256).
+std::string to_bytes(const char* utf8) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
+        unsigned code = *p;
+        int extra = code < 0x80 ? 0 : (code >> 5) == 6 ? 1 : (code >> 4) == 14 ? 2 : 3;
+        if (extra) code &= (0x3F >> extra);
+        ++p;
+        for (int i = 0; i < extra && *p; ++i, ++p) code = (code << 6) | (*p & 0x3F);
+        out.push_back(code < 256 ? char(code) : '?');
+    }
+    return out;
+}
+
+void translate(const SDL_Event& e) {
+    wm::InputEvent in;
+    switch (e.type) {
+    case SDL_MOUSEMOTION: {
+        NativeWindow* n = native_of(e.motion.windowID);
+        if (!n) return;
+        in.kind = wm::InputEvent::Kind::MouseMove;
+        in.top = n->owner;
+        in.point = {e.motion.x, e.motion.y};
+        in.keys = modifier_keys();
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        NativeWindow* n = native_of(e.button.windowID);
+        if (!n) return;
+        in.kind = wm::InputEvent::Kind::MouseButton;
+        in.top = n->owner;
+        in.point = {e.button.x, e.button.y};
+        in.button = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+                    : e.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                           : MouseButton::Left;
+        in.action = e.type == SDL_MOUSEBUTTONDOWN ? ButtonAction::Press : ButtonAction::Release;
+        in.keys = modifier_keys();
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int key = virtual_key(e.key.keysym.sym);
+        if (!key) return;
+        in.kind = wm::InputEvent::Kind::Key;
+        in.key = key;
+        in.action = e.type == SDL_KEYDOWN ? ButtonAction::Press : ButtonAction::Release;
+        in.alt = (e.key.keysym.mod & KMOD_ALT) != 0 && key != VK_MENU;
+        wm::post_input(in);
+        if (e.type == SDL_KEYDOWN && key == VK_BACK) {
+            // Text input brings no character for Backspace; the edit field wants one.
+            wm::InputEvent back;
+            back.kind = wm::InputEvent::Kind::Text;
+            back.text = "\b";
+            wm::post_input(back);
+        }
+        return;
+    }
+    case SDL_TEXTINPUT:
+        if (SDL_GetModState() & KMOD_ALT) return;
+        in.kind = wm::InputEvent::Kind::Text;
+        in.text = to_bytes(e.text.text);
+        break;
+    case SDL_WINDOWEVENT: {
+        NativeWindow* n = native_of(e.window.windowID);
+        if (!n) return;
+        in.top = n->owner;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            in.kind = wm::InputEvent::Kind::Resize;
+            in.size = {e.window.data1, e.window.data2};
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            in.kind = wm::InputEvent::Kind::Move;
+            in.point = {e.window.data1, e.window.data2};
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            in.kind = wm::InputEvent::Kind::Minimize;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            in.kind = wm::InputEvent::Kind::Restore;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            in.kind = wm::InputEvent::Kind::Close;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            in.kind = wm::InputEvent::Kind::Expose;
+            break;
+        default:
+            return;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    wm::post_input(in);
+}
+
+bool poll_events(int timeout_ms) {
+    SDL_Event e;
+    bool got = timeout_ms < 0    ? SDL_WaitEvent(&e) != 0
+               : timeout_ms == 0 ? SDL_PollEvent(&e) != 0
+                                 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    if (got) {
+        translate(e);
+        while (SDL_PollEvent(&e)) translate(e);
+    }
+    return true;
+}
+
+void set_cursor(FwCursor cursor) {
+    auto& s = sdl();
+    if (!cursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SystemCursor which;
+    SDL_Cursor* c = nullptr;
+    if (cursor_is_system(cursor, &which)) {
+        auto& slot = s.system_cursors[which];
+        if (!slot) {
+            SDL_SystemCursor id = which == SystemCursor::Wait    ? SDL_SYSTEM_CURSOR_WAIT
+                                  : which == SystemCursor::Cross ? SDL_SYSTEM_CURSOR_CROSSHAIR
+                                  : which == SystemCursor::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                 : SDL_SYSTEM_CURSOR_ARROW;
+            slot = SDL_CreateSystemCursor(id);
+        }
+        c = slot;
+    } else if (const ResourceImage* image = cursor_image(cursor)) {
+        auto& slot = s.image_cursors[cursor];
+        if (!slot) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height,
+                                                                  32, SDL_PIXELFORMAT_ABGR8888);
+            if (surface) {
+                for (int y = 0; y < image->height; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(
+                        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+                    for (int x = 0; x < image->width; ++x) {
+                        std::uint32_t p = image->pixels[std::size_t(y * image->width + x)];
+                        row[x] = p == transparent_pixel ? 0 : (p | 0xFF000000u);
+                    }
+                }
+                slot = SDL_CreateColorCursor(surface, image->hot_x, image->hot_y);
+                SDL_FreeSurface(surface);
+            }
+        }
+        c = slot;
+    }
+    if (c) SDL_SetCursor(c);
+}
+
+void shutdown() {
+    for (NativeWindow* n : std::vector<NativeWindow*>(sdl().windows)) destroy_window(n);
+    SDL_Quit();
+}
+
+} // namespace
+
+Backend* create_sdl() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    static Backend b;
+    b.name = "sdl";
+    b.presents = true;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        b.desktop = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        sdl().refresh_seconds = 1.0 / double(mode.refresh_rate);
+    b.create_window = create_window;
+    b.destroy_window = destroy_window;
+    b.show_window = show_window;
+    b.set_title = set_title;
+    b.set_rect = set_rect;
+    b.set_minimized = set_minimized;
+    b.raise = raise;
+    b.present = present;
+    b.poll_events = poll_events;
+    b.set_cursor = set_cursor;
+    b.shutdown = shutdown;
+    SDL_StartTextInput();
+    return &b;
+}
+
+} // namespace fenwin::backend
