@@ -63,7 +63,10 @@ double find_minimum(double ax, double bx, double tol, RealFunction1 f) {
                 if (2 * std::fabs(p) < std::fabs(q * r) && q * (a - x) < p && p < q * (b - x)) {
                     d = p / q;
                     double u = x + d;
-                    if (u - a < tol2 || b - u < tol2) d = tol2 * sign_of(xm - x);
+                    // f must not be evaluated too close to a or b. The step is tol1, as in
+                    // Brent's program: a step of tol2 can land on b itself again and again
+                    // when x is tol2 away from it, and the search then stalls.
+                    if (u - a < tol2 || b - u < tol2) d = tol1 * sign_of(xm - x);
                     parabolic = true;
                 }
             }
