@@ -108,6 +108,9 @@ VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
 
 /* Debug mode on (low byte nonzero) or off; on at load. */
 void SETDEBUGMODE(uint16_t on); /* 23 */
+/* Shows the message in a stop box "debugging ... Continue?" with Yes and No while debug
+   mode is on; No ends the program with exit code 255. A NULL message shows an empty text. */
+void DEBUG(const VZPSTRING* message); /* 22 */
 /* 130 (version 1.30). */
 int16_t VZGETVERSION(void); /* 30 */
 /* 1 when less than 8192 bytes of heap are available, else 0. */
@@ -117,6 +120,13 @@ uint16_t VZLOWMEMORY(void); /* 21 */
 VZCOLOR VZRGB(int16_t red, int16_t green, int16_t blue, int16_t nearest); /* 11 */
 /* Copies the 16 standard colours to colors[16]; NULL does nothing. */
 void VZGETCOLORSET(VZCOLOR* colors); /* 35 */
+
+/* Colour style 1 light, 2 dark, other numbers colourful: sets pen, font, colours, write
+   mode and justification and the user-coordinate defaults; the window is not cleared. */
+void VZSKORPSTYLE(VZGRAPH graph, int16_t style); /* 31 */
+/* A second window that receives the graph window's paint and mouse messages unchanged;
+   NULL stops the routing. Leaves the current graph alone. */
+void VZSETMESSAGEROUTE(VZGRAPH graph, VZWINDOW window); /* 33 */
 
 /* ---- end library frame ---- */
 
@@ -192,9 +202,144 @@ void VZDISPOSEBLOCK(void* block, uint16_t size); /* 28 */
 /* ---- end arrays and blocks ---- */
 
 /* ---- graph window and pixel primitives (101-146) ---- */
+
+/* Graph window: a child of `parent` at x, y with a client area of |width| x |height|.
+   flags bits 0-2: default drawing mode 1 Foreground, 2 AutoRedraw, 3 Background,
+   4 DelayRedraw (0, 5-7 give 1); bit 6 (64) a thin border; bit 7 (128) created hidden.
+   The new graph becomes current. NULL when the window or its memory bitmaps cannot be
+   made (a NULL parent included). */
+VZGRAPH VZOPENGRAPH(VZWINDOW parent, int16_t x, int16_t y, int16_t width, int16_t height,
+                    uint16_t flags); /* 101 */
+/* Destroys the window; the handle is invalid afterwards. */
+void VZCLOSEGRAPH(VZGRAPH graph); /* 102 */
+/* Mode 1-4 if the graph's bitmaps allow it (else the mode stays); resets pen, font and
+   colours to the style, clears the window. Returns the mode in force, 0 for NULL. */
+int16_t VZSETDRAWINGMODE(VZGRAPH graph, int16_t mode); /* 103 */
+int16_t VZWINDOWWIDTH(VZGRAPH graph);  /* 104: client width, 0 for NULL */
+int16_t VZWINDOWHEIGHT(VZGRAPH graph); /* 105: client height, 0 for NULL */
+int16_t VZCELLWIDTH(VZGRAPH graph);    /* 106: width of "0" in the current font */
+int16_t VZCELLHEIGHT(VZGRAPH graph);   /* 107: character height plus leading */
+int16_t VZENDTEXTX(VZGRAPH graph);     /* 108: text cursor x after the last text */
+int16_t VZENDTEXTY(VZGRAPH graph);     /* 109: text cursor y */
+void VZTEXTCOLOR(VZGRAPH graph, VZCOLOR color); /* 110 */
+/* Face 1 "Times-Roman", 2 "Helvetica", 4 "Symbol", 5 "Courier New", other "terminal";
+   style 1 plain, 2 bold, 3 italic, 4 bold italic; size in points (sign ignored); fonts
+   above 1000 pixels are refused. VZFONT2 adds the orientation 1-4 (other values 1):
+   1 normal, 2 upwards, 3 upside down, 4 downwards. */
+void VZFONT(VZGRAPH graph, int16_t face, int16_t style, int16_t size); /* 111 */
+void VZBACKCOLOR(VZGRAPH graph, VZCOLOR color);  /* 112 */
+void VZGRAPHCOLOR(VZGRAPH graph, VZCOLOR color); /* 113: pen and fill colour */
+/* 1 copy, 2 inverse, 3 and, 4 or, 5 xor; other modes change nothing. */
+void VZWRITEMODE(VZGRAPH graph, int16_t mode); /* 114 */
+/* Style 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot (others ignored). */
+void VZPEN(VZGRAPH graph, VZCOLOR color, int16_t style, int16_t width); /* 115 */
+/* Back to the graph's colour style and the user-coordinate defaults; no clearing. */
+void VZDEFAULTS(VZGRAPH graph); /* 116 */
+void VZCLEARWINDOW(VZGRAPH graph); /* 117: background colour, text cursor to 0, 0 */
+/* Pixel primitives; rectangles name two corner pixels, both included. */
+void VZGPFILL(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, VZCOLOR color,
+              int16_t mode); /* 118 */
+void VZGPPIXEL(VZGRAPH graph, int16_t x, int16_t y); /* 119 */
+void VZGPCOLORPIXEL(VZGRAPH graph, int16_t x, int16_t y, VZCOLOR color); /* 120 */
+void VZGPLINE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 121 */
+void VZGPRECTANGLE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                   uint16_t filled); /* 122 */
+/* count points x, y, x, y, ... ; NULL points or count < 1 draw nothing. */
+void VZGPPOLY(VZGRAPH graph, int16_t count, const int16_t* points, uint16_t filled); /* 123 */
+void VZGPCIRCLE(VZGRAPH graph, int16_t x, int16_t y, int16_t radius, uint16_t filled); /* 124 */
+/* The first 255 characters of the text at x, y; NULL draws nothing. */
+void VZGPTEXT(VZGRAPH graph, int16_t x, int16_t y, const char* text); /* 125 */
+/* A copy of the rectangle as a new image the caller frees with VZCLEARIMAGE; NULL for an
+   inverted rectangle or without memory. */
+VZIMAGE VZGETIMAGE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 126 */
+/* Mode 1 copy, 2 inverse, 3 and, 4 or, 5 xor; other modes or a NULL image: nothing. */
+void VZPUTIMAGE(VZGRAPH graph, int16_t x, int16_t y, VZIMAGE image, int16_t mode); /* 127 */
+void VZCLEARIMAGE(VZIMAGE image); /* 128 */
+void VZSCROLLRECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t dx,
+                  int16_t dy); /* 129 */
+void VZSCROLLWINDOW(VZGRAPH graph, int16_t dx, int16_t dy); /* 130 */
+/* Memory picture to the window (nothing in Foreground mode). */
+void VZDISPATCHTOWINDOW(VZGRAPH graph); /* 131 */
+void VZDISPATCHTORECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 132 */
+/* Repaint source to the window. */
+void VZREDRAWTOWINDOW(VZGRAPH graph); /* 133 */
+void VZREDRAWTORECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 134 */
+/* 1 start, 2 end, 3 centre (others 1); returns the previous one, 0 for NULL. */
+int16_t VZTEXTJUSTIFIED(VZGRAPH graph, int16_t justification); /* 137 */
+void VZFONT2(VZGRAPH graph, int16_t face, int16_t style, int16_t size,
+             int16_t orientation); /* 138 */
+/* Moves and resizes; the window is cleared. 0 if a memory bitmap could not be made. */
+uint16_t VZRESIZE(VZGRAPH graph, int16_t x, int16_t y, int16_t width, int16_t height); /* 139 */
+void VZSHOWGRAPH(VZGRAPH graph); /* 140 */
+void VZHIDEGRAPH(VZGRAPH graph); /* 141 */
+VZWINDOW VZGETGRAPHHWND(VZGRAPH graph); /* 142: NULL for NULL */
+/* 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam, 6 = 1; others change nothing.
+   Returns the previous shape, 0 for NULL. */
+int16_t VZSETMOUSESHAPE(VZGRAPH graph, int16_t shape); /* 143 */
+void VZSETWAITING(VZGRAPH graph, uint16_t waiting); /* 144: hourglass or arrow */
+void VZGETPAINTINFO(VZGRAPH graph, VZPAINTINFO* destination); /* 145 */
+/* destination[0] = x, destination[1] = y of the last mouse message. */
+void VZGETMOUSEPOS(VZGRAPH graph, int16_t* destination); /* 146 */
+
 /* ---- end graph window and pixel primitives ---- */
 
 /* ---- user coordinates, axes and titles (201-252, 34, 420) ---- */
+
+/* Setters store values for the next VZSETSCALES; a NULL graph does nothing. */
+void VZSETRANGES(VZGRAPH graph, double x_low, double x_high, double y_low, double y_high); /* 201 */
+void VZSETRANGES3(VZGRAPH graph, double x_low, double x_high, double y_low, double y_high,
+                  double z_low, double z_high); /* 202 */
+/* Requested crossing point of the axes. */
+void VZSETORIGIN(VZGRAPH graph, double x, double y); /* 203 */
+void VZSETORIGIN3(VZGRAPH graph, double x, double y, double z); /* 204 */
+/* Radians; the view becomes spatial when |elevation| > 0.0001. */
+void VZSETVIEWANGLES(VZGRAPH graph, double elevation, double azimuth); /* 205 */
+/* Plane view: elevation 0, azimuth -pi/2, plane height 0. */
+void VZSETVIEW2D(VZGRAPH graph); /* 206 */
+/* Space view: elevation 60 degrees, azimuth -75 degrees. */
+void VZSETVIEW3D(VZGRAPH graph); /* 207 */
+/* Axis and pip colour, colour of the axis numbers, and the pen colour (at once). */
+void VZSETCOLORS(VZGRAPH graph, VZCOLOR axis, VZCOLOR pip, VZCOLOR number, VZCOLOR pen); /* 208 */
+/* Margins in pixels around the plot area (note the order). */
+void VZSETMARGINS(VZGRAPH graph, int16_t left, int16_t top, int16_t right, int16_t bottom); /* 209 */
+/* Numbered graph parameter; unknown indices are ignored. Not range-checked. */
+void VZSETGRAPHPARAM(VZGRAPH graph, int16_t index, int16_t value); /* 210 */
+/* Computes the scale state from the settings. Repaired problems leave 10602, 10603 or
+   10604 in the last-error state; an unusable range leaves the previous scale state. */
+void VZSETSCALES(VZGRAPH graph); /* 211 */
+/* User point to window pixel, clamped to +-30000; 0 for a NULL graph. The 2D forms use
+   the plane height as z. */
+int16_t VZUSERTOWINDOWX(VZGRAPH graph, double x, double y); /* 217 */
+int16_t VZUSERTOWINDOWY(VZGRAPH graph, double x, double y); /* 218 */
+/* Window pixel to user x or y on the plane z = crossing z; 0 for a NULL graph. Leaves the
+   current graph alone. */
+double VZWINDOWTOUSERX(VZGRAPH graph, int16_t window_x, int16_t window_y); /* 219 */
+double VZWINDOWTOUSERY(VZGRAPH graph, int16_t window_x, int16_t window_y); /* 220 */
+int16_t VZUSERTOWINDOWX3(VZGRAPH graph, double x, double y, double z); /* 221 */
+int16_t VZUSERTOWINDOWY3(VZGRAPH graph, double x, double y, double z); /* 222 */
+/* As VZWINDOWTOUSERX/Y, stored through result; a NULL graph or result does nothing. */
+void VZWINDOWTOUSERXBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y,
+                          double* result); /* 241 */
+void VZWINDOWTOUSERYBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y,
+                          double* result); /* 242 */
+/* VZSETSCALES with independent scales on the three axes from now on (parameter 130 = 2). */
+void VZSETSCALESABS(VZGRAPH graph); /* 243 */
+/* Label settings 1..7, or 8 for the current text settings; other numbers and a NULL
+   record do nothing. Setting 8 with automatic placement rewrites the record first. */
+void VZGETLABELSETTINGS(VZGRAPH graph, int16_t which, VZLABELSETTINGS* record); /* 244 */
+void VZSETLABELSETTINGS(VZGRAPH graph, int16_t which, VZLABELSETTINGS* record); /* 245 */
+/* Graph colour index 1..19; other indices show the debug box and change nothing (the get
+   gives 0). */
+void VZSETGRAPHCOLOR(VZGRAPH graph, int16_t index, VZCOLOR color); /* 246 */
+VZCOLOR VZGETGRAPHCOLOR(VZGRAPH graph, int16_t index); /* 247 */
+/* Numbered graph parameter; 0 for unknown indices and a NULL graph. */
+int16_t VZGETGRAPHPARAM(VZGRAPH graph, int16_t index); /* 250 */
+/* Axis ends, crossings and view angles of the last VZSETSCALES; NULL does nothing. */
+void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
+/* Writes x in exactly width characters (fixed or exponent form) plus a zero into text,
+   which holds width + 1 bytes. Returns 0, 10201 when x (or NaN, infinity) does not fit, or
+   10202 for a width above 254 or a NULL text; on error text is untouched. */
+int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */

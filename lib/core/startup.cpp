@@ -2,13 +2,9 @@
 
 #include "core/last_error.h"
 #include "core/library_state.h"
+#include "eval/expression_unit.h"
 #include "window/colors.h"
 #include "window/graph_window.h"
-
-#if __has_include("eval/expression_unit.h")
-#include "eval/expression_unit.h"
-#define FENPLOT_HAVE_EXPRESSION_UNIT 1
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -38,15 +34,11 @@ void startup() {
     g_started = true;
     // The run time's heap (fenwin::heap) needs no start-up of its own.
     start_utility_unit();
-#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
     eval::expression_unit_startup();
-#endif
     if (!window::register_graph_window_class()) std::exit(255);
-        // The number-format, user-coordinate, plot and numerics units keep no state that needs
-        // setting up.
-#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
+    // The number-format, user-coordinate, plot and numerics units keep no state that needs
+    // setting up.
     eval::enter_builtin_names();
-#endif
     // Runs before the run time's own exit work (atexit handlers run in reverse order), also
     // for programs that link the static libraries.
     if (!g_exit_procedure_installed) {
@@ -58,9 +50,7 @@ void startup() {
 void shutdown() {
     if (!g_started) return;
     g_started = false;
-#ifdef FENPLOT_HAVE_EXPRESSION_UNIT
     eval::expression_unit_shutdown();
-#endif
 }
 
 bool is_started() {

@@ -1,5 +1,6 @@
 // Exports of the library frame: debug box, version, memory test, colours.
 
+#include "core/debug_box.h"
 #include "core/library_state.h"
 #include "core/version.h"
 #include "exports/guard.h"
@@ -12,6 +13,11 @@
 using namespace fenplot;
 
 extern "C" {
+
+void DEBUG(const VZPSTRING* message) {
+    exports::guarded(
+        [&] { core::Debug(core::view_of(reinterpret_cast<const core::PString*>(message))); });
+}
 
 void SETDEBUGMODE(uint16_t on) {
     core::library_state().debug_mode = (on & 0xFF) != 0;

@@ -1,10 +1,242 @@
 #include "window/graph_window.h"
 
+#include "core/current_graph.h"
+#include "core/library_state.h"
+#include "grap/graph_defaults.h"
+#include "grap/scales.h"
+#include "window/style.h"
+#include "window/surfaces.h"
+
+#include <fenwin/window.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace fenplot::window {
 
+using core::GraphRecord;
+
+namespace {
+
+constexpr int graph_word = 0; // the window's extra word holding its graph handle
+
+fenwin::LParam handle_param(const GraphRecord* graph) {
+    return fenwin::LParam(reinterpret_cast<std::intptr_t>(graph));
+}
+
+FwCursor load_cursor(int shape) {
+    switch (shape) {
+    case 2:
+        return fenwin::LoadCursor(nullptr, fenwin::IDC_WAIT);
+    case 3:
+        return fenwin::LoadCursor(nullptr, fenwin::IDC_CROSS);
+    case 4:
+        return fenwin::LoadCursor(core::library_module(), "VzHand");
+    case 5:
+        return fenwin::LoadCursor(nullptr, fenwin::IDC_IBEAM);
+    default:
+        return fenwin::LoadCursor(nullptr, fenwin::IDC_ARROW);
+    }
+}
+
+void set_shape_cursor(GraphRecord& graph) {
+    int shape = graph.mouse_shape;
+    if (shape >= 1 && shape <= 6) fenwin::SetCursor(graph.cursors[std::size_t(shape - 1)]);
+}
+
+// Puts back what the library displaced, deletes its own objects and surfaces, destroys
+// the window if it still exists and frees the record.
+void destroy_record(GraphRecord* graph) {
+    destroy_surfaces(*graph);
+    if (graph->window) {
+        FwWindow window = graph->window;
+        graph->window = nullptr;
+        fenwin::SetWindowLong(window, graph_word, 0);
+        fenwin::DestroyWindow(window);
+    }
+    grap::release_titles(graph->grap);
+    GraphRecord::dispose(graph);
+}
+
+// After a notification the parent may have closed the graph: the record is still there
+// only while the window is.
+GraphRecord* still_open(FwWindow window) {
+    return fenwin::IsWindow(window) ? graph_of_window(window) : nullptr;
+}
+
+fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wparam) {
+    fenwin::PaintRecord paint;
+    fenwin::BeginPaint(window, &paint);
+    if (graph) {
+        redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
+        static_assert(sizeof(graph->last_paint) == sizeof(paint));
+        std::memcpy(&graph->last_paint, &paint, sizeof(paint));
+        fenwin::SendMessage(fenwin::GetParent(window), repainted_message, wparam,
+                            handle_param(graph));
+        graph = still_open(window);
+        if (graph && graph->route_window)
+            fenwin::SendMessage(graph->route_window, fenwin::WM_PAINT, wparam, handle_param(graph));
+    }
+    fenwin::EndPaint(window, &paint);
+    return 0;
+}
+
+fenwin::LResult on_mouse(FwWindow window, GraphRecord* graph, std::uint32_t message,
+                         fenwin::WParam wparam, fenwin::LParam lparam) {
+    if (graph) {
+        if (message == fenwin::WM_MOUSEMOVE) set_shape_cursor(*graph);
+        graph->mouse_x = fenwin::LOWORD(lparam);
+        graph->mouse_y = fenwin::HIWORD(lparam);
+        fenwin::SendMessage(fenwin::GetParent(window), message + parent_mouse_offset, wparam,
+                            handle_param(graph));
+        graph = still_open(window);
+        if (graph && graph->route_window)
+            fenwin::SendMessage(graph->route_window, message, wparam, handle_param(graph));
+    }
+    return fenwin::DefWindowProc(window, message, wparam, lparam);
+}
+
+fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
+                                       fenwin::WParam wparam, fenwin::LParam lparam) {
+    GraphRecord* graph = graph_of_window(window);
+    core::set_current_graph(graph);
+    switch (message) {
+    case fenwin::WM_PAINT:
+        return on_paint(window, graph, wparam);
+    case fenwin::WM_DESTROY:
+        if (graph) {
+            graph->window = nullptr;
+            fenwin::SetWindowLong(window, graph_word, 0);
+            destroy_record(graph);
+        }
+        return 0;
+    default:
+        if (message >= fenwin::WM_MOUSEFIRST && message <= fenwin::WM_MOUSELAST)
+            return on_mouse(window, graph, message, wparam, lparam);
+        return fenwin::DefWindowProc(window, message, wparam, lparam);
+    }
+}
+
+bool g_class_registered = false;
+
+} // namespace
+
+GraphRecord* graph_of_window(FwWindow window) {
+    if (!window || !g_class_registered) return nullptr;
+    return reinterpret_cast<GraphRecord*>(fenwin::GetWindowLong(window, graph_word));
+}
+
 bool register_graph_window_class() {
-    // FIXME: registers nothing until the window manager is linked in.
-    return true;
+    if (g_class_registered) return true;
+    FwModule module = core::library_module();
+    if (!module) return false;
+    fenwin::WindowClass window_class;
+    window_class.style = fenwin::CS_OWNDC | fenwin::CS_DBLCLKS;
+    window_class.procedure = graph_window_procedure;
+    window_class.class_extra = 0;
+    window_class.window_extra = 4;
+    window_class.instance = module;
+    window_class.icon = fenwin::LoadIcon(module, "SKORP");
+    window_class.cursor = nullptr;
+    window_class.background = std::nullopt;
+    window_class.class_name = graph_class_name;
+    g_class_registered = fenwin::RegisterClass(window_class);
+    return g_class_registered;
+}
+
+std::int16_t set_mouse_shape(GraphRecord& graph, int shape) {
+    std::int16_t previous = graph.mouse_shape;
+    if (shape == 6) shape = 1;
+    if (shape < 1 || shape > 5) return previous;
+    FwCursor& cursor = graph.cursors[std::size_t(shape - 1)];
+    if (!cursor) cursor = load_cursor(shape);
+    graph.mouse_shape = std::int16_t(shape);
+    fenwin::SetCursor(cursor);
+    return previous;
+}
+
+GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, std::uint16_t flags) {
+    core::LibraryState& state = core::library_state();
+    core::StyleBlock block = style_block(0);
+    block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
+    state.creation_border = (flags & flag_border) != 0;
+
+    auto positive = [](int side) { return std::int16_t(std::min(std::abs(side), 32767)); };
+    GraphRecord* graph = nullptr;
+    bool border = state.creation_border;
+    state.creation_border = false;
+    {
+        graph = GraphRecord::create();
+        if (!graph) return nullptr;
+        graph->style = block;
+        graph->client_width = positive(width);
+        graph->client_height = positive(height);
+        if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
+            graph->style.default_drawing_mode = core::foreground_mode;
+        graph->drawing_mode = graph->style.default_drawing_mode;
+
+        std::uint32_t style = fenwin::WS_CHILD | fenwin::WS_CLIPSIBLINGS | fenwin::WS_CLIPCHILDREN;
+        if (border) style |= fenwin::WS_BORDER;
+        FwWindow window = fenwin::CreateWindow(graph_class_name, graph_caption, style, x, y,
+                                               graph->client_width, graph->client_height, parent,
+                                               nullptr, core::library_module(), nullptr, 0);
+        if (!window) {
+            GraphRecord::dispose(graph);
+            return nullptr;
+        }
+        graph->window = window;
+        fenwin::SetWindowLong(window, graph_word, reinterpret_cast<std::intptr_t>(graph));
+        graph->surfaces[core::window_surface] = fenwin::GetDC(window);
+        if (!graph->surfaces[core::window_surface] || !make_memory_bitmaps(*graph)) {
+            // The window's destruction frees the record and what was made for it.
+            fenwin::DestroyWindow(window);
+            return nullptr;
+        }
+    }
+
+    core::set_current_graph(graph);
+    graph->cell_metrics_valid = false;
+    graph->route_window = nullptr;
+    graph->cursors = {};
+    graph->mouse_shape = 1;
+    set_mouse_shape(*graph, 6);
+    apply_style_block(graph->style);
+    grap::reset_graph_defaults();
+    fenwin::BringWindowToTop(graph->window);
+    if (!(flags & flag_hidden)) fenwin::ShowWindow(graph->window, fenwin::SW_SHOW);
+    // Showing may have painted and run the parent's handler, which may call exports.
+    core::set_current_graph(graph);
+    clear_window();
+    dispatch_to_window();
+    grap::SetScales();
+    return graph;
+}
+
+void close_graph(GraphRecord* graph) {
+    if (!graph) return;
+    GraphRecord* current = core::current_graph();
+    // The window's destruction frees the record (WM_DESTROY).
+    fenwin::DestroyWindow(graph->window);
+    core::set_current_graph(current == graph ? nullptr : current);
+}
+
+bool resize_graph(int x, int y, int width, int height) {
+    GraphRecord* graph = core::current_graph();
+    if (!graph) return false;
+    FwWindow window = graph->window;
+    auto positive = [](int side) { return std::min(std::abs(side), 32767); };
+    fenwin::MoveWindow(window, x, y, positive(width), positive(height), true);
+    if (!fenwin::IsWindow(window)) return false;
+    core::set_current_graph(graph);
+    fenwin::Rect client;
+    if (fenwin::GetClientRect(window, &client)) {
+        graph->client_width = std::int16_t(std::clamp(client.right, 0, 32767));
+        graph->client_height = std::int16_t(std::clamp(client.bottom, 0, 32767));
+    }
+    bool made = remake_memory_bitmaps(*graph);
+    clear_window();
+    dispatch_to_window();
+    return made;
 }
 
 } // namespace fenplot::window
@@ -12,7 +244,13 @@ bool register_graph_window_class() {
 namespace fenplot::core {
 
 FwModule library_module() {
-    return nullptr;
+    static FwModule module = [] {
+        FwModule made = fenwin::find_module("fenplot");
+        if (!made) made = fenwin::create_module("fenplot");
+        if (made) fenwin::add_library_resources(made);
+        return made;
+    }();
+    return module;
 }
 
 } // namespace fenplot::core

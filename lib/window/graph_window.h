@@ -3,7 +3,11 @@
 // The graph window: its class, its window procedure, opening and closing graphs, and the
 // small operations on the window itself.
 
+#include "core/graph_record.h"
+
 #include <fenwin/window_handles.h>
+
+#include <cstdint>
 
 namespace fenplot::window {
 
@@ -11,8 +15,37 @@ namespace fenplot::window {
 constexpr const char* graph_class_name = "VzWindow";
 constexpr const char* graph_caption = "Vizbench Generic";
 
+// Messages a graph window sends: to its parent after each repaint, and mouse messages
+// renumbered for the parent (512..521 become 1536..1545). The second parameter is always
+// the graph handle.
+constexpr std::uint32_t repainted_message = 1024 + 15;
+constexpr std::uint32_t parent_mouse_offset = 1024;
+
+// Flags of open_graph.
+constexpr std::uint16_t flag_mode_mask = 0x0007; // default drawing mode 1..4, others 1
+constexpr std::uint16_t flag_border = 0x0040;    // a thin border
+constexpr std::uint16_t flag_hidden = 0x0080;    // created hidden
+
 // Registers the graph window class in the library's module (once); false on failure.
 bool register_graph_window_class();
+
+// Opens a graph window as a child of `parent`; the new graph becomes current. Null when
+// the window, its surfaces or memory could not be had (everything made is released).
+core::GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height,
+                              std::uint16_t flags);
+// Destroys the graph's window, which frees the record; the current graph stays unless it
+// was this one.
+void close_graph(core::GraphRecord* graph);
+// Moves and resizes the window, re-makes the bitmaps as needed, clears and dispatches;
+// false when a bitmap could not be made.
+bool resize_graph(int x, int y, int width, int height);
+
+// Shape 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam, 6 = 1; others change nothing.
+// Returns the shape before.
+std::int16_t set_mouse_shape(core::GraphRecord& graph, int shape);
+
+// The record of a graph window, or null.
+core::GraphRecord* graph_of_window(FwWindow window);
 
 } // namespace fenplot::window
 

@@ -33,8 +33,11 @@ std::map<std::string, int> table_entries() {
 // Declarations "... NAME(...); /* number */", possibly spread over several lines.
 std::map<std::string, int> header_entries() {
     std::string header = read_file(FENPLOT_SOURCE_DIR "/include/fenplot.h");
+    // Comments other than the number comments go first, so that their words are not taken
+    // for declarations.
+    header = std::regex_replace(header, std::regex(R"(/\*(?!\s*[0-9])[\s\S]*?\*/)"), " ");
     std::map<std::string, int> entries;
-    std::regex declaration(R"(\b([A-Z][A-Z0-9_]*)\s*\([^;{}]*\)\s*;\s*/\*\s*([0-9]+)\s*\*/)");
+    std::regex declaration(R"(\b([A-Z][A-Z0-9_]*)\s*\([^;{}]*\)\s*;\s*/\*\s*([0-9]+)\b)");
     for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration);
          it != std::sregex_iterator(); ++it)
         entries[(*it)[1]] = std::stoi((*it)[2]);

@@ -1,0 +1,30 @@
+#include "core/debug_box.h"
+
+#include "core/library_state.h"
+#include "core/pstring.h"
+
+#include <fenwin/window.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace fenplot::core {
+
+void Debug(std::string_view message) {
+    if (!library_state().debug_mode) return;
+    // The message is the caller's: keep our own copy while the box runs its message loop.
+    std::string text(PString::from(message).view());
+    int answer =
+        fenwin::MessageBox(nullptr, text, debug_caption, fenwin::MB_YESNO | fenwin::MB_ICONSTOP);
+    if (answer == fenwin::IDNO) std::exit(255); // runs the exit procedures (core/startup.h)
+}
+
+void set_debug_mode(bool on) {
+    library_state().debug_mode = on;
+}
+
+bool debug_mode() {
+    return library_state().debug_mode;
+}
+
+} // namespace fenplot::core

@@ -1,0 +1,140 @@
+#include "window/primitives.h"
+
+#include "core/current_graph.h"
+#include "core/graph_record.h"
+#include "window/style.h"
+#include "window/surfaces.h"
+
+#include <fenwin/graphics.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace fenplot::window {
+
+namespace {
+
+// Rectangles and ellipses leave out their right and bottom edge, hence the + 1 wherever a
+// caller's corner pixel must be drawn.
+fenwin::Rect inclusive(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    return {x1, y1, x2 + 1, y2 + 1};
+}
+
+} // namespace
+
+void fill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, fenwin::Color color,
+          int write_mode) {
+    if (write_mode < 1 || write_mode > 5) return;
+    // A rectangle with a solid pen and brush of one colour sets every pixel of its bounds
+    // once, which is what a colour fill does directly, without touching the selected objects.
+    fenwin::Rect bounds = inclusive(x1, y1, x2, y2);
+    for (const DrawingTarget& target : drawing_targets())
+        target.dc->fill_rect(bounds, color & fenwin::color_mask, raster_mode_of(write_mode));
+}
+
+void pixel(std::int32_t x, std::int32_t y) {
+    if (core::GraphRecord* graph = core::current_graph()) color_pixel(x, y, graph->pen.color);
+}
+
+void color_pixel(std::int32_t x, std::int32_t y, fenwin::Color color) {
+    for (const DrawingTarget& target : drawing_targets())
+        target.dc->set_pixel({x, y}, color & fenwin::color_mask);
+}
+
+void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    for (const DrawingTarget& target : drawing_targets()) {
+        target.dc->move_to({x1, y1});
+        target.dc->line_to({x2, y2});
+        target.dc->line_to({x2 + 1, y2}); // the end pixel, which line_to leaves out
+    }
+}
+
+void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool filled) {
+    for (const DrawingTarget& target : drawing_targets()) {
+        fenwin::DeviceContext& dc = *target.dc;
+        if (filled) {
+            dc.rectangle(inclusive(x1, y1, x2, y2));
+            continue;
+        }
+        dc.move_to({x1, y1});
+        dc.line_to({x2, y1});
+        dc.line_to({x2, y2});
+        dc.line_to({x1, y2});
+        dc.line_to({x1, y1});
+    }
+}
+
+void poly(std::span<const fenwin::Point> points, bool filled) {
+    if (points.empty()) return;
+    for (const DrawingTarget& target : drawing_targets()) {
+        if (filled)
+            target.dc->polygon(points);
+        else
+            target.dc->polyline(points);
+    }
+}
+
+void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled) {
+    std::int32_t r = std::abs(radius);
+    fenwin::Rect bounds{x - r, y - r, x + r + 1, y + r + 1};
+    fenwin::Point start{x - r, y};
+    for (const DrawingTarget& target : drawing_targets()) {
+        if (filled)
+            target.dc->ellipse(bounds);
+        else
+            target.dc->arc(bounds, start, start);
+    }
+}
+
+std::optional<fenwin::BlitOp> image_op(int mode) {
+    switch (mode) {
+    case 1:
+        return fenwin::BlitOp::Copy;
+    case 2:
+        return fenwin::BlitOp::NotCopy;
+    case 3:
+        return fenwin::BlitOp::And;
+    case 4:
+        return fenwin::BlitOp::Paint;
+    case 5:
+        return fenwin::BlitOp::Invert;
+    default:
+        return std::nullopt;
+    }
+}
+
+fenwin::Bitmap* get_image(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    fenwin::DeviceContext* primary = primary_target();
+    if (!primary || x2 < x1 || y2 < y1) return nullptr;
+    std::int32_t width = x2 - x1 + 1;
+    std::int32_t height = y2 - y1 + 1;
+    auto image = fenwin::Bitmap::create_discardable(width, height);
+    if (!image) return nullptr;
+    auto memory = fenwin::DeviceContext::create_memory();
+    if (!memory) return nullptr;
+    fenwin::GdiObject* displaced = memory->select(image.get());
+    if (!displaced) return nullptr;
+    memory->bit_blt({0, 0}, {width, height}, *primary, {x1, y1}, fenwin::BlitOp::Copy);
+    memory->select(displaced);
+    return image.release();
+}
+
+void put_image(std::int32_t x, std::int32_t y, fenwin::Bitmap* image, int mode) {
+    auto op = image_op(mode);
+    fenwin::DeviceContext* primary = primary_target();
+    fenwin::BitmapInfo info;
+    if (!op || !image || !primary || !fenwin::GetObject(image, &info)) return;
+    auto memory = fenwin::DeviceContext::create_memory();
+    if (!memory) return;
+    fenwin::GdiObject* displaced = memory->select(image);
+    if (!displaced) return; // selected in another device context
+    for (const DrawingTarget& target : drawing_targets())
+        target.dc->bit_blt({x, y}, {info.width, info.height}, *memory, {0, 0}, *op);
+    memory->select(displaced);
+}
+
+void clear_image(fenwin::Bitmap* image) {
+    if (image) fenwin::DeleteObject(image);
+}
+
+} // namespace fenplot::window

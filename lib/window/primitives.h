@@ -1,0 +1,40 @@
+#pragma once
+
+// Pixel primitives and images on the current graph: each draws on every drawing target of
+// the current drawing mode in the current pen, brush and write mode, and does nothing when
+// there is no current graph. Rectangles name two corner pixels, both included.
+// Coordinates are 32-bit here so that 16-bit ones plus one never wrap.
+
+#include <fenwin/raster.h>
+
+#include <cstdint>
+#include <span>
+
+namespace fenplot::window {
+
+// Fills the rectangle with a colour in a write mode 1..5 (other modes: nothing); the
+// graph's pen, brush and write mode stay as they were.
+void fill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, fenwin::Color color,
+          int write_mode);
+// In the pen colour / the given colour; the write mode does not apply.
+void pixel(std::int32_t x, std::int32_t y);
+void color_pixel(std::int32_t x, std::int32_t y, fenwin::Color color);
+// Both end points included.
+void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool filled);
+// Closed and filled (alternate rule) or an open polyline.
+void poly(std::span<const fenwin::Point> points, bool filled);
+// Filled disc or full circle outline of radius |radius|.
+void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled);
+
+// Image raster modes 1 copy, 2 inverse, 3 and, 4 or, 5 xor.
+std::optional<fenwin::BlitOp> image_op(int mode);
+// A copy of the rectangle of the primary target as a new bitmap that the caller owns;
+// null for an inverted rectangle or without memory.
+fenwin::Bitmap* get_image(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// The whole image with its top left at (x, y) on every drawing target.
+void put_image(std::int32_t x, std::int32_t y, fenwin::Bitmap* image, int mode);
+// Deletes an image of get_image (null does nothing).
+void clear_image(fenwin::Bitmap* image);
+
+} // namespace fenplot::window
