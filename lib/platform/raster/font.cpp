@@ -162,25 +162,32 @@ FontFace::~FontFace() {
     m_impl.reset();
 }
 
+static unsigned long code_for(CodeMap map, std::uint8_t character) {
+    switch (map) {
+    case CodeMap::Windows1252:
+        if (character >= 0x80 && character < 0xA0) return windows_1252_high[character - 0x80];
+        return character;
+    case CodeMap::SymbolBuiltin:
+        return character;
+    case CodeMap::SymbolPrivateUse:
+        return 0xF000 + character;
+    case CodeMap::SymbolUnicode:
+        if (character >= 0x20 && character < 0x80) return symbol_low[character - 0x20];
+        return character;
+    }
+    return character;
+}
+
+unsigned long FontFace::code_of(std::uint8_t character) const {
+    return code_for(m_impl->code_map, character);
+}
+
 const Glyph& FontFace::glyph(std::uint8_t character) const {
     std::lock_guard guard(font_lock());
     if (m_glyphs[character]) return *m_glyphs[character];
     auto glyph = std::make_unique<Glyph>();
     FT_Face face = m_impl->face;
-    FT_ULong code = character;
-    switch (m_impl->code_map) {
-    case CodeMap::Windows1252:
-        if (character >= 0x80 && character < 0xA0) code = windows_1252_high[character - 0x80];
-        break;
-    case CodeMap::SymbolBuiltin:
-        break;
-    case CodeMap::SymbolPrivateUse:
-        code = 0xF000 + character;
-        break;
-    case CodeMap::SymbolUnicode:
-        if (character >= 0x20 && character < 0x80) code = symbol_low[character - 0x20];
-        break;
-    }
+    FT_ULong code = code_of(character);
     FT_UInt index = FT_Get_Char_Index(face, code);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->glyph;
@@ -243,16 +250,6 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
         descender = face->units_per_EM * 0.2;
     }
     const double units = face->units_per_EM;
-    // Negative height: the em size; positive: the cell; zero: a 16-pixel cell.
-    std::int32_t em;
-    if (logical.height < 0)
-        em = -logical.height;
-    else
-        em = round_to_int((logical.height == 0 ? 16 : logical.height) * units /
-                          (ascender + descender));
-    em = std::max(em, 1);
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(em)) != 0) return nullptr;
-    impl->em = em;
     impl->embolden = bold && !match.bold;
     impl->slant = italic && !match.italic;
 
@@ -278,13 +275,71 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
         if (impl->code_map == CodeMap::Windows1252) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     }
 
+    // Ascent and descent at an em size: at least the typographic ones, rounded up, and
+    // enough for the ink of every character (accented capitals reach above the ascender),
+    // so that whoever copies a character's cell copies all of it. Measured on the hinted
+    // outlines, without drawing them.
+    const CodeMap code_map = impl->code_map;
+    const bool embolden = impl->embolden;
+    auto measure = [&](std::int32_t em, std::int32_t& ascent, std::int32_t& descent) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(em)) != 0) return false;
+        const double scale = em / units;
+        ascent = std::int32_t(std::ceil(ascender * scale - 1e-6));
+        descent = std::int32_t(std::ceil(descender * scale - 1e-6));
+        for (unsigned c = 0x20; c <= 0xFF; ++c) {
+            FT_UInt index = FT_Get_Char_Index(face, code_for(code_map, std::uint8_t(c)));
+            if (index == 0 ||
+                FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+                continue;
+            FT_GlyphSlot slot = face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) continue;
+            FT_BBox box;
+            FT_Outline_Get_CBox(&slot->outline, &box);
+            ascent = std::max(ascent, std::int32_t((box.yMax + 63) >> 6));
+            descent = std::max(descent, std::int32_t(-(box.yMin >> 6)));
+        }
+        if (embolden) {
+            // Thickening grows the outlines by half its strength on each side.
+            ascent += em / 48 + 1;
+            descent += em / 48 + 1;
+        }
+        return true;
+    };
+
+    // Negative height: the em size; positive: the cell (ascent + descent), found from the
+    // proportions and corrected; zero: a 16-pixel cell.
+    std::int32_t em, ascent = 0, descent = 0;
+    if (logical.height < 0) {
+        em = -logical.height;
+    } else {
+        const std::int32_t cell = logical.height == 0 ? 16 : logical.height;
+        em = std::max(1, round_to_int(cell * units / (ascender + descender)));
+        if (!measure(em, ascent, descent)) return nullptr;
+        em = std::max(1, round_to_int(double(em) * cell / (ascent + descent)));
+        if (!measure(em, ascent, descent)) return nullptr;
+        // Step the em size to the largest whose cell is not above the one asked for.
+        for (int step = 0; step < 24 && ascent + descent > cell && em > 1; ++step)
+            if (!measure(--em, ascent, descent)) return nullptr;
+        for (int step = 0; step < 24 && ascent + descent < cell; ++step) {
+            std::int32_t a2 = 0, d2 = 0;
+            if (!measure(em + 1, a2, d2) || a2 + d2 > cell) break;
+            ++em;
+            ascent = a2;
+            descent = d2;
+        }
+    }
+    if (!measure(em, ascent, descent)) return nullptr;
+    impl->em = em;
+
     const double scale = em / units;
     TextMetrics metrics;
-    metrics.ascent = round_to_int(ascender * scale);
-    metrics.descent = round_to_int(descender * scale);
-    metrics.height = metrics.ascent + metrics.descent;
+    metrics.ascent = ascent;
+    metrics.descent = descent;
+    metrics.height = ascent + descent;
     metrics.internal_leading = std::max(0, metrics.height - em);
-    metrics.external_leading = round_to_int(line_gap * scale);
+    // What the face's own line spacing adds beyond the cell.
+    metrics.external_leading =
+        std::max(0, round_to_int((ascender + descender + line_gap) * scale) - metrics.height);
     metrics.max_char_width = std::int32_t(std::ceil(face->max_advance_width * scale - 1e-6));
     metrics.weight = bold ? 700 : 400;
     metrics.italic = italic;

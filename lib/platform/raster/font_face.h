@@ -33,6 +33,8 @@ public:
     const std::string& family() const { return m_family; }
     const std::string& file() const { return m_file; }
     const TextMetrics& metrics() const { return m_metrics; }
+    // The font's character code for a byte of text.
+    unsigned long code_of(std::uint8_t character) const;
     // The glyph of a byte of text, drawn on first use.
     const Glyph& glyph(std::uint8_t character) const;
 
