@@ -173,6 +173,20 @@ TEST_F(SetScalesTest, UnusableRangesLeaveTheScaleStateAlone) {
     }
 }
 
+TEST_F(SetScalesTest, NonFiniteViewAnglesLeaveTheScaleStateAlone) {
+    ASSERT_TRUE(set_scales(graph));
+    const ScaleState before = s;
+    g.space_view = true;
+    g.elevation = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(set_scales(graph));
+    EXPECT_EQ(core::error_code(), bad_range_code);
+    EXPECT_EQ(fields(s), fields(before));
+    g.elevation = 0.5;
+    g.azimuth = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(set_scales(graph));
+    EXPECT_EQ(fields(s), fields(before));
+}
+
 TEST_F(SetScalesTest, LogarithmicAxisWithNegativeLowEnd) {
     g.scale_type = 1; // y base 10
     g.low[axis_y] = -5;
