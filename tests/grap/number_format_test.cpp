@@ -186,10 +186,12 @@ TEST(FormatBest, PropertyNeverWiderAndReadsBack) {
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_int_distribution<int> far_exponent(-320, 300);
     std::uniform_int_distribution<int> width(1, 30);
     int formatted = 0;
     for (int i = 0; i < 20000; ++i) {
-        double x = mantissa(random) * std::pow(10.0, exponent(random));
+        const int e = i % 5 == 0 ? far_exponent(random) : exponent(random);
+        double x = mantissa(random) * std::pow(10.0, e);
         if (i % 50 == 0) x = std::round(x); // integers too
         const int w = width(random);
         core::ClearError();
