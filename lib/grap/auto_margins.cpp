@@ -1,6 +1,8 @@
 #include "grap/auto_margins.h"
 
 #include "core/graph_record.h"
+#include "window/style.h"
+#include "window/text.h"
 
 namespace fenplot::grap {
 
@@ -14,9 +16,10 @@ struct Cell {
     int height = 0;
 };
 
-// FIXME: measure in the label's own font once the window text operations are in.
-Cell cell_of(core::GraphRecord& graph, const LabelSettings&) {
-    return {graph.cell_width, graph.cell_height};
+// Selects the label's font (upright) and measures its cell.
+Cell cell_of(const LabelSettings& label) {
+    window::set_font(label.font_face, label.font_style, label.font_size, 1);
+    return {window::cell_width(), window::cell_height()};
 }
 
 } // namespace
@@ -31,7 +34,8 @@ void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale
         plane && (g.axis_position_mode != 1 ||
                   scale.crossing[axis_y] - scale.low_end[axis_y] <= edge_tolerance);
 
-    Cell cell = cell_of(graph, g.label[1]);
+    const core::FontSetting remembered = graph.font;
+    Cell cell = cell_of(g.label[1]);
     int left, right;
     if (y_axis_at_left) {
         left = 7 * cell.width;
@@ -39,15 +43,16 @@ void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale
     } else {
         left = right = (3 * cell.width) / 2;
     }
-    cell = cell_of(graph, g.label[0]);
+    cell = cell_of(g.label[0]);
     int top = cell.height;
     int bottom = cell.height + 8;
-    cell = cell_of(graph, g.label[6]);
+    cell = cell_of(g.label[6]);
     if (g.title[3]) top += cell.height;
-    cell = cell_of(graph, g.label[3]);
+    cell = cell_of(g.label[3]);
     if (g.title[0] && x_axis_at_bottom) bottom += (3 * cell.height) / 2;
-    cell = cell_of(graph, g.label[4]);
+    cell = cell_of(g.label[4]);
     if (g.title[1] && y_axis_at_left) left += (3 * cell.height) / 2;
+    window::set_font(remembered.face, remembered.style, remembered.size, remembered.orientation);
 
     g.margin_left = std::int16_t(left);
     g.margin_right = std::int16_t(right);

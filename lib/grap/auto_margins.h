@@ -11,6 +11,7 @@ struct GraphRecord;
 
 namespace fenplot::grap {
 
+// The graph must be the current graph: the fonts are selected on it and put back.
 // `scale` holds the new axis ends and crossing (the margins depend on where the axes stand).
 void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale);
 

@@ -4,6 +4,7 @@
 #include "core/graph_record.h"
 #include "core/last_error.h"
 #include "grap/scales.h"
+#include "window/text.h"
 
 #include <fenwin/heap.h>
 
@@ -15,11 +16,10 @@ namespace {
 
 StyleInputs style_inputs(const core::GraphRecord& graph) {
     StyleInputs style;
-    // FIXME: take the metrics through the window text operations, which compute them when
-    // they are stale.
-    style.cell_width = graph.cell_width;
-    style.cell_height = graph.cell_height;
-    style.ascent = graph.ascent;
+    // Measured now when the font changed since they were last read.
+    style.cell_width = window::cell_width();
+    style.cell_height = window::cell_height();
+    style.ascent = window::ascent();
     style.font_face = graph.style.font.face;
     style.font_style = graph.style.font.style;
     style.font_size = graph.style.font.size;

@@ -1,5 +1,7 @@
 #include "grap/misuse.h"
 
+#include "core/debug_box.h"
+
 #include <string>
 
 namespace fenplot::grap {
@@ -16,6 +18,7 @@ MisuseLog g_misuse;
 void report_misuse(std::string_view text) {
     g_misuse.last_text.assign(text);
     ++g_misuse.count;
+    core::Debug(text);
 }
 
 std::string_view last_misuse_text() {
