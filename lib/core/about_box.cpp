@@ -10,8 +10,21 @@
 
 namespace fenplot::core {
 
-fenwin::DialogTemplate about_box_template() {
+namespace {
+
+// Dialog units that hold `pixels` at `base` pixels per `units` dialog units, rounded up.
+int units_holding(int pixels, int base, int units) {
+    if (base <= 0 || pixels <= 0) return 0;
+    return (pixels * units + base - 1) / base;
+}
+
+} // namespace
+
+fenwin::DialogTemplate about_box_template(fenwin::Size icon_pixels) {
     using fenwin::ControlType;
+    fenwin::Size base = fenwin::dialog_base_units();
+    int icon_width = units_holding(icon_pixels.width, base.width, 4);
+    int icon_height = units_holding(icon_pixels.height, base.height, 8);
     fenwin::DialogTemplate dialog;
     dialog.caption = "About Vizbench ...";
     dialog.x = 28;
@@ -21,11 +34,11 @@ fenwin::DialogTemplate about_box_template() {
     dialog.style = fenwin::WS_CAPTION | fenwin::WS_SYSMENU;
     dialog.controls = {
         {ControlType::CenteredText, -1, 4, 7, 83, 9, "Vizbench for Skorp"},
-        {ControlType::CenteredText, -1, 6, 16, 81, 9, "by the fenplot team, 2026"},
+        {ControlType::CenteredText, -1, 6, 16, 81, 9, "fenplot team, 2026"},
         {ControlType::CenteredText, -1, 13, 29, 65, 8, "Version 1.30"},
-        {ControlType::Icon, -1, 141, 23, 0, 0, "SKORP"},
-        {ControlType::Icon, -1, 102, 14, 0, 0, "SKORP"},
-        {ControlType::Icon, -1, 120, 6, 0, 0, "SKORP"},
+        {ControlType::Icon, -1, 141, 23, icon_width, icon_height, "SKORP"},
+        {ControlType::Icon, -1, 102, 14, icon_width, icon_height, "SKORP"},
+        {ControlType::Icon, -1, 120, 6, icon_width, icon_height, "SKORP"},
         {ControlType::GrayRect, -1, 0, 44, 168, 1, ""},
         {ControlType::LeftText, about_credit_id, 7, 50, 152, 29,
          "Grown from earlier plotting and numerics routines; our thanks go to everyone who "
@@ -39,7 +52,10 @@ fenwin::DialogTemplate about_box_template() {
 bool add_about_box_resource(FwModule module) {
     if (!fenwin::is_module(module)) return false;
     if (fenwin::find_dialog_resource(module, about_box_name)) return true;
-    return fenwin::add_dialog_resource(module, about_box_name, about_box_template());
+    fenwin::Size icon_pixels{32, 32};
+    if (const fenwin::ResourceImage* icon = fenwin::find_icon_resource(module, "SKORP"))
+        icon_pixels = {icon->width, icon->height};
+    return fenwin::add_dialog_resource(module, about_box_name, about_box_template(icon_pixels));
 }
 
 bool about_box_procedure(FwWindow dialog, std::uint32_t message, fenwin::WParam wparam,

@@ -16,9 +16,12 @@ constexpr std::string_view about_box_name = "ABOUTBOX";
 constexpr int about_ok_id = 1;
 constexpr int about_credit_id = 3;
 
-// The template of the library's about box, in dialog units.
-fenwin::DialogTemplate about_box_template();
-// Adds "ABOUTBOX" to the module unless the module has it already; false for a bad module.
+// The template of the library's about box, in dialog units. Icon controls show their icon
+// from the control's top left corner and clip it to the control, so each gets the size
+// that holds an icon of `icon_pixels` at the dialog's base units.
+fenwin::DialogTemplate about_box_template(fenwin::Size icon_pixels = {32, 32});
+// Adds "ABOUTBOX" to the module unless the module has it already, its icons sized for the
+// module's "SKORP"; false for a bad module.
 bool add_about_box_resource(FwModule module);
 
 // Initialisation returns true (the dialog sets the focus); a command from OK or Cancel
