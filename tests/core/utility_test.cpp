@@ -1,5 +1,7 @@
 #include "core/utility.h"
 
+#include <fenwin/system.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,4 +251,25 @@ TEST(UtilityText, RealToText) {
     EXPECT_EQ(real_to_text(-123.456, -1).length, 23);
     // The longest fixed form that fits is kept as it is.
     EXPECT_EQ(real_to_text(0.5, 253).length, 255);
+}
+
+TEST(UtilityTimer, HundredthsSinceMidnight) {
+    struct Case {
+        fenwin::TimeOfDay time;
+        std::int32_t expected;
+    } cases[] = {
+        {{0, 0, 1, 50}, 150},
+        {{0, 0, 0, 0}, 0},
+        {{1, 2, 3, 4}, ((1 * 60 + 2) * 60 + 3) * 100 + 4},
+        {{23, 59, 59, 99}, 8639999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fenwin::set_time_of_day_source([&] { return c.time; });
+        EXPECT_EQ(timer_hundredths(), c.expected);
+    }
+    fenwin::set_time_of_day_source({});
+    std::int32_t now = timer_hundredths();
+    EXPECT_GE(now, 0);
+    EXPECT_LT(now, 8640000);
 }
