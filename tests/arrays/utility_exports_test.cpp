@@ -2,6 +2,7 @@
 // length and written no further than their 256 bytes.
 
 #include <fenplot.h>
+#include <fenwin/system.h>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,10 @@ TEST(UtilityExports, NumbersAndTexts) {
 TEST(UtilityExports, AboutBoxIgnoresNullName) {
     // Nothing is shown, so nothing waits for an answer.
     SHOWABOUTBOX(nullptr, nullptr);
+}
+
+TEST(UtilityExports, TimerReadsTheClock) {
+    fenwin::set_time_of_day_source([] { return fenwin::TimeOfDay{0, 0, 1, 50}; });
+    EXPECT_EQ(TIMER(), 150);
+    fenwin::set_time_of_day_source({});
 }
