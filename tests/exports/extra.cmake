@@ -13,3 +13,11 @@ target_compile_options(fenplot_header_c99 PRIVATE -pedantic-errors)
 if(TARGET test_exports)
     add_dependencies(test_exports fenplot_header_c99 fenplot)
 endif()
+
+# The graph tour example runs headless through the shared library and writes its picture.
+if(TARGET graph_tour)
+    add_test(NAME examples.graph_tour
+             COMMAND graph_tour ${CMAKE_BINARY_DIR}/graph_tour.png)
+    set_tests_properties(examples.graph_tour PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless"
+                         PASS_REGULAR_EXPRESSION "graph_tour: .*graph_tour.png")
+endif()
