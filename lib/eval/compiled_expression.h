@@ -67,12 +67,10 @@ enum class Op : std::uint8_t {
     MulK,
     MulV,
     DivK,        // divisor: a non-zero constant
-    DivV,        // divisor: a variable already found non-zero
     RDivK,       // constant over the accumulator, zero checked
     RDivV,       // variable over the accumulator, zero checked
     RDivS,       // accumulator (dividend) over the saved divisor
     DivZeroPush, // divisor in the accumulator: 0 raises 14 and jumps over the dividend
-    DivZeroV,    // divisor a variable: 0 raises 14 and jumps over the dividend
     Square,
     PowS,
     PowK,
@@ -97,7 +95,7 @@ enum class Op : std::uint8_t {
 
 struct Instruction {
     Op op = Op::End;
-    std::int32_t index = 0; // variable slot, error number or jump target
+    std::int32_t index = 0; // variable slot, error number or jump target (one of them)
     double k = 0;
 };
 

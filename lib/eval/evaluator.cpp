@@ -189,9 +189,6 @@ double run_program(const Instruction* program, const double* vars, double* stack
         case Op::DivK:
             acc = bounded(acc / ip->k);
             break;
-        case Op::DivV:
-            acc = bounded(acc / vars[ip->index]);
-            break;
         case Op::RDivK:
             if (acc == 0) {
                 math::raise(error, ExpressionError::DivisionByZero);
@@ -215,13 +212,6 @@ double run_program(const Instruction* program, const double* vars, double* stack
                 ip = program + ip->index - 1;
             } else {
                 *sp++ = acc;
-            }
-            break;
-        case Op::DivZeroV:
-            if (vars[ip->index] == 0) {
-                math::raise(error, ExpressionError::DivisionByZero);
-                acc = 0;
-                ip = program + ip->index - 1;
             }
             break;
         case Op::Square:

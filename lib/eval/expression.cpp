@@ -8,6 +8,7 @@
 #include "eval/text_pieces.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace fenplot::eval {
@@ -17,12 +18,18 @@ namespace {
 ExpressionState g_expression;
 
 std::string_view view_or_empty(const char* text) {
-    return text ? std::string_view(text) : std::string_view();
+    return text ? std::string_view(text) : std::string_view("");
 }
 
 // The name as the symbol table would store it.
 std::string_view cut_name(std::string_view name) {
     return name.substr(0, std::min(name.size(), Symbol::name_capacity));
+}
+
+// Sets the flag and the code 10425; the message text stays as it was.
+void record_name_defined() {
+    std::string text(core::error_text());
+    core::RecordError(name_defined_code, text);
 }
 
 } // namespace
@@ -53,7 +60,7 @@ CompiledExpression* CompileForVariables(const ParameterList* parameters, const c
     ResetSymbols();
     std::int16_t code = CompileParameterList(parameters);
     if (code != 0) {
-        if (code == name_defined_code) core::RecordError(code, core::error_text());
+        if (code == name_defined_code) record_name_defined();
         return nullptr;
     }
     const char* names[] = {x_name, y_name, z_name};
@@ -62,7 +69,7 @@ CompiledExpression* CompileForVariables(const ParameterList* parameters, const c
         std::string_view name = cut_name(view_or_empty(names[i]));
         if (name.empty()) continue;
         if (name_is_defined(name)) {
-            core::RecordError(name_defined_code, core::error_text());
+            record_name_defined();
             return nullptr;
         }
         if (!DefineVariable(name, LetterCase::Ignore, targets[i])) return nullptr;

@@ -12,7 +12,7 @@ namespace fenplot::eval {
 namespace {
 
 std::string_view view_or_empty(const char* text) {
-    return text ? std::string_view(text) : std::string_view();
+    return text ? std::string_view(text) : std::string_view("");
 }
 
 } // namespace

@@ -12,9 +12,11 @@ namespace fenplot::eval {
 
 namespace {
 
-// Computed in extended precision, kept as doubles.
+// Computed in extended precision, kept as doubles. The upper bound is the root of the
+// largest real the library uses (the double 1.7E308); the lower one the root of 5.0E-324
+// read in extended precision, where it is a normal number.
 NumericLimits compute_limits() {
-    long double upper = std::sqrt(1.7E308L);
+    long double upper = std::sqrt((long double)1.7E308);
     long double lower = std::sqrt(5.0E-324L);
     return {double(upper), double(lower), double(std::log(upper)), std::log(10.0L)};
 }

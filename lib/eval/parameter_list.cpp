@@ -25,7 +25,7 @@ std::int16_t ParameterList::add(std::string_view name, double value) {
     stored = stored.substr(0, std::min(stored.size(), ParameterName::capacity));
     ParameterName& entry = names[count];
     entry.length = std::uint8_t(stored.size());
-    std::memcpy(entry.chars, stored.data(), stored.size());
+    if (!stored.empty()) std::memcpy(entry.chars, stored.data(), stored.size());
     values[count] = value;
     return ++count;
 }

@@ -283,13 +283,6 @@ private:
             std::int32_t slot = std::int32_t(jumps.size());
             jumps.push_back(-1);
             tasks.push_back({Task::Patch, -1, {}, slot});
-            if (is_variable(right)) {
-                std::int32_t v = slot_of(right);
-                then_emit(Op::DivV, v);
-                then_node(left);
-                tasks.push_back({Task::EmitJump, -1, {Op::DivZeroV, v, 0}, slot});
-                return;
-            }
             then_emit(Op::RDivS);
             then_node(left);
             tasks.push_back({Task::EmitJump, -1, {Op::DivZeroPush, 0, 0}, slot});

@@ -48,7 +48,7 @@ Symbol* new_symbol(std::string_view name, SymbolKind kind, LetterCase letter_cas
     auto* symbol = new (block) Symbol;
     name = name.substr(0, std::min(name.size(), Symbol::name_capacity));
     symbol->name_length = std::uint8_t(name.size());
-    std::memcpy(symbol->name, name.data(), name.size());
+    if (!name.empty()) std::memcpy(symbol->name, name.data(), name.size());
     symbol->kind = kind;
     symbol->letter_case = letter_case;
     return symbol;

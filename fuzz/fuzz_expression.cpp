@@ -1,0 +1,151 @@
+// Compiles arbitrary texts with and without variables and parameters, evaluates each at a
+// few points and checks that the compiled program and the node-by-node evaluation agree
+// bit for bit: value, first error and the random generator's state afterwards.
+
+#include "core/heap_routines.h"
+#include "core/last_error.h"
+#include "eval/compiled_expression.h"
+#include "eval/compiler.h"
+#include "eval/expression.h"
+#include "eval/expression_unit.h"
+#include "eval/parameter_list.h"
+#include "eval/symbol_table.h"
+#include "eval/text_pieces.h"
+
+#include <fenwin/heap.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using namespace fenplot;
+
+namespace {
+
+// Values that reach every branch of the bounds: zero, signs, below the lower bound,
+// beyond U, infinities and NaN.
+const double special_values[] = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 -1.0,
+                                 2.0,
+                                 0.5,
+                                 3.0,
+                                 -8.0,
+                                 1e-170,
+                                 -1e-170,
+                                 1e150,
+                                 1e160,
+                                 -1e160,
+                                 1e300,
+                                 355.0,
+                                 -400.0,
+                                 32766.0,
+                                 0.49,
+                                 1e-12,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 6.0,
+                                 1e154,
+                                 40000.0,
+                                 3.141592653589793};
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void check_agreement(const eval::CompiledExpression& compiled) {
+    const eval::RandomSeeds seeds = eval::random_seeds();
+    int program_error = -1;
+    double program_value = eval::evaluate_program(compiled, program_error);
+    const eval::RandomSeeds after_program = eval::random_seeds();
+    eval::set_random_seeds(seeds);
+    int node_error = -1;
+    double node_value = eval::evaluate_nodes(compiled, node_error);
+    const eval::RandomSeeds after_nodes = eval::random_seeds();
+    bool values_agree = same_bits(program_value, node_value) || program_error >= 0;
+    if (program_error != node_error || !values_agree || after_program.s1 != after_nodes.s1 ||
+        after_program.s2 != after_nodes.s2 || after_program.s3 != after_nodes.s3) {
+        std::fprintf(stderr, "program %.17g error %d, nodes %.17g error %d\n", program_value,
+                     program_error, node_value, node_error);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    eval::expression_unit_startup();
+    eval::enter_builtin_names();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    // Byte 0: which names exist; bytes 1..3: the values of x, y and z.
+    std::uint8_t flags = data[0];
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = special_values[data[1 + i] % std::size(special_values)];
+        if (data[1 + i] >= 128) values[i] = (data[1 + i] - 192) / 7.0;
+    }
+    std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
+    std::size_t zero = text.find('\0');
+    std::string terminated = text.substr(0, zero);
+
+    eval::ParameterList parameters;
+    if (flags & 8) {
+        parameters.add("a", 2.5);
+        parameters.add("big", 1e200);
+        parameters.add("tiny", 1e-170);
+        parameters.add("nan", std::numeric_limits<double>::quiet_NaN());
+    }
+    if (flags & 64) parameters.add("pi", 3); // clashes with the built-in
+
+    core::ClearError();
+    eval::CompiledExpression* compiled =
+        eval::CompileForVariables(&parameters, terminated.c_str(), (flags & 1) ? "x" : "",
+                                  (flags & 2) ? "y" : "", (flags & 4) ? "Zed" : "");
+    if (compiled) {
+        eval::ExpressionState& state = eval::expression_state();
+        for (int round = 0; round < 3; ++round) {
+            state.x = values[round % 3];
+            state.y = values[(round + 1) % 3];
+            state.z = values[(round + 2) % 3];
+            check_agreement(*compiled);
+        }
+        // The public evaluation clears and sets the last-error state.
+        double value = eval::EvaluateExpression(compiled);
+        if (core::error_flag() && value != 0) std::abort();
+        eval::DisposeExpression(compiled);
+    } else if (!core::error_flag()) {
+        std::abort(); // a failed compilation always says why
+    }
+
+    // The whole input, zeros included, as one length-prefixed text.
+    if (flags & 16) {
+        core::PString piece = core::PString::from(text);
+        eval::CompiledExpression* one = eval::CompileText(piece);
+        if (one) check_agreement(*one);
+        eval::DisposeExpression(one);
+    }
+    // Heap shortage somewhere in the middle of a compilation leaks nothing.
+    if (flags & 32) {
+        eval::ResetSymbols();
+        std::size_t blocks = fenwin::heap::live_blocks();
+        fenwin::heap::fail_nth_allocation(1 + data[1] % 8);
+        eval::CompiledExpression* starved =
+            eval::CompileForVariables(&parameters, terminated.c_str(), "x", "", "");
+        fenwin::heap::reset_limits();
+        eval::DisposeExpression(starved);
+        eval::ResetSymbols();
+        if (fenwin::heap::live_blocks() != blocks) std::abort();
+    }
+    eval::ResetSymbols();
+    return 0;
+}
