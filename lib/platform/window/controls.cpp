@@ -320,7 +320,6 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lparam);
         w->text = text ? text : "";
-        if (w->text.size() > st.limit) w->text.resize(st.limit);
         st.caret = w->text.size();
         st.scroll = 0;
         edit_keep_caret_visible(*w, st);
@@ -428,9 +427,8 @@ bool edit_set_limit(FwWindow handle, std::size_t limit) {
     auto* w = window(handle);
     if (!w || !resources::same_name(w->window_class->info.class_name, "Edit")) return false;
     auto& st = control_state<EditState>(*w);
+    // Text already there stays whole; the limit stops typing.
     st.limit = limit == 0 ? 32767 : std::min<std::size_t>(limit, 32767);
-    if (w->text.size() > st.limit) w->text.resize(st.limit);
-    if (st.caret > w->text.size()) st.caret = w->text.size();
     return true;
 }
 

@@ -166,12 +166,10 @@ void apply_answer(FwWindow dialog, const ModalAnswer& answer, const DialogState&
 }
 
 // The nested loop: runs until the dialog ends; its owner takes no input meanwhile.
-std::intptr_t run_modal(FwWindow dialog, FwWindow owner) {
+std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled) {
     auto& s = state();
     ++s.modal_depth;
     FwWindow owner_top = GetTopLevel(owner);
-    bool owner_was_enabled = owner_top && IsWindowEnabled(owner_top);
-    if (owner_was_enabled) EnableWindow(owner_top, false);
     ShowWindow(dialog, SW_SHOW);
     std::intptr_t result = IDCANCEL;
     constexpr int max_rounds = 100;
@@ -330,6 +328,9 @@ void focus_first(FwWindow dialog) {
 
 std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
     if (!dialog) return -1;
+    FwWindow owner_top = GetTopLevel(owner);
+    bool owner_was_enabled = owner_top && IsWindowEnabled(owner_top);
+    if (owner_was_enabled) EnableWindow(owner_top, false);
     set_active(dialog);
     FwWindow first = nullptr;
     for (FwWindow c : controls_of(dialog)) {
@@ -339,9 +340,12 @@ std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
         }
     }
     LResult wants_focus = SendMessage(dialog, WM_INITDIALOG, WParam(first), init);
-    if (!IsWindow(dialog)) return -1;
+    if (!IsWindow(dialog)) {
+        if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, true);
+        return -1;
+    }
     if (wants_focus) focus_first(dialog);
-    return run_modal(dialog, owner);
+    return run_modal(dialog, owner, owner_was_enabled);
 }
 
 } // namespace
@@ -446,6 +450,7 @@ bool set_edit_limit(FwWindow edit, std::size_t max_length) {
 namespace {
 
 bool message_box_procedure(FwWindow dialog, std::uint32_t message, WParam wparam, LParam) {
+    if (message == WM_INITDIALOG) return true; // focus on the default button
     if (message == WM_COMMAND) {
         EndDialog(dialog, std::intptr_t(wparam));
         return true;
@@ -574,7 +579,10 @@ bool input_procedure(FwWindow dialog, std::uint32_t message, WParam wparam, LPar
     case WM_COMMAND: {
         auto* data = reinterpret_cast<InputData*>(GetWindowLong(dialog, user_word));
         if (wparam == WParam(IDOK)) {
-            if (data) *data->text = GetDlgItemText(dialog, input_edit_id);
+            if (data) {
+                *data->text = GetDlgItemText(dialog, input_edit_id);
+                if (data->text->size() > data->max_length) data->text->resize(data->max_length);
+            }
             EndDialog(dialog, 1);
             return true;
         }

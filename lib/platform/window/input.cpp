@@ -52,14 +52,15 @@ void nonclient_press(WindowData& top, Point point) {
 
 void mouse(const InputEvent& e) {
     auto& s = state();
-    auto keep = window_ref(e.top);
-    if (!keep || keep->is_child() || keep->destroying) return;
-    WindowData& top = *keep;
     bool press = e.kind == InputEvent::Kind::MouseButton && e.action == ButtonAction::Press;
     bool release = e.kind == InputEvent::Kind::MouseButton && e.action == ButtonAction::Release;
+    // The buttons held change even when the window under them has gone.
     s.modifiers = e.keys & (MK_SHIFT | MK_CONTROL);
     if (press) s.buttons |= button_bit(e.button);
     if (release) s.buttons &= ~button_bit(e.button);
+    auto keep = window_ref(e.top);
+    if (!keep || keep->is_child() || keep->destroying) return;
+    WindowData& top = *keep;
     s.pointer = {top.rect.left + e.point.x, top.rect.top + e.point.y};
 
     FwWindow capture = GetCapture();

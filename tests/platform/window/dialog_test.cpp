@@ -1,0 +1,218 @@
+// Modal dialogs, message boxes and the text-input dialog, answered by the scripted
+// responder or by injected keys.
+#include "window/window_fixture.h"
+
+namespace fenwin::testing {
+namespace {
+
+using DialogTest = WindowTest;
+
+DialogTemplate about_template() {
+    DialogTemplate t;
+    t.caption = "About Vizbench ...";
+    t.x = 28;
+    t.y = 30;
+    t.width = 168;
+    t.height = 115;
+    t.style = WS_CAPTION | WS_SYSMENU;
+    t.controls = {
+        {ControlType::CenteredText, -1, 4, 7, 83, 9, "Vizbench for Skorp", 0},
+        {ControlType::GrayRect, -1, 0, 44, 168, 1, "", 0},
+        {ControlType::Icon, -1, 141, 23, 0, 0, "SKORP", 0},
+        {ControlType::DefPushButton, IDOK, 62, 92, 48, 17, "OK", WS_TABSTOP},
+    };
+    return t;
+}
+
+struct DialogLog {
+    std::vector<std::uint32_t> messages;
+    LParam init = 0;
+    bool owner_enabled_inside = true;
+    FwWindow owner = nullptr;
+};
+DialogLog dialog_log;
+
+bool about_procedure(FwWindow dialog, std::uint32_t message, WParam wparam, LParam lparam) {
+    if (message == WM_INITDIALOG) {
+        dialog_log.messages.push_back(message);
+        dialog_log.init = lparam;
+        dialog_log.owner_enabled_inside = IsWindowEnabled(dialog_log.owner);
+        return true;
+    }
+    if (message == WM_COMMAND) {
+        dialog_log.messages.push_back(message);
+        if (wparam == WParam(IDOK) || wparam == WParam(IDCANCEL)) {
+            EndDialog(dialog, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(DialogTest, TemplateDialogRunsItsProcedureAndBlocksItsOwner) {
+    FwModule module = create_module("dialog-test-module");
+    ASSERT_TRUE(add_library_resources(module));
+    ASSERT_TRUE(add_dialog_resource(module, "ABOUTBOX", about_template()));
+    FwWindow owner = make_top(400, 300);
+    pump_messages();
+    dialog_log = {};
+    dialog_log.owner = owner;
+    std::vector<ModalRequest> asked;
+    std::unique_ptr<Bitmap> shown;
+    set_modal_responder([&](const ModalRequest& r) {
+        asked.push_back(r);
+        shown = read_window_pixels(r.dialog, Area::Window);
+        return ModalAnswer{};
+    });
+    EXPECT_EQ(DialogBoxParam(module, "AboutBox", owner, about_procedure, 42), 1);
+    EXPECT_EQ(dialog_log.messages, (std::vector<std::uint32_t>{WM_INITDIALOG, WM_COMMAND}));
+    EXPECT_EQ(dialog_log.init, 42);
+    EXPECT_FALSE(dialog_log.owner_enabled_inside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ModalKind::Dialog);
+    EXPECT_EQ(asked[0].caption, "About Vizbench ...");
+    EXPECT_EQ(asked[0].default_button, IDOK);
+    EXPECT_EQ(asked[0].buttons, std::vector<int>{IDOK});
+    EXPECT_NE(asked[0].text.find("Vizbench for Skorp"), std::string::npos);
+    // 168 x 115 dialog units at 6 x 13 pixels per 4 x 8 units, plus frame and caption.
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 168 * 6 / 4 + 6);
+    EXPECT_EQ(shown->height(), 115 * 13 / 8 + 6 + 20);
+    // The grey line runs across at 44 units (71 pixels) below the client top.
+    EXPECT_EQ(shown->pixel(3 + 100, 3 + 20 + 71), rgb(128, 128, 128));
+    EXPECT_FALSE(IsWindow(asked[0].dialog));
+
+    EXPECT_EQ(DialogBox(module, "NoSuchDialog", owner, about_procedure), -1);
+    destroy_module(module);
+}
+
+TEST_F(DialogTest, MessageBoxAnswers) {
+    struct Case {
+        const char* what;
+        unsigned flags;
+        int answer; // 0: the default
+        int expected;
+    };
+    const Case cases[] = {
+        {"OK", MB_OK, 0, IDOK},
+        {"Yes/No default", MB_YESNO | MB_ICONSTOP, 0, IDYES},
+        {"Yes/No, second default", MB_YESNO | MB_DEFBUTTON2, 0, IDNO},
+        {"Yes/No answered No", MB_YESNO, IDNO, IDNO},
+        {"OK/Cancel answered Cancel", MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL, IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalRequest seen;
+        set_modal_responder([&](const ModalRequest& r) {
+            seen = r;
+            ModalAnswer a;
+            a.button = c.answer;
+            return a;
+        });
+        EXPECT_EQ(MessageBox(nullptr, "Debug", "Not enough memory", c.flags), c.expected);
+        EXPECT_EQ(seen.kind, ModalKind::MessageBox);
+        EXPECT_EQ(seen.caption, "Not enough memory");
+        EXPECT_EQ(seen.text, "Debug");
+    }
+}
+
+TEST_F(DialogTest, KeysAnswerBoxesWhenTheResponderWaits) {
+    struct Case {
+        const char* what;
+        unsigned flags;
+        std::vector<std::pair<int, bool>> keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Enter presses the default", MB_YESNO, {{VK_RETURN, false}}, IDYES},
+        {"Tab moves to No", MB_YESNO, {{VK_TAB, false}, {VK_RETURN, false}}, IDNO},
+        {"Alt+N presses No", MB_YESNO, {{'N', true}}, IDNO},
+        {"Escape cancels", MB_OKCANCEL, {{VK_ESCAPE, false}}, IDCANCEL},
+        {"Escape on OK alone gives OK", MB_OK, {{VK_ESCAPE, false}}, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_modal_responder([&](const ModalRequest& r) {
+            ModalAnswer a;
+            if (r.asked == 0) {
+                for (auto [key, alt] : c.keys) inject_key_press(key, alt);
+                a.wait = true;
+            }
+            return a;
+        });
+        EXPECT_EQ(MessageBox(nullptr, "text", "caption", c.flags), c.expected);
+    }
+}
+
+TEST_F(DialogTest, InputDialogTakesTypedTextUpToItsLimit) {
+    FwWindow owner = make_top();
+    std::string text = "sin(1/x + x^2)";
+    // Typing replaces the selected text; Backspace edits; the limit cuts the rest.
+    set_modal_responder([](const ModalRequest& r) {
+        ModalAnswer a;
+        if (r.asked == 0) {
+            EXPECT_EQ(r.kind, ModalKind::InputDialog);
+            EXPECT_EQ(r.edit_text, "sin(1/x + x^2)");
+            inject_text("x^22");
+            inject_text("\b3456789");
+            inject_key_press(VK_RETURN);
+            a.wait = true;
+        }
+        return a;
+    });
+    ASSERT_TRUE(InputDialog(owner, "User defined function",
+                            "Enter f(x) and see a plot of x in [0, 10].", text, 5));
+    EXPECT_EQ(text, "x^234");
+
+    // Cancel keeps the text as it was.
+    set_modal_responder([](const ModalRequest&) {
+        ModalAnswer a;
+        a.edit_text = "ignored";
+        a.button = IDCANCEL;
+        return a;
+    });
+    EXPECT_FALSE(InputDialog(owner, "c", "p", text, 250));
+    EXPECT_EQ(text, "x^234");
+
+    // The default answer is OK with the text unchanged.
+    set_modal_responder([](const ModalRequest&) { return ModalAnswer{}; });
+    EXPECT_TRUE(InputDialog(owner, "c", "p", text, 250));
+    EXPECT_EQ(text, "x^234");
+}
+
+// While a box is up, its owner takes no input but other windows go on.
+TEST_F(DialogTest, ModalLoopBlocksOnlyItsOwner) {
+    FwWindow owner = make_top(300, 200);
+    FwWindow other = make_top(300, 200);
+    pump_messages();
+    message_log().clear();
+    set_modal_responder([&](const ModalRequest& r) {
+        ModalAnswer a;
+        if (r.asked == 0) {
+            PostMessage(other, WM_USER + 5, 0, 0);
+            inject_click(owner, 10, 10);
+            inject_click(other, 10, 10);
+            a.wait = true;
+        }
+        return a;
+    });
+    EXPECT_EQ(MessageBox(owner, "busy", "box", MB_OK), IDOK);
+    auto owner_got = logged_numbers(owner);
+    auto other_got = logged_numbers(other);
+    EXPECT_EQ(std::count(owner_got.begin(), owner_got.end(), WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(std::count(other_got.begin(), other_got.end(), WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(std::count(other_got.begin(), other_got.end(), WM_USER + 5), 1);
+}
+
+// A procedure that never ends its dialog does not hang a headless run.
+bool stubborn(FwWindow, std::uint32_t message, WParam, LParam) {
+    return message == WM_COMMAND;
+}
+
+TEST_F(DialogTest, ADialogThatNeverEndsIsGivenUp) {
+    EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, nullptr, stubborn), IDCANCEL);
+}
+
+} // namespace
+} // namespace fenwin::testing
