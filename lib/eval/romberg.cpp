@@ -2,6 +2,7 @@
 
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "eval/compiler.h"
 #include "eval/numerics_messages.h"
 
 #include <cmath>

@@ -1,0 +1,131 @@
+// Exports of the numerical methods: root finder, minimiser and integrator (on a caller's
+// function and on an expression text), the ODE step and ODE objects, and the Fourier
+// transform. The routines on caller functions report through the last-error state; the
+// expression forms and VZODESOLVE return the code.
+
+#include "core/last_error.h"
+#include "eval/fft.h"
+#include "eval/fmin.h"
+#include "eval/numerics_byvar.h"
+#include "eval/ode.h"
+#include "eval/rkf45.h"
+#include "eval/romberg.h"
+#include "eval/zeroin.h"
+#include "exports/guard.h"
+
+#include <fenplot.h>
+
+#include <cstring>
+#include <string_view>
+
+using fenplot::eval::OdeObject;
+using fenplot::exports::guarded;
+
+namespace {
+
+OdeObject* ode_of(VZODE handle) {
+    return reinterpret_cast<OdeObject*>(handle);
+}
+
+// A caller's text, read no further than the first `limit` characters; NULL reads as empty.
+std::string_view text_of(const char* text, std::size_t limit) {
+    return text ? std::string_view(text, strnlen(text, limit)) : std::string_view();
+}
+
+} // namespace
+
+extern "C" {
+
+double ZEROIN(double ax, double bx, double tol, VZREALFUNC f) {
+    return guarded(0.0, [&] { return fenplot::eval::zeroin(ax, bx, tol, f); });
+}
+
+double FMIN(double ax, double bx, double tol, VZREALFUNC f) {
+    return guarded(0.0, [&] { return fenplot::eval::find_minimum(ax, bx, tol, f); });
+}
+
+double ROMB(double a, double b, int16_t n, VZREALFUNC f, double* error_estimate) {
+    return guarded(0.0, [&] { return fenplot::eval::romberg(a, b, n, f, error_estimate); });
+}
+
+int16_t VZFINDROOTBYVAR(double ax, double bx, double tol, const char* expression,
+                        const char* variable, double* root) {
+    return guarded(int16_t(fenplot::core::internal_failure_code), [&] {
+        return fenplot::eval::FindRootByVariable(ax, bx, tol, expression, variable, root);
+    });
+}
+
+int16_t VZFINDMINBYVAR(double ax, double bx, double tol, const char* expression,
+                       const char* variable, double* abscissa) {
+    return guarded(int16_t(fenplot::core::internal_failure_code), [&] {
+        return fenplot::eval::FindMinimumByVariable(ax, bx, tol, expression, variable, abscissa);
+    });
+}
+
+int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char* expression,
+                         const char* variable, double* integral, double* error_estimate) {
+    return guarded(int16_t(fenplot::core::internal_failure_code), [&] {
+        return fenplot::eval::IntegrateByVariable(a, b, n, expression, variable, integral,
+                                                  error_estimate);
+    });
+}
+
+void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double* t, double* h,
+         double hmin, VZREALFUNC0 derivatives, double* y, double* dy, int16_t* counter,
+         uint16_t* made) {
+    if (made) *made = 0;
+    if (!t || !h || !y || !dy || !counter || !made) return;
+    guarded([&] {
+        bool step_made = false;
+        fenplot::eval::rkf(n, absolute_tolerance, relative_tolerance, *t, *h, hmin, derivatives, y,
+                           dy, *counter, step_made);
+        *made = step_made ? 1 : 0;
+    });
+}
+
+VZODE VZNEWODE(int16_t order, const char* variable, double absolute_tolerance,
+               double relative_tolerance) {
+    return guarded(VZODE(nullptr), [&] {
+        return reinterpret_cast<VZODE>(
+            fenplot::eval::NewOde(order, text_of(variable, fenplot::eval::ode_name_capacity),
+                                  absolute_tolerance, relative_tolerance));
+    });
+}
+
+void VZDISPOSEODE(VZODE ode) {
+    guarded([&] {
+        OdeObject* object = ode_of(ode);
+        fenplot::eval::DisposeOde(object);
+    });
+}
+
+int16_t VZSETODELINE(VZODE ode, int16_t line, const char* name, const char* right_hand_side) {
+    if (!ode) return 0;
+    return guarded(int16_t(0), [&] {
+        return int16_t(fenplot::eval::SetOdeLine(
+            *ode_of(ode), line, text_of(name, fenplot::eval::ode_name_capacity),
+            text_of(right_hand_side, fenplot::core::PString::capacity)));
+    });
+}
+
+void VZSETODEVALUE(VZODE ode, int16_t index, double value) {
+    if (!ode) return;
+    guarded([&] { fenplot::eval::SetOdeValue(*ode_of(ode), index, value); });
+}
+
+void VZGETODEVALUEBYVAR(VZODE ode, int16_t index, double* value) {
+    if (!ode || !value) return;
+    guarded([&] { fenplot::eval::GetOdeValue(*ode_of(ode), index, *value); });
+}
+
+int16_t VZODESOLVE(VZODE ode) {
+    if (!ode) return fenplot::eval::ode_no_step_code;
+    return guarded(int16_t(fenplot::core::internal_failure_code),
+                   [&] { return fenplot::eval::SolveOde(*ode_of(ode)); });
+}
+
+void FFT(double* data, int16_t m, double direction) {
+    guarded([&] { fenplot::eval::fft(data, m, direction); });
+}
+
+} // extern "C"
