@@ -383,6 +383,82 @@ int16_t VZEVALUATE3BYVAR(const char *expression, const char *x_name, const char 
 /* ---- end parameter lists and expressions ---- */
 
 /* ---- numerical methods (ZEROIN, FMIN, ROMB, RKF, FFT, 401-403, ODE) ---- */
+
+/* These routines report through the last-error state with code 20900 + m (message m):
+   1 "Error in function evaluation" (the function gave NaN or an infinity, left the error
+   flag set, or is NULL), 2 "f(a) and f(b) not of opposite sign", 3 "Bad interval: high end
+   <= low end", 6 "Must halve interval at least once", 7 "Not enough heap space",
+   8 "Tolerance must not be negative", 9 "Order must be >= 1", 10 "Order must be <= 30",
+   11 "Time Step must be positive" (h not finite), 12 "Minimum time step must be positive",
+   13 "Power of 2 must be >= 1", 14 "No convergence after 100 iterations.". The value that
+   comes with messages 1, 2, 3, 6 and 7 is 0; with 14 it is the last estimate. */
+
+/* A root of f in [ax, bx] (f(ax), f(bx) not of the same sign) by Brent's method, to within
+   |tol| + 2.4E-16 |root|. Returns 0 at once while the error flag is set. */
+double ZEROIN(double ax, double bx, double tol, VZREALFUNC f); /* 407 */
+/* The abscissa of a local minimum of f in (ax, bx) by Brent's method, to within about
+   2 (1.1E-8 |x| + tol / 3). Returns 0 at once while the error flag is set. */
+double FMIN(double ax, double bx, double tol, VZREALFUNC f); /* 408 */
+/* The integral of f from a to b by Romberg's method with n halvings (2^n + 1 calls of f;
+   n from 1 to 30, else message 6); b < a negates. Clears the error flag first.
+   *error_estimate (NULL: not written) = 2E-10 max |f| at inner points + the last change. */
+double ROMB(double a, double b, int16_t n, VZREALFUNC f, double *error_estimate); /* 409 */
+/* The same on an expression in the variable named variable (no parameters): the error code
+   (0, a compile code, or 20900 + m; a point where the expression cannot be evaluated gives
+   20901). The result (NULL: not stored) is stored whenever the expression compiled. */
+int16_t VZFINDROOTBYVAR(double ax, double bx, double tol, const char *expression,
+                        const char *variable, double *root); /* 401 */
+int16_t VZFINDMINBYVAR(double ax, double bx, double tol, const char *expression,
+                       const char *variable, double *abscissa); /* 402 */
+int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char *expression,
+                         const char *variable, double *integral,
+                         double *error_estimate); /* 403 */
+
+/* One adaptive Runge-Kutta-Fehlberg 4(5) step of n equations from (*t, y[0..n-1]), trying
+   *h: derivatives() reads *t and y by its own means and writes y' into dy[0..n-1] (its
+   result is ignored). Accepted when each error per unit of t is within
+   relative_tolerance |y| + absolute_tolerance; else *h is halved until |*h| < hmin, then *t
+   and y are as before. *counter is decremented on acceptance and doubled on each
+   rejection; an even *counter and an error below 1/32 of the tolerance double *h for the
+   next step. *made = 1 when a step was made. Messages 9, 10, 12, 8, 11 refuse the step;
+   message 1 ends it with *t and y at the failed stage. Any NULL pointer: nothing (with
+   *made = 0 when made is not NULL). */
+void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double *t, double *h,
+         double hmin, VZREALFUNC0 derivatives, double *y, double *dy, int16_t *counter,
+         uint16_t *made); /* 410 */
+
+/* ODE objects: y_i' = f_i(t, y_1..y_n), n from 1 to 8, each f_i an expression in the names
+   of the independent variable and the unknowns (spelled exactly; built-in names in any
+   case). Values: index -1 t (0 at first), -2 the step h to try next (0.0001), -3 the
+   smallest step hmin (0: set it before solving), 1..n the unknowns (0). */
+
+/* A new object; NULL for an order outside 1..8 (or code 1 when the heap has no room). The
+   variable's name is cut to 9 characters; a NULL name reads as empty. */
+VZODE VZNEWODE(int16_t order, const char *variable, double absolute_tolerance,
+               double relative_tolerance); /* 411 */
+/* Frees the object and its compiled lines; NULL does nothing. */
+void VZDISPOSEODE(VZODE ode); /* 412 */
+/* Line 1..n: the unknown's name (cut to 9 characters) and its right-hand side (cut to 255);
+   NULL texts read as empty. 1 when the line was stored, 0 when it was refused (NULL
+   object, line out of range; then nothing changes). */
+int16_t VZSETODELINE(VZODE ode, int16_t line, const char *name,
+                     const char *right_hand_side); /* 413 */
+/* Sets value index (see above); any other index, or a NULL object, changes nothing. Keeps
+   the compiled lines. */
+void VZSETODEVALUE(VZODE ode, int16_t index, double value); /* 414 */
+/* *value = value index; any other index, a NULL object or NULL value: nothing written. */
+void VZGETODEVALUEBYVAR(VZODE ode, int16_t index, double *value); /* 415 */
+/* Compiles the lines if they changed, then makes one RKF step (counter 5): 0 when a step
+   was made, a compile code (10406 for an empty line, 10408 for an unknown name), or 22010
+   when no step was made (20912 in the last-error state while hmin is 0, 20901 when a line
+   could not be evaluated, with t and the unknowns at that stage). NULL: 22010. */
+int16_t VZODESOLVE(VZODE ode); /* 416 */
+
+/* In-place radix-2 FFT of 2^m complex numbers interleaved in data (real, imaginary, ...):
+   z_k = sum_j z_j exp(s 2 pi i (j-1)(k-1) / 2^m), s = -1 for a negative direction, else +1;
+   unscaled. m from 1 to 58, else message 13 with the data untouched. Does nothing while the
+   error flag is set, or for NULL data. */
+void FFT(double *data, int16_t m, double direction); /* 417 */
 /* ---- end numerical methods ---- */
 
 #ifdef __cplusplus
