@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -77,8 +78,17 @@ void DeviceContext::fill_rect_device(const Rect& rect, Color color, RasterMode m
     for (const Rect& clip : clip_rects()) {
         Rect cut = rect.intersected(clip);
         if (cut.is_empty()) continue;
-        for (std::int32_t y = cut.top; y < cut.bottom; ++y)
-            raster::fill_span(m_surface->row(y) + cut.left, cut.width(), color, mode);
+        std::uint32_t* first = m_surface->row(cut.top) + cut.left;
+        raster::fill_span(first, cut.width(), color, mode);
+        // A plain fill makes one row and copies it down: the copies read from cache.
+        const bool copy_rows = mode == RasterMode::Copy || mode == RasterMode::NotCopy;
+        for (std::int32_t y = cut.top + 1; y < cut.bottom; ++y) {
+            std::uint32_t* row = m_surface->row(y) + cut.left;
+            if (copy_rows)
+                std::memcpy(row, first, std::size_t(cut.width()) * 4);
+            else
+                raster::fill_span(row, cut.width(), color, mode);
+        }
         touched = touched.united(cut);
     }
     note_change(touched);
