@@ -12,3 +12,8 @@ if(TARGET test_eval)
         target_compile_definitions(test_eval PRIVATE FENPLOT_PEER_FFTW=1)
     endif()
 endif()
+
+# The numerics exports' bad-input tests call the C entries themselves.
+if(TARGET test_eval)
+    target_link_libraries(test_eval PRIVATE fenplot_exports)
+endif()
