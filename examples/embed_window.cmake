@@ -1,0 +1,2 @@
+# The embedding example is plain C99 over the two public headers.
+set_target_properties(embed_window PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
