@@ -94,8 +94,9 @@ struct GrapSettings {
     std::int16_t fine_grid_pen_style = 2;
     std::uint32_t symbol_colour = 0;
     bool symbol_colour_flag = false;
-    // Titles of type 4..7 at indices 0..3: heap texts owned by the record (see
-    // grap/graph_defaults.h for their release), null for none.
+    // Titles of type 4..7 at indices 0..3: heap texts owned by the graph record's own
+    // settings (set_title, release_titles in grap/graph_defaults.h), null for none. A copy
+    // of the settings only borrows them.
     char* title[4] = {};
     bool automatic_margins = false;
     std::int16_t scale_type = 0;
