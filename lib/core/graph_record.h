@@ -101,6 +101,7 @@ struct GraphRecord {
     std::int16_t mouse_shape = 1;       // 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam
     std::array<FwCursor, 6> cursors{};  // loaded per shape, never freed
     FwWindow route_window = nullptr;    // second receiver of the notifications
+    bool routing = false;               // a notification to the route window is under way
     VZPAINTINFO last_paint{};
     std::int16_t mouse_x = 0; // last mouse position, client coordinates
     std::int16_t mouse_y = 0;

@@ -25,7 +25,7 @@ struct PString {
 
     void assign(std::string_view text) {
         length = std::uint8_t(std::min(text.size(), capacity));
-        std::memcpy(chars, text.data(), length);
+        if (length != 0) std::memcpy(chars, text.data(), length);
     }
 
     // Only the first `length` characters are ever read.

@@ -64,6 +64,17 @@ GraphRecord* still_open(FwWindow window) {
     return fenwin::IsWindow(window) ? graph_of_window(window) : nullptr;
 }
 
+// Sends a notification to the route window. A route that leads back to this graph (its
+// own window, or graphs routed to each other) would send for ever: while one notification
+// to the route is under way, the graph sends none further.
+void send_to_route(FwWindow window, GraphRecord& graph, std::uint32_t message,
+                   fenwin::WParam wparam) {
+    if (!graph.route_window || graph.routing) return;
+    graph.routing = true;
+    fenwin::SendMessage(graph.route_window, message, wparam, handle_param(&graph));
+    if (GraphRecord* still = still_open(window)) still->routing = false;
+}
+
 fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wparam) {
     fenwin::PaintRecord paint;
     fenwin::BeginPaint(window, &paint);
@@ -74,8 +85,7 @@ fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wpa
         fenwin::SendMessage(fenwin::GetParent(window), repainted_message, wparam,
                             handle_param(graph));
         graph = still_open(window);
-        if (graph && graph->route_window)
-            fenwin::SendMessage(graph->route_window, fenwin::WM_PAINT, wparam, handle_param(graph));
+        if (graph) send_to_route(window, *graph, fenwin::WM_PAINT, wparam);
     }
     fenwin::EndPaint(window, &paint);
     return 0;
@@ -90,8 +100,7 @@ fenwin::LResult on_mouse(FwWindow window, GraphRecord* graph, std::uint32_t mess
         fenwin::SendMessage(fenwin::GetParent(window), message + parent_mouse_offset, wparam,
                             handle_param(graph));
         graph = still_open(window);
-        if (graph && graph->route_window)
-            fenwin::SendMessage(graph->route_window, message, wparam, handle_param(graph));
+        if (graph) send_to_route(window, *graph, message, wparam);
     }
     return fenwin::DefWindowProc(window, message, wparam, lparam);
 }

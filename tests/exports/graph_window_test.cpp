@@ -142,6 +142,25 @@ TEST_F(GraphWindow, RouteWindowGetsPaintAndUnchangedMouseMessages) {
     fenwin_destroy_window(route);
 }
 
+TEST_F(GraphWindow, RoutesThatLeadBackEndInsteadOfRecursing) {
+    VZGRAPH first = open(50, 50, 2);
+    VZGRAPH second = open(50, 50, 2, 60, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    VZSETMESSAGEROUTE(first, VZGETGRAPHHWND(first)); // to itself
+    fenwin::inject_click(VZGETGRAPHHWND(first), 5, 5);
+    repaint(first);
+    VZSETMESSAGEROUTE(first, VZGETGRAPHHWND(second)); // to each other
+    VZSETMESSAGEROUTE(second, VZGETGRAPHHWND(first));
+    notifications().clear();
+    fenwin::inject_click(VZGETGRAPHHWND(first), 5, 5);
+    repaint(second);
+    EXPECT_FALSE(notifications().empty());
+    EXPECT_LT(notifications().size(), 40u);
+    VZCLOSEGRAPH(first);
+    VZCLOSEGRAPH(second);
+}
+
 // The parent's handler may close the graph while the graph window is still sending.
 std::intptr_t closing_procedure(FwWindow window, std::uint32_t message, std::uintptr_t wparam,
                                 std::intptr_t lparam) {
