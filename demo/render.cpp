@@ -9,6 +9,7 @@
 #include <fenwin/png.h>
 #include <fenwin/window_manager.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,27 @@ void drain_queue() {
     fenwin::Msg msg;
     for (int round = 0;
          round < 10000 && fenwin::PeekMessage(&msg, nullptr, 0, 0, fenwin::PM_REMOVE); ++round) {}
+}
+
+// The graph window as the screen shows it with a modal box open over it: the box is a
+// window of its own, so its pixels are laid over the graph's where it stands.
+std::unique_ptr<fenwin::Bitmap> picture_with_box(VZGRAPH graph, FwWindow box) {
+    FwWindow graph_window = VZGETGRAPHHWND(graph);
+    auto picture = fenwin::read_window_pixels(graph_window, fenwin::Area::Client);
+    auto box_pixels = fenwin::read_window_pixels(box, fenwin::Area::Window);
+    fenwin::Rect box_rect;
+    fenwin::Point origin{0, 0};
+    if (!picture || !box_pixels || !fenwin::GetWindowRect(box, &box_rect) ||
+        !fenwin::ClientToScreen(graph_window, &origin))
+        return picture;
+    const int left = box_rect.left - origin.x;
+    const int top = box_rect.top - origin.y;
+    const fenwin::Rect inside =
+        fenwin::Rect::from_size({left, top}, box_pixels->size()).intersected(picture->bounds());
+    for (int y = inside.top; y < inside.bottom; ++y)
+        std::copy_n(box_pixels->row(y - top) + (inside.left - left), inside.width(),
+                    picture->row(y) + inside.left);
+    return picture;
 }
 
 std::string html_escape(std::string_view text) {
@@ -73,11 +95,9 @@ RenderResult render(const RenderRequest& request) {
     pump_until_idle();
 
     std::unique_ptr<fenwin::Bitmap> modal_picture;
-    fenwin::set_modal_responder([&](const fenwin::ModalRequest&) {
+    fenwin::set_modal_responder([&](const fenwin::ModalRequest& box) {
         ++result.modal_boxes;
-        if (window->graph())
-            modal_picture =
-                fenwin::read_window_pixels(VZGETGRAPHHWND(window->graph()), fenwin::Area::Client);
+        if (window->graph()) modal_picture = picture_with_box(window->graph(), box.dialog);
         return fenwin::ModalAnswer{}; // the default button
     });
 

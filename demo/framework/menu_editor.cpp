@@ -53,79 +53,68 @@ void MenuEditor::redraw_if_top_level(FwMenu menu) const {
 bool MenuEditor::set_item_state(std::uint16_t command, ItemState state) {
     MenuPlace place = find_item(command);
     if (!place.found()) return false;
-    const unsigned at = by_position(place) | fenwin::MF_BYPOSITION;
+    const unsigned at = by_position(place);
+    constexpr unsigned by = fenwin::MF_BYPOSITION;
     int previous = -1;
     switch (state) {
     case ItemState::Enable:
-        previous = fenwin::EnableMenuItem(place.menu, at, fenwin::MF_ENABLED);
+        previous = fenwin::EnableMenuItem(place.menu, at, by | fenwin::MF_ENABLED);
         break;
     case ItemState::Disable:
-        previous = fenwin::EnableMenuItem(place.menu, at, fenwin::MF_DISABLED);
+        previous = fenwin::EnableMenuItem(place.menu, at, by | fenwin::MF_DISABLED);
         break;
     case ItemState::Gray:
-        previous = fenwin::EnableMenuItem(place.menu, at, fenwin::MF_GRAYED);
+        previous = fenwin::EnableMenuItem(place.menu, at, by | fenwin::MF_GRAYED);
         break;
     case ItemState::Check:
-        previous = fenwin::CheckMenuItem(place.menu, at, fenwin::MF_CHECKED);
+        previous = fenwin::CheckMenuItem(place.menu, at, by | fenwin::MF_CHECKED);
         break;
     case ItemState::Uncheck:
-        previous = fenwin::CheckMenuItem(place.menu, at, fenwin::MF_UNCHECKED);
+        previous = fenwin::CheckMenuItem(place.menu, at, by | fenwin::MF_UNCHECKED);
         break;
     }
     redraw_if_top_level(place.menu);
     return previous != -1;
 }
 
+namespace {
+
+// Puts a new item (a command, or a pop-up given as its handle) before, after or in place
+// of the item at `place`.
+bool place_item(MenuPlace place, Placement placement, unsigned kind, std::uintptr_t id_or_popup,
+                std::string_view text) {
+    const unsigned at = by_position(place);
+    const unsigned flags = fenwin::MF_BYPOSITION | kind;
+    switch (placement) {
+    case Placement::Before:
+        return fenwin::InsertMenu(place.menu, at, flags, id_or_popup, text);
+    case Placement::After:
+        return fenwin::InsertMenu(place.menu, at + 1, flags, id_or_popup, text);
+    case Placement::Replace:
+        // The replaced item's own pop-up, if any, goes with it.
+        return fenwin::DeleteMenu(place.menu, at, fenwin::MF_BYPOSITION) &&
+               fenwin::InsertMenu(place.menu, at, flags, id_or_popup, text);
+    }
+    return false;
+}
+
+} // namespace
+
 bool MenuEditor::insert_item(std::uint16_t at_command, Placement placement, std::uint16_t command,
                              std::string_view text) {
     MenuPlace place = find_item(at_command);
-    if (!place.found()) return false;
-    bool done = false;
-    switch (placement) {
-    case Placement::Before:
-        done = fenwin::InsertMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION,
-                                  fenwin::MF_STRING, command, text);
-        break;
-    case Placement::After:
-        done = fenwin::InsertMenu(place.menu, (by_position(place) + 1) | fenwin::MF_BYPOSITION,
-                                  fenwin::MF_STRING, command, text);
-        break;
-    case Placement::Replace:
-        done = fenwin::ModifyMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION,
-                                  fenwin::MF_STRING, command, text);
-        break;
-    }
-    if (done) redraw_if_top_level(place.menu);
-    return done;
+    if (!place.found() || !place_item(place, placement, fenwin::MF_STRING, command, text))
+        return false;
+    redraw_if_top_level(place.menu);
+    return true;
 }
 
 bool MenuEditor::insert_popup(std::uint16_t at_command, Placement placement, FwMenu popup,
                               std::string_view text) {
     if (!fenwin::IsMenu(popup)) return false;
     MenuPlace place = find_item(at_command);
-    bool done = false;
-    if (place.found()) {
-        const auto handle = reinterpret_cast<std::uintptr_t>(popup);
-        const unsigned flags = fenwin::MF_POPUP;
-        switch (placement) {
-        case Placement::Before:
-            done = fenwin::InsertMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION, flags,
-                                      handle, text);
-            break;
-        case Placement::After:
-            done = fenwin::InsertMenu(place.menu, (by_position(place) + 1) | fenwin::MF_BYPOSITION,
-                                      flags, handle, text);
-            break;
-        case Placement::Replace:
-            // The replaced item's own pop-up (if any) goes with it.
-            done = fenwin::DeleteMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION,
-                                      fenwin::MF_BYPOSITION) &&
-                   fenwin::InsertMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION, flags,
-                                      handle, text);
-            break;
-        }
-    }
-    if (!done) {
+    if (!place.found() || !place_item(place, placement, fenwin::MF_POPUP,
+                                      reinterpret_cast<std::uintptr_t>(popup), text)) {
         fenwin::DestroyMenu(popup);
         return false;
     }
@@ -135,18 +124,19 @@ bool MenuEditor::insert_popup(std::uint16_t at_command, Placement placement, FwM
 
 bool MenuEditor::delete_item(std::uint16_t command) {
     MenuPlace place = find_item(command);
-    if (!place.found()) return false;
-    bool done = fenwin::DeleteMenu(place.menu, by_position(place) | fenwin::MF_BYPOSITION,
-                                   fenwin::MF_BYPOSITION);
-    if (done) redraw_if_top_level(place.menu);
-    return done;
+    if (!place.found() ||
+        !fenwin::DeleteMenu(place.menu, by_position(place), fenwin::MF_BYPOSITION))
+        return false;
+    redraw_if_top_level(place.menu);
+    return true;
 }
 
 void MenuEditor::set_top_level_state(ItemState state) {
     FwMenu bar = fenwin::GetMenu(m_window);
-    const unsigned flags = state == ItemState::Gray ? fenwin::MF_GRAYED : fenwin::MF_ENABLED;
+    const unsigned flags =
+        fenwin::MF_BYPOSITION | (state == ItemState::Gray ? fenwin::MF_GRAYED : fenwin::MF_ENABLED);
     for (int position = 0; position < fenwin::GetMenuItemCount(bar); ++position)
-        fenwin::EnableMenuItem(bar, static_cast<unsigned>(position) | fenwin::MF_BYPOSITION, flags);
+        fenwin::EnableMenuItem(bar, static_cast<unsigned>(position), flags);
     fenwin::DrawMenuBar(m_window);
 }
 

@@ -1,16 +1,20 @@
 #include "demo_support.h"
 
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
 namespace fenshow::testing {
 
 namespace {
 
-// Every test of this binary runs headless, whatever display the machine has.
+// Every test of this binary runs headless, whatever display the machine has. The library
+// is linked statically here, so its load-time start-up is called by hand.
 class HeadlessEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_TRUE(fenwin::use_backend("headless"));
+        fenplot::core::startup();
         compute_palette();
     }
 };

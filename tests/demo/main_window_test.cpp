@@ -69,8 +69,9 @@ TEST(StartUp, MenuHoldsEveryItemOfTheTableInOrder) {
         for (int i = 0; i < fenwin::GetMenuItemCount(popup); ++i) {
             const MenuEntry& entry = popups[p].entries[i];
             EXPECT_EQ(fenwin::GetMenuItemID(popup, i), entry.command);
-            if (!entry.is_separator())
+            if (!entry.is_separator()) {
                 EXPECT_EQ(fenwin::GetMenuString(popup, i, fenwin::MF_BYPOSITION), entry.text);
+            }
         }
     }
 }
