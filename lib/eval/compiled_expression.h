@@ -45,52 +45,26 @@ struct Node {
 // Program instructions. The value being computed lives in an accumulator; Push saves it on
 // a stack. Suffix K: the other operand is the instruction's constant; V: the variable in
 // slot `index`; S: the saved value on the stack; an R reverses the operands (the constant
-// or variable is the left one).
+// or variable is the left one). The list is written once here so that the evaluator's
+// handler table follows the enumeration's order by construction.
+//   Fail: a node that always raises error `index` and yields 0.
+//   DivK: the divisor is a non-zero constant. RDivK, RDivV: the accumulator is the divisor,
+//   zero checked. RDivS: the accumulator (the dividend) over the saved divisor.
+//   DivZeroPush: the divisor is in the accumulator; 0 raises error 14 and jumps to `index`,
+//   past the dividend; otherwise it is saved.
+// clang-format off
+#define FENPLOT_EXPRESSION_OPS(X)                                                            \
+    X(End) X(LoadK) X(LoadV) X(Push) X(PushLoadK) X(PushLoadV) X(Fail) X(Negate) X(AddS)     \
+    X(AddK) X(AddV) X(SubS) X(SubK) X(SubV) X(RSubK) X(RSubV) X(MulS) X(MulK) X(MulV)        \
+    X(DivK) X(RDivK) X(RDivV) X(RDivS) X(DivZeroPush) X(Square) X(PowS) X(PowK) X(RPowK)     \
+    X(Exp) X(Log) X(Ln) X(Sqrt) X(Sin) X(Cos) X(Tan) X(Atan) X(Acos) X(Asin) X(Cosh)         \
+    X(Sinh) X(Tanh) X(Abs) X(Rnd) X(FnH)
+// clang-format on
+
 enum class Op : std::uint8_t {
-    End,
-    LoadK,
-    LoadV,
-    Push,
-    PushLoadK,
-    PushLoadV,
-    Fail, // a node that always raises error `index` and yields 0
-    Negate,
-    AddS,
-    AddK,
-    AddV,
-    SubS,
-    SubK,
-    SubV,
-    RSubK,
-    RSubV,
-    MulS,
-    MulK,
-    MulV,
-    DivK,        // divisor: a non-zero constant
-    RDivK,       // constant over the accumulator, zero checked
-    RDivV,       // variable over the accumulator, zero checked
-    RDivS,       // accumulator (dividend) over the saved divisor
-    DivZeroPush, // divisor in the accumulator: 0 raises 14 and jumps over the dividend
-    Square,
-    PowS,
-    PowK,
-    RPowK,
-    Exp,
-    Log,
-    Ln,
-    Sqrt,
-    Sin,
-    Cos,
-    Tan,
-    Atan,
-    Acos,
-    Asin,
-    Cosh,
-    Sinh,
-    Tanh,
-    Abs,
-    Rnd,
-    FnH,
+#define FENPLOT_OP_NAME(name) name,
+    FENPLOT_EXPRESSION_OPS(FENPLOT_OP_NAME)
+#undef FENPLOT_OP_NAME
 };
 
 struct Instruction {

@@ -3,7 +3,9 @@
 #include "eval/compiler.h"
 #include "eval/expression_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -118,144 +120,182 @@ double evaluate_nodes(const CompiledExpression& expression, int& error) {
 
 namespace {
 
-// The program loop over variables already read, bounded and known to be within U.
+// The program loop over variables already read, bounded and known to be within U. Each
+// handler jumps straight to the next one (threaded code), which keeps the processor's
+// branch prediction per instruction rather than through one shared jump.
 double run_program(const Instruction* program, const double* vars, double* stack,
                    const NumericLimits& limits, int& error) {
+    static constexpr void* handlers[] = {
+#define FENPLOT_OP_LABEL(name) &&op_##name,
+        FENPLOT_EXPRESSION_OPS(FENPLOT_OP_LABEL)
+#undef FENPLOT_OP_LABEL
+    };
+    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
+    const std::uint64_t span = std::bit_cast<std::uint64_t>(limits.upper) - lower_bits;
+    auto bounded = [&](double v) {
+        if (math::within_bounds(v, lower_bits, span)) [[likely]]
+            return v;
+        return math::out_of_bounds(v, limits, error);
+    };
+    auto apply = [&](FunctionCode code, double v) {
+        return bounded(math::apply_function(code, v, limits, error));
+    };
     double acc = 0;
     double* sp = stack;
     const Instruction* ip = program;
-    auto bounded = [&](double v) { return math::bounded(v, limits, error); };
-    for (;; ++ip) {
-        switch (ip->op) {
-        case Op::End:
-            return acc;
-        case Op::LoadK:
-            acc = ip->k;
-            break;
-        case Op::LoadV:
-            acc = vars[ip->index];
-            break;
-        case Op::Push:
-            *sp++ = acc;
-            break;
-        case Op::PushLoadK:
-            *sp++ = acc;
-            acc = ip->k;
-            break;
-        case Op::PushLoadV:
-            *sp++ = acc;
-            acc = vars[ip->index];
-            break;
-        case Op::Fail:
-            math::raise(error, ExpressionError(ip->index));
-            acc = 0;
-            break;
-        case Op::Negate:
-            acc = bounded(-acc);
-            break;
-        case Op::AddS:
-            acc = bounded(*--sp + acc);
-            break;
-        case Op::AddK:
-            acc = bounded(acc + ip->k);
-            break;
-        case Op::AddV:
-            acc = bounded(acc + vars[ip->index]);
-            break;
-        case Op::SubS:
-            acc = bounded(*--sp - acc);
-            break;
-        case Op::SubK:
-            acc = bounded(acc - ip->k);
-            break;
-        case Op::SubV:
-            acc = bounded(acc - vars[ip->index]);
-            break;
-        case Op::RSubK:
-            acc = bounded(ip->k - acc);
-            break;
-        case Op::RSubV:
-            acc = bounded(vars[ip->index] - acc);
-            break;
-        case Op::MulS:
-            acc = bounded(*--sp * acc);
-            break;
-        case Op::MulK:
-            acc = bounded(acc * ip->k);
-            break;
-        case Op::MulV:
-            acc = bounded(acc * vars[ip->index]);
-            break;
-        case Op::DivK:
-            acc = bounded(acc / ip->k);
-            break;
-        case Op::RDivK:
-            if (acc == 0) {
-                math::raise(error, ExpressionError::DivisionByZero);
-            } else {
-                acc = bounded(ip->k / acc);
-            }
-            break;
-        case Op::RDivV:
-            if (acc == 0) {
-                math::raise(error, ExpressionError::DivisionByZero);
-            } else {
-                acc = bounded(vars[ip->index] / acc);
-            }
-            break;
-        case Op::RDivS:
-            acc = bounded(acc / *--sp);
-            break;
-        case Op::DivZeroPush:
-            if (acc == 0) {
-                math::raise(error, ExpressionError::DivisionByZero);
-                ip = program + ip->index - 1;
-            } else {
-                *sp++ = acc;
-            }
-            break;
-        case Op::Square:
-            acc = bounded(acc * acc);
-            break;
-        case Op::PowS: {
-            double base = *--sp;
-            acc = bounded(math::power(base, acc, limits, error));
-            break;
-        }
-        case Op::PowK:
-            acc = bounded(math::power(acc, ip->k, limits, error));
-            break;
-        case Op::RPowK:
-            acc = bounded(math::power(ip->k, acc, limits, error));
-            break;
-        case Op::Sin:
-            acc = bounded(std::sin(acc));
-            break;
-        case Op::Cos:
-            acc = bounded(std::cos(acc));
-            break;
-        case Op::Abs:
-            acc = std::fabs(acc);
-            break;
-        case Op::Exp:
-        case Op::Log:
-        case Op::Ln:
-        case Op::Sqrt:
-        case Op::Tan:
-        case Op::Atan:
-        case Op::Acos:
-        case Op::Asin:
-        case Op::Cosh:
-        case Op::Sinh:
-        case Op::Tanh:
-        case Op::Rnd:
-        case Op::FnH: {
-            auto code = FunctionCode(-(int(ip->op) - int(Op::Exp) + 1));
-            acc = bounded(math::apply_function(code, acc, limits, error));
-            break;
-        }
-        }
+#define FENPLOT_NEXT() goto* handlers[int((++ip)->op)]
+    goto* handlers[int(ip->op)];
+op_End:
+    return acc;
+op_LoadK:
+    acc = ip->k;
+    FENPLOT_NEXT();
+op_LoadV:
+    acc = vars[ip->index];
+    FENPLOT_NEXT();
+op_Push:
+    *sp++ = acc;
+    FENPLOT_NEXT();
+op_PushLoadK:
+    *sp++ = acc;
+    acc = ip->k;
+    FENPLOT_NEXT();
+op_PushLoadV:
+    *sp++ = acc;
+    acc = vars[ip->index];
+    FENPLOT_NEXT();
+op_Fail:
+    math::raise(error, ExpressionError(ip->index));
+    acc = 0;
+    FENPLOT_NEXT();
+op_Negate:
+    acc = bounded(-acc);
+    FENPLOT_NEXT();
+op_AddS:
+    acc = bounded(*--sp + acc);
+    FENPLOT_NEXT();
+op_AddK:
+    acc = bounded(acc + ip->k);
+    FENPLOT_NEXT();
+op_AddV:
+    acc = bounded(acc + vars[ip->index]);
+    FENPLOT_NEXT();
+op_SubS:
+    acc = bounded(*--sp - acc);
+    FENPLOT_NEXT();
+op_SubK:
+    acc = bounded(acc - ip->k);
+    FENPLOT_NEXT();
+op_SubV:
+    acc = bounded(acc - vars[ip->index]);
+    FENPLOT_NEXT();
+op_RSubK:
+    acc = bounded(ip->k - acc);
+    FENPLOT_NEXT();
+op_RSubV:
+    acc = bounded(vars[ip->index] - acc);
+    FENPLOT_NEXT();
+op_MulS:
+    acc = bounded(*--sp * acc);
+    FENPLOT_NEXT();
+op_MulK:
+    acc = bounded(acc * ip->k);
+    FENPLOT_NEXT();
+op_MulV:
+    acc = bounded(acc * vars[ip->index]);
+    FENPLOT_NEXT();
+op_DivK:
+    acc = bounded(acc / ip->k);
+    FENPLOT_NEXT();
+op_RDivK:
+    if (acc == 0) {
+        math::raise(error, ExpressionError::DivisionByZero);
+    } else {
+        acc = bounded(ip->k / acc);
     }
+    FENPLOT_NEXT();
+op_RDivV:
+    if (acc == 0) {
+        math::raise(error, ExpressionError::DivisionByZero);
+    } else {
+        acc = bounded(vars[ip->index] / acc);
+    }
+    FENPLOT_NEXT();
+op_RDivS:
+    acc = bounded(acc / *--sp);
+    FENPLOT_NEXT();
+op_DivZeroPush:
+    if (acc == 0) {
+        // The quotient is 0, already in the accumulator; skip the dividend and the division.
+        math::raise(error, ExpressionError::DivisionByZero);
+        ip = program + ip->index;
+        goto* handlers[int(ip->op)];
+    }
+    *sp++ = acc;
+    FENPLOT_NEXT();
+op_Square:
+    acc = bounded(acc * acc);
+    FENPLOT_NEXT();
+op_PowS : {
+    double base = *--sp;
+    acc = bounded(math::power(base, acc, limits, error));
+    FENPLOT_NEXT();
+}
+op_PowK:
+    acc = bounded(math::power(acc, ip->k, limits, error));
+    FENPLOT_NEXT();
+op_RPowK:
+    acc = bounded(math::power(ip->k, acc, limits, error));
+    FENPLOT_NEXT();
+op_Sin:
+    acc = bounded(std::sin(acc));
+    FENPLOT_NEXT();
+op_Cos:
+    acc = bounded(std::cos(acc));
+    FENPLOT_NEXT();
+op_Abs:
+    acc = std::fabs(acc); // already within the bounds
+    FENPLOT_NEXT();
+op_Exp:
+    acc = apply(FunctionCode::Exp, acc);
+    FENPLOT_NEXT();
+op_Log:
+    acc = apply(FunctionCode::Log, acc);
+    FENPLOT_NEXT();
+op_Ln:
+    acc = apply(FunctionCode::Ln, acc);
+    FENPLOT_NEXT();
+op_Sqrt:
+    acc = apply(FunctionCode::Sqrt, acc);
+    FENPLOT_NEXT();
+op_Tan:
+    acc = apply(FunctionCode::Tan, acc);
+    FENPLOT_NEXT();
+op_Atan:
+    acc = apply(FunctionCode::Atan, acc);
+    FENPLOT_NEXT();
+op_Acos:
+    acc = apply(FunctionCode::Acos, acc);
+    FENPLOT_NEXT();
+op_Asin:
+    acc = apply(FunctionCode::Asin, acc);
+    FENPLOT_NEXT();
+op_Cosh:
+    acc = apply(FunctionCode::Cosh, acc);
+    FENPLOT_NEXT();
+op_Sinh:
+    acc = apply(FunctionCode::Sinh, acc);
+    FENPLOT_NEXT();
+op_Tanh:
+    acc = apply(FunctionCode::Tanh, acc);
+    FENPLOT_NEXT();
+op_Rnd:
+    acc = apply(FunctionCode::Rnd, acc);
+    FENPLOT_NEXT();
+op_FnH:
+    acc = apply(FunctionCode::FnH, acc);
+    FENPLOT_NEXT();
+#undef FENPLOT_NEXT
 }
 
 } // namespace
@@ -273,11 +313,14 @@ double evaluate_program(const CompiledExpression& expression, int& error) {
     // Every variable node would read, bound and check its variable; they cannot change
     // during one evaluation, so read them once. One beyond U (or NaN) raises error 16 at
     // its first use, which only the node-by-node evaluation places right.
+    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
+    const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(limits.upper);
     for (std::size_t i = 0; i < variable_count; ++i) {
         double v = *expression.variables[i];
-        double m = std::fabs(v);
-        if (!(m <= limits.upper)) return evaluate_nodes(expression, error);
-        room[i] = m < limits.lower ? 0.0 : v;
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
+        if (bits > upper_bits) [[unlikely]]
+            return evaluate_nodes(expression, error);
+        room[i] = bits < lower_bits ? 0.0 : v;
     }
     return run_program(expression.program.data(), room, room + variable_count, limits, error);
 }

@@ -8,6 +8,7 @@
 #include "eval/compiler.h"
 #include "eval/expression_unit.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -17,13 +18,26 @@ inline void raise(int& error, ExpressionError n) {
     if (error < 0) error = int(n);
 }
 
-inline double bounded(double v, const NumericLimits& limits, int& error) {
-    double m = std::fabs(v);
-    if (m <= limits.upper && m >= limits.lower) [[likely]]
-        return v;
-    if (m < limits.lower) return 0.0; // also turns -0 into +0
+// The value a node leaves: |v| <= U and |v| >= the lower bound pass; smaller magnitudes
+// (also -0) become 0; larger ones, infinities and NaN raise error 16 and give 0. On the
+// bits of |v| as an unsigned number this is one range test, NaN lying above infinity.
+[[gnu::cold]] inline double out_of_bounds(double v, const NumericLimits& limits, int& error) {
+    if (std::fabs(v) < limits.lower) return 0.0;
     raise(error, ExpressionError::TooLarge);
     return 0.0;
+}
+
+inline bool within_bounds(double v, std::uint64_t lower_bits, std::uint64_t span) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
+    return bits - lower_bits <= span;
+}
+
+inline double bounded(double v, const NumericLimits& limits, int& error) {
+    std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
+    std::uint64_t span = std::bit_cast<std::uint64_t>(limits.upper) - lower_bits;
+    if (within_bounds(v, lower_bits, span)) [[likely]]
+        return v;
+    return out_of_bounds(v, limits, error);
 }
 
 constexpr double half_pi = 1.5707963267948966;

@@ -1,0 +1,7 @@
+# The expression benchmark runs beside muparser when it is installed (for the comparison
+# only; the library itself never links it).
+pkg_check_modules(PEER_MUPARSER IMPORTED_TARGET muparser)
+if(PEER_MUPARSER_FOUND)
+    target_link_libraries(bench_expression PRIVATE PkgConfig::PEER_MUPARSER)
+    target_compile_definitions(bench_expression PRIVATE FENPLOT_PEER_MUPARSER=1)
+endif()
