@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -98,6 +99,14 @@ struct Match {
 // The installed font of `family` nearest to the weight and slant asked for; nothing when
 // fontconfig would substitute another family.
 std::optional<Match> match_family(const std::string& family, bool bold, bool italic) {
+    // fontconfig's configuration lives until the process ends; hand it back then, so that
+    // leak checkers see a clean exit.
+    static const bool initialised = [] {
+        bool ok = FcInit();
+        std::atexit([] { FcFini(); });
+        return ok;
+    }();
+    if (!initialised) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

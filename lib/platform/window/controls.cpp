@@ -347,6 +347,12 @@ ResourceImage make_box_icon(Color disc, Color mark, char glyph, bool triangle) {
                 inside = dx * dx + dy * dy <= 15.0 * 15.0;
             }
             if (inside) image.pixels[std::size_t(y * 32 + x)] = disc;
+            if (!triangle) {
+                // A dark rim, so that a light disc shows against a light dialog.
+                double dx = x - 15.5, dy = y - 15.5, d = dx * dx + dy * dy;
+                if (d <= 15.0 * 15.0 && d > 13.8 * 13.8)
+                    image.pixels[std::size_t(y * 32 + x)] = rgb(64, 64, 64);
+            }
         }
     }
     auto bar = [&](int x0, int y0, int x1, int y1) {
@@ -394,7 +400,6 @@ FwModule system_module() {
                           make_box_icon(rgb(240, 210, 0), rgb(0, 0, 0), '!', true));
         add_icon_resource(m, box_icon_information,
                           make_box_icon(rgb(255, 255, 255), rgb(0, 0, 160), 'i', false));
-        // Shadows of the icons against white would vanish; give the light discs a rim.
         return m;
     }();
     return module;

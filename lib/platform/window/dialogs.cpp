@@ -537,17 +537,15 @@ int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, 
              buttons[i].id, du_x(bx + int(i) * (button_w + gap)), du_y(by), du_x(button_w),
              du_y(button_h), buttons[i].text, 0});
     }
+    if (auto* o = window(GetTopLevel(owner))) {
+        // Centred on the owner (make_dialog centres boxes without one on the desktop).
+        int outer_w = px_x(t.width) + 6, outer_h = px_y(t.height) + 6 + 20;
+        t.x = std::max(0, (o->rect.width() - outer_w) / 2) * 4 / dialog_base_units().width;
+        t.y = std::max(0, (o->rect.height() - outer_h) / 2) * 8 / dialog_base_units().height;
+    }
     FwWindow dialog = make_dialog(t, system_module(), owner, message_box_procedure,
                                   ModalKind::MessageBox, std::string(text));
     if (!dialog) return 0;
-    if (auto* w = window(dialog)) {
-        // Centre the box on its owner, or on the desktop.
-        Rect area = desktop_rect();
-        if (auto* o = window(GetTopLevel(owner))) area = o->rect;
-        int x = area.left + (area.width() - w->rect.width()) / 2;
-        int y = area.top + (area.height() - w->rect.height()) / 2;
-        MoveWindow(dialog, x, y, w->rect.width(), w->rect.height(), false);
-    }
     DialogState* st = dialog_state(dialog);
     bool has_cancel =
         std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b.id == IDCANCEL; });

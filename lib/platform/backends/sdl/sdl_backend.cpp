@@ -23,6 +23,7 @@ namespace fenwin::backend {
 struct NativeWindow {
     SDL_Window* window = nullptr;
     FwWindow owner = nullptr;
+    Rect rect;
     Uint64 last_present = 0;
 };
 
@@ -87,6 +88,7 @@ NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view t
     auto* native = new NativeWindow;
     native->window = w;
     native->owner = owner;
+    native->rect = rect;
     SDL_SetWindowHitTest(w, hit_test_callback, native);
     sdl().windows.push_back(native);
     return native;
@@ -100,9 +102,11 @@ void destroy_window(NativeWindow* native) {
 }
 
 void show_window(NativeWindow* native, bool shown) {
-    if (shown)
+    if (shown) {
+        // A hidden window may not have taken a new position; give it again.
+        SDL_SetWindowPosition(native->window, native->rect.left, native->rect.top);
         SDL_ShowWindow(native->window);
-    else
+    } else
         SDL_HideWindow(native->window);
 }
 
@@ -112,6 +116,7 @@ void set_title(NativeWindow* native, std::string_view title) {
 }
 
 void set_rect(NativeWindow* native, const Rect& rect) {
+    native->rect = rect;
     int x, y, w, h;
     SDL_GetWindowPosition(native->window, &x, &y);
     SDL_GetWindowSize(native->window, &w, &h);
