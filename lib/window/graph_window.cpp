@@ -170,37 +170,35 @@ GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, st
     block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
     state.creation_border = (flags & flag_border) != 0;
 
-    auto positive = [](int side) { return std::int16_t(std::min(std::abs(side), 32767)); };
-    GraphRecord* graph = nullptr;
     bool border = state.creation_border;
     state.creation_border = false;
-    {
-        graph = GraphRecord::create();
-        if (!graph) return nullptr;
-        graph->style = block;
-        graph->client_width = positive(width);
-        graph->client_height = positive(height);
-        if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
-            graph->style.default_drawing_mode = core::foreground_mode;
-        graph->drawing_mode = graph->style.default_drawing_mode;
 
-        std::uint32_t style = fenwin::WS_CHILD | fenwin::WS_CLIPSIBLINGS | fenwin::WS_CLIPCHILDREN;
-        if (border) style |= fenwin::WS_BORDER;
-        FwWindow window = fenwin::CreateWindow(graph_class_name, graph_caption, style, x, y,
-                                               graph->client_width, graph->client_height, parent,
-                                               nullptr, core::library_module(), nullptr, 0);
-        if (!window) {
-            GraphRecord::dispose(graph);
-            return nullptr;
-        }
-        graph->window = window;
-        fenwin::SetWindowLong(window, graph_word, reinterpret_cast<std::intptr_t>(graph));
-        graph->surfaces[core::window_surface] = fenwin::GetDC(window);
-        if (!graph->surfaces[core::window_surface] || !make_memory_bitmaps(*graph)) {
-            // The window's destruction frees the record and what was made for it.
-            fenwin::DestroyWindow(window);
-            return nullptr;
-        }
+    GraphRecord* graph = GraphRecord::create();
+    if (!graph) return nullptr;
+    auto positive = [](int side) { return std::int16_t(std::min(std::abs(side), 32767)); };
+    graph->style = block;
+    graph->client_width = positive(width);
+    graph->client_height = positive(height);
+    if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
+        graph->style.default_drawing_mode = core::foreground_mode;
+    graph->drawing_mode = graph->style.default_drawing_mode;
+
+    std::uint32_t style = fenwin::WS_CHILD | fenwin::WS_CLIPSIBLINGS | fenwin::WS_CLIPCHILDREN;
+    if (border) style |= fenwin::WS_BORDER;
+    FwWindow window = fenwin::CreateWindow(graph_class_name, graph_caption, style, x, y,
+                                           graph->client_width, graph->client_height, parent,
+                                           nullptr, core::library_module(), nullptr, 0);
+    if (!window) {
+        GraphRecord::dispose(graph);
+        return nullptr;
+    }
+    graph->window = window;
+    fenwin::SetWindowLong(window, graph_word, reinterpret_cast<std::intptr_t>(graph));
+    graph->surfaces[core::window_surface] = fenwin::GetDC(window);
+    if (!graph->surfaces[core::window_surface] || !make_memory_bitmaps(*graph)) {
+        // The window's destruction frees the record and what was made for it.
+        fenwin::DestroyWindow(window);
+        return nullptr;
     }
 
     core::set_current_graph(graph);
@@ -213,7 +211,9 @@ GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, st
     grap::reset_graph_defaults();
     fenwin::BringWindowToTop(graph->window);
     if (!(flags & flag_hidden)) fenwin::ShowWindow(graph->window, fenwin::SW_SHOW);
-    // Showing may have painted and run the parent's handler, which may call exports.
+    // Showing may have painted and run the parent's handler, which may call exports, even
+    // close this graph.
+    if (!fenwin::IsWindow(window)) return nullptr;
     core::set_current_graph(graph);
     clear_window();
     dispatch_to_window();
