@@ -185,8 +185,9 @@ void text(DeviceContext& dc, Point at) {
         }
         y += 24;
     }
-    // The four orientations about one point, and an opaque one.
-    Point centre{at.x + 780, at.y + 90};
+    // The four orientations about one point (marked), and an opaque background.
+    label(dc, {at.x + 420, at.y + 150}, "Four orientations about the marked point");
+    Point centre{at.x + 620, at.y + 220};
     const char* words[] = {"0 deg", "90 deg", "180 deg", "270 deg"};
     for (int k = 0; k < 4; ++k) {
         LogicalFont logical;

@@ -92,8 +92,6 @@ struct Match {
     std::string file;
     int index = 0;
     std::string family;
-    bool bold = false;
-    bool italic = false;
 };
 
 // The installed font of `family` nearest to the weight and slant asked for; nothing when
@@ -136,11 +134,6 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
         m.file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
         m.family = matched_family;
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-        m.bold = weight >= FC_WEIGHT_DEMIBOLD;
-        m.italic = slant != FC_SLANT_ROMAN;
         match = m;
     }
     FcPatternDestroy(found);
@@ -259,8 +252,10 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
         descender = face->units_per_EM * 0.2;
     }
     const double units = face->units_per_EM;
-    impl->embolden = bold && !match.bold;
-    impl->slant = italic && !match.italic;
+    // The face's own style decides what must be synthesised (fontconfig may hand out a
+    // regular face for a bold request and only flag it).
+    impl->embolden = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    impl->slant = italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
 
     // Symbol fonts come with one of several character maps; take the first that gives a
     // glyph for "a" (alpha in the symbol character set).
