@@ -267,7 +267,7 @@ void translate(const SDL_Event& e) {
             // Text input brings no character for Backspace; the edit field wants one.
             wm::InputEvent back;
             back.kind = wm::InputEvent::Kind::Text;
-            back.text = "\b";
+            back.text.push_back(char(VK_BACK));
             wm::post_input(back);
         }
         return;
