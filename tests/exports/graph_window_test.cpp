@@ -65,6 +65,17 @@ TEST_F(GraphWindow, ZeroSizeAndBadParentAreSafe) {
     EXPECT_EQ(VZRESIZE(graph, 0, 0, 0, 0), 1);
     VZCLOSEGRAPH(graph);
     EXPECT_EQ(VZOPENGRAPH(nullptr, 0, 0, 100, 100, 3), nullptr);
+
+    // Bitmaps too large to make: the window made for them goes again.
+    std::size_t blocks = fenwin::heap::live_blocks();
+    EXPECT_EQ(VZOPENGRAPH(parent(), 0, 0, 32767, 32767, 3), nullptr);
+    EXPECT_EQ(fenwin::GetDlgItem(parent(), 0), nullptr);
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks);
+    VZGRAPH huge = VZOPENGRAPH(parent(), 0, 0, 32767, -32768, 1); // no bitmaps needed
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(VZWINDOWHEIGHT(huge), 32767);
+    EXPECT_EQ(fenwin::GetDlgItem(parent(), 0), VZGETGRAPHHWND(huge)) << "graphs have child id 0";
+    VZCLOSEGRAPH(huge);
 }
 
 TEST_F(GraphWindow, ClickReachesTheParentWithTheGraphHandle) {
@@ -265,6 +276,7 @@ TEST_F(GraphWindow, HeapShortageAtOpenReleasesEverything) {
     EXPECT_NE(foreground, nullptr) << "Foreground mode makes no bitmap, so nothing is tested";
     VZCLOSEGRAPH(foreground);
     EXPECT_EQ(VZOPENGRAPH(parent(), 0, 0, 100, 100, 3), nullptr);
+    EXPECT_EQ(fenwin::GetDlgItem(parent(), 0), nullptr) << "the window went again";
     fenwin::heap::reset_limits();
     EXPECT_EQ(fenwin::heap::live_blocks(), blocks);
 }
