@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace fenplot::eval {
 
@@ -182,6 +185,51 @@ void butterfly_pair(double* z, Index n, Index span, const double* first_rotation
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FENPLOT_FFT_AVX 1
+
+// The same pair of passes with AVX, two values of q at a time (span >= 2), for processors
+// that have it. Only AVX is enabled here, not FMA: a fused multiply-add would round
+// differently.
+__attribute__((target("avx"))) inline __m256d rotate_avx(__m256d w, __m256d v) {
+    const __m256d negate_real = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    __m256d wr = _mm256_movedup_pd(w);
+    __m256d wi = _mm256_xor_pd(_mm256_permute_pd(w, 0xF), negate_real);
+    __m256d swapped = _mm256_permute_pd(v, 0x5);
+    return _mm256_add_pd(_mm256_mul_pd(wr, v), _mm256_mul_pd(wi, swapped));
+}
+
+__attribute__((target("avx"))) void butterfly_pair_avx(double* z, Index n, Index span,
+                                                       const double* first_rotation,
+                                                       const double* second_rotation) {
+    for (Index group = 0; group < n; group += 4 * span) {
+        double* z0 = z + 2 * group;
+        double* z1 = z0 + 2 * span;
+        double* z2 = z1 + 2 * span;
+        double* z3 = z2 + 2 * span;
+        for (Index q = 0; q < span; q += 2) {
+            __m256d a = _mm256_loadu_pd(z0 + 2 * q);
+            __m256d b = _mm256_loadu_pd(z1 + 2 * q);
+            __m256d c = _mm256_loadu_pd(z2 + 2 * q);
+            __m256d d = _mm256_loadu_pd(z3 + 2 * q);
+            __m256d w = _mm256_loadu_pd(first_rotation + 2 * q);
+            __m256d t = rotate_avx(w, b);
+            b = _mm256_sub_pd(a, t);
+            a = _mm256_add_pd(a, t);
+            t = rotate_avx(w, d);
+            d = _mm256_sub_pd(c, t);
+            c = _mm256_add_pd(c, t);
+            t = rotate_avx(_mm256_loadu_pd(second_rotation + 2 * q), c);
+            _mm256_storeu_pd(z2 + 2 * q, _mm256_sub_pd(a, t));
+            _mm256_storeu_pd(z0 + 2 * q, _mm256_add_pd(a, t));
+            t = rotate_avx(_mm256_loadu_pd(second_rotation + 2 * (q + span)), d);
+            _mm256_storeu_pd(z3 + 2 * q, _mm256_sub_pd(b, t));
+            _mm256_storeu_pd(z1 + 2 * q, _mm256_add_pd(b, t));
+        }
+    }
+}
+#endif
+
 #else
 
 void butterflies(double* z, Index n, Index span, const double* rotation, Index first, Index count) {
@@ -212,6 +260,19 @@ void butterfly_pair(double* z, Index n, Index span, const double* first_rotation
 
 #endif
 
+// Whether the AVX butterflies run: when the processor has AVX, unless a test asked for the
+// SSE2 ones.
+FftKernel g_kernel = FftKernel::Automatic;
+
+bool use_avx() {
+#if defined(FENPLOT_FFT_AVX)
+    static const bool available = __builtin_cpu_supports("avx");
+    return available && g_kernel == FftKernel::Automatic;
+#else
+    return false;
+#endif
+}
+
 // Without room for the whole table: each pass makes its rotations in chunks of a fixed
 // table, each chunk continuing the recurrence where the last one stopped.
 void transform_in_chunks(double* data, Chains& chains, int m) {
@@ -233,6 +294,10 @@ void transform_in_chunks(double* data, Chains& chains, int m) {
 }
 
 } // namespace
+
+void set_fft_kernel(FftKernel kernel) {
+    g_kernel = kernel;
+}
 
 void fft(double* data, int m, double direction) {
     if (core::error_flag()) return;
@@ -264,7 +329,15 @@ void fft(double* data, int m, double direction) {
     }
     for (; pass < m; pass += 2) {
         Index span = Index(1) << pass;
-        butterfly_pair(data, n, span, table + 2 * (span - 1), table + 2 * (2 * span - 1));
+        const double* first_rotation = table + 2 * (span - 1);
+        const double* second_rotation = table + 2 * (2 * span - 1);
+#if defined(FENPLOT_FFT_AVX)
+        if (span >= 2 && use_avx()) {
+            butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
+            continue;
+        }
+#endif
+        butterfly_pair(data, n, span, first_rotation, second_rotation);
     }
     fenwin::heap::release(block);
     // The flag was clear on entry and nothing here records an error, so it is still clear.

@@ -19,4 +19,9 @@ constexpr int fft_max_power = 58;
 // nothing.
 void fft(double* data, int m, double direction);
 
+// Which butterflies run: the widest vector form the processor has, or (for tests that
+// check that every form gives the same bits) the SSE2 form.
+enum class FftKernel { Automatic, Sse2 };
+void set_fft_kernel(FftKernel kernel);
+
 } // namespace fenplot::eval

@@ -108,17 +108,23 @@ TEST_F(FftTest, SmallTransformsGiveTheExactSums) {
     }
 }
 
+// Every vector form of the butterflies the processor has (AVX where present, SSE2).
 TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
-    for (int m = 1; m <= 16; ++m) {
-        for (double direction : {1.0, -1.0}) {
-            SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction);
-            std::vector<double> fast = random_data(m, unsigned(m));
-            std::vector<double> plain = fast;
-            fft(fast.data(), m, direction);
-            plain_fft(plain.data(), m, direction);
-            ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Sse2}) {
+        set_fft_kernel(kernel);
+        for (int m = 1; m <= 16; ++m) {
+            for (double direction : {1.0, -1.0}) {
+                SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction
+                                                  << " kernel " << int(kernel));
+                std::vector<double> fast = random_data(m, unsigned(m));
+                std::vector<double> plain = fast;
+                fft(fast.data(), m, direction);
+                plain_fft(plain.data(), m, direction);
+                ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+            }
         }
     }
+    set_fft_kernel(FftKernel::Automatic);
 }
 
 TEST_F(FftTest, ForwardThenBackwardGivesNTimesTheInput) {
