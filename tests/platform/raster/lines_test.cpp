@@ -70,6 +70,28 @@ TEST(Lines, ClippedLinesMatchTheReferenceInside) {
     }
 }
 
+// Wide pens: the w x w squares on the thin line's pixels, clipped, for random lines.
+TEST(Lines, WideLinesMatchTheSquaresOnTheReference) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-10, 34), width(2, 6);
+    for (int round = 0; round < 200; ++round) {
+        Point a{coordinate(random), coordinate(random)}, b{coordinate(random), coordinate(random)};
+        int w = width(random);
+        Surface s(24, 24);
+        s.use_pen(PenStyle::Solid, w, ink);
+        s.dc->move_to(a);
+        s.dc->line_to(b);
+        std::set<std::pair<int, int>> expected;
+        for (auto [x, y] : reference_line(a, b))
+            for (int dy = -(w - 1) / 2; dy <= w / 2; ++dy)
+                for (int dx = -(w - 1) / 2; dx <= w / 2; ++dx)
+                    if (x + dx >= 0 && x + dx < 24 && y + dy >= 0 && y + dy < 24)
+                        expected.insert({x + dx, y + dy});
+        ASSERT_EQ(s.marked(), expected)
+            << a.x << "," << a.y << " -> " << b.x << "," << b.y << " width " << w;
+    }
+}
+
 TEST(Lines, FarCoordinatesClipWithoutWrapping) {
     struct Case {
         Point from, to;

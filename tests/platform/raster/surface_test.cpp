@@ -43,6 +43,48 @@ TEST(SurfaceContext, DrawsAtItsOriginInsideItsClipOnly) {
     EXPECT_EQ(frame->change_count(), change);
 }
 
+// Every primitive through an origin and a clip of several pieces draws what it draws on a
+// plain surface, shifted, and only inside the pieces.
+TEST(SurfaceContext, PrimitivesMatchTheUnclippedDrawingInsideTheClip) {
+    Region clip;
+    clip.unite(Rect{8, 4, 20, 30});
+    clip.unite(Rect{26, 10, 38, 18});
+    clip.unite(Rect{0, 30, 40, 34});
+    const Point origin{5, 3};
+    auto draw = [](DeviceContext& dc) {
+        auto pen = Pen::create(PenStyle::DashDot, 1, rgb(200, 0, 0));
+        auto brush = Brush::create_solid(rgb(0, 0, 200));
+        dc.select(pen.get());
+        dc.select(brush.get());
+        dc.move_to({-3, -2});
+        dc.line_to({37, 29});
+        dc.line_to({2, 31});
+        dc.ellipse({4, 2, 30, 25});
+        const Point triangle[] = {{0, 28}, {34, 20}, {20, 6}};
+        dc.polygon(triangle);
+        dc.rectangle({18, 0, 40, 12});
+        dc.select(&DeviceContext::stock_black_pen());
+        dc.select(&DeviceContext::stock_white_brush());
+    };
+    Surface plain(60, 60);
+    draw(*plain.dc);
+    auto frame = Bitmap::create(60, 60);
+    frame->fill(paper);
+    auto dc = DeviceContext::create_for_surface(*frame, origin);
+    dc->set_device_clip(clip);
+    draw(*dc);
+    int drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) drawn += frame->pixel(x, y) != paper;
+    EXPECT_GT(drawn, 200);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (x < origin.x || y < origin.y) continue; // left of logical 0: not on `plain`
+            Color expected = clip.contains({x, y}) ? plain.at(x - origin.x, y - origin.y) : paper;
+            ASSERT_EQ(frame->pixel(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST(SurfaceContext, BlitsBetweenWindowsOfOneFramebuffer) {
     auto frame = Bitmap::create(30, 10);
     frame->fill(paper);
