@@ -1,5 +1,6 @@
 #include "core/last_error.h"
 #include "eval/fmin.h"
+#include "eval/numerics_messages.h"
 #include "eval/romberg.h"
 #include "eval/zeroin.h"
 
@@ -351,6 +352,21 @@ TEST_F(NumericsTest, RombergFailures) {
     // An empty interval integrates to 0 and ends.
     EXPECT_EQ(romberg(2, 2, 5, square, &estimate), 0);
     EXPECT_FALSE(core::error_flag());
+}
+
+TEST_F(NumericsTest, MessageTable) {
+    RecordNumericsMessage(NumericsMessage::PowerOfTwo);
+    EXPECT_EQ(core::error_code(), 20913);
+    EXPECT_EQ(core::error_text(), "Power of 2 must be >= 1");
+    RecordNumericsMessage(4);
+    EXPECT_EQ(core::error_text(), "Spline needs >=3 points");
+    // A number outside the table: its code, and the text stays.
+    for (int m : {0, 15, 99}) {
+        RecordNumericsMessage(m);
+        EXPECT_TRUE(core::error_flag());
+        EXPECT_EQ(core::error_code(), 20900 + m);
+        EXPECT_EQ(core::error_text(), "Spline needs >=3 points");
+    }
 }
 
 } // namespace
