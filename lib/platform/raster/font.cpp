@@ -220,6 +220,14 @@ const Glyph& FontFace::glyph(std::uint8_t character) const {
             }
         }
     }
+    // Huge sizes would make the cache huge: past the budget a glyph is drawn each time it
+    // is asked for and only kept until the next one.
+    const std::size_t bytes = glyph->coverage.size();
+    if (m_cached_bytes + bytes > glyph_cache_budget) {
+        m_scratch = std::move(glyph);
+        return *m_scratch;
+    }
+    m_cached_bytes += bytes;
     m_glyphs[character] = std::move(glyph);
     return *m_glyphs[character];
 }

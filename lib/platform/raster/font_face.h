@@ -43,6 +43,9 @@ public:
     std::string m_file;
     TextMetrics m_metrics;
     mutable std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
+    static constexpr std::size_t glyph_cache_budget = std::size_t(16) << 20;
+    mutable std::size_t m_cached_bytes = 0;
+    mutable std::unique_ptr<Glyph> m_scratch;
 };
 
 // The shared face for a logical font; null when no font can be opened at all.

@@ -10,12 +10,18 @@
 //
 // Pixel rules:
 // - line_to draws from the current position to the point, leaving the point out; each
-//   pixel is set once, so a line drawn twice in xor mode restores the picture.
+//   pixel is set once, so a line drawn twice in xor mode restores the picture. Clipping
+//   never changes which pixels a line sets inside the clip.
 // - rectangle and ellipse cover left <= x < right, top <= y < bottom (right and bottom left
 //   out); the outline is drawn with the pen inside those bounds, the rest with the brush,
-//   each pixel once. With a null pen the brush covers the whole bounds.
-// - polygon fills by the alternate (even-odd) rule, pixel centres inside; then the pen draws
-//   the closed outline over it.
+//   each pixel once. With a null pen the brush covers the whole bounds. Ellipse and arc
+//   outlines are solid whatever the pen style. A pixel belongs to an ellipse when its
+//   centre lies inside or on it.
+// - polygon fills by the alternate (even-odd) rule, the pixels whose centres lie inside
+//   (left and top edges in, right and bottom out); then the pen draws the closed outline
+//   over the fill, so in xor mode outline pixels are combined twice.
+// - Ellipses and polygons beyond +-2^24 are pulled in to that range (nothing of them could
+//   show); every other coordinate is used as given.
 // - Text ignores the raster mode: it is blended anti-aliased in the text colour.
 
 #include <fenwin/bitmap.h>
