@@ -2,12 +2,16 @@
 // length and written no further than their 256 bytes.
 
 #include <fenplot.h>
+#include <fenwin/dialog.h>
+#include <fenwin/display.h>
+#include <fenwin/module.h>
 #include <fenwin/system.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,9 +82,24 @@ TEST(UtilityExports, NumbersAndTexts) {
     EXPECT_EQ(ARCSIN(-1), -1.5707963267948966);
 }
 
-TEST(UtilityExports, AboutBoxIgnoresNullName) {
-    // Nothing is shown, so nothing waits for an answer.
+TEST(UtilityExports, AboutBoxShowsAndCloses) {
+    fenwin::use_backend("headless");
+    if (fenwin::backend_name() != "headless") GTEST_SKIP() << "needs the headless backend";
+    std::vector<std::string> captions;
+    fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+        captions.push_back(request.caption);
+        fenwin::ModalAnswer answer;
+        answer.button = 1;
+        return answer;
+    });
+    SHOWABOUTBOX(nullptr, "ABOUTBOX");
+    // A NULL or unknown name, or a module without the dialog, shows nothing.
     SHOWABOUTBOX(nullptr, nullptr);
+    SHOWABOUTBOX(nullptr, "");
+    SHOWABOUTBOX(nullptr, "NOSUCHDIALOG");
+    SHOWABOUTBOX(fenwin::program_module(), "ABOUTBOX");
+    fenwin::set_modal_responder({});
+    EXPECT_EQ(captions, std::vector<std::string>{"About Vizbench ..."});
 }
 
 TEST(UtilityExports, TimerReadsTheClock) {
