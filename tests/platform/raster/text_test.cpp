@@ -200,6 +200,20 @@ TEST(Text, OpaqueFillsTheCellAndInkIsTheTextColour) {
     s.dc->select(&DeviceContext::stock_font());
 }
 
+TEST(Text, HugeSizesDrawWithoutKeepingEveryGlyph) {
+    auto font = make_font("Times-Roman", -1000);
+    ASSERT_TRUE(font);
+    EXPECT_GE(font->metrics().height, 1000);
+    Surface s(300, 300);
+    s.dc->select(font.get());
+    s.dc->set_background_mode(BackgroundMode::Transparent);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    s.dc->text_out({-100, -200}, text);
+    EXPECT_FALSE(s.marked().empty());
+    EXPECT_GT(font->text_extent(text).width, 20000);
+    s.dc->select(&DeviceContext::stock_font());
+}
+
 TEST(Text, ClipsAtTheEdgesAndFarAway) {
     auto font = make_font("terminal", -16);
     for (Point at : {Point{-30000, 5}, Point{30000, 5}, Point{5, -32768}, Point{INT32_MAX, 0},
