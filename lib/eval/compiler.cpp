@@ -71,6 +71,7 @@ public:
     Compiler(const core::TextNode* pieces, CompiledExpression& out) : m_piece(pieces), m_out(out) {}
 
     void compile() {
+        m_out.nodes.reserve(32);
         next_char();
         next_token();
         std::int32_t root = expression();

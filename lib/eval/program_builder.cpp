@@ -82,6 +82,7 @@ public:
     void build() {
         find_facts();
         m_expression.program.clear();
+        m_expression.program.reserve(m_nodes.size() + 1);
         m_expression.variables.clear();
         if (m_expression.root >= 0) emit_tree(m_expression.root);
         emit({Op::End, 0, 0});
@@ -200,6 +201,7 @@ private:
 
     void emit_tree(std::int32_t root) {
         std::vector<Task> tasks;
+        tasks.reserve(32);
         std::vector<std::int32_t> jumps; // program index of each jump, by slot
         tasks.push_back({Task::Node, root});
         while (!tasks.empty()) {

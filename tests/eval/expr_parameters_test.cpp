@@ -3,6 +3,7 @@
 
 #include "expr_fixture.h"
 
+#include "core/graph_record.h"
 #include "eval/expression_calls.h"
 #include "eval/text_pieces.h"
 
@@ -31,6 +32,25 @@ TEST_F(ExpressionTest, ParameterListHoldsTwelve) {
     clear_parameters(nullptr);
     EXPECT_EQ(add_parameter(&list, nullptr, 5), 2);
     EXPECT_EQ(list.name(2), "");
+}
+
+TEST_F(ExpressionTest, GraphParameters) {
+    core::GraphRecord graph;
+    EXPECT_EQ(add_parameter(&graph.parameters, "three", 3), 1);
+    EXPECT_EQ(add_parameter(&graph.parameters, "two", 2), 2);
+    CompiledExpression* compiled = CompileForVariables(&graph, "three*two - t", "t", "", "");
+    ASSERT_NE(compiled, nullptr);
+    expression_state().x = 1;
+    EXPECT_EQ(EvaluateExpression(compiled), 5);
+    DisposeExpression(compiled);
+    ResetSymbols();
+    EXPECT_EQ(CompileParameterList(&graph), 0);
+    EXPECT_EQ(CompileParameterList(static_cast<core::GraphRecord*>(nullptr)), 0);
+    // A null graph has no parameters.
+    core::ClearError();
+    EXPECT_EQ(CompileForVariables(static_cast<core::GraphRecord*>(nullptr), "three", "", "", ""),
+              nullptr);
+    EXPECT_EQ(core::error_code(), 10408);
 }
 
 TEST_F(ExpressionTest, ParameterNamesAreTrimmedAndCaseCountsWhenSetting) {
