@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -272,4 +274,49 @@ TEST(UtilityTimer, HundredthsSinceMidnight) {
     std::int32_t now = timer_hundredths();
     EXPECT_GE(now, 0);
     EXPECT_LT(now, 8640000);
+}
+
+TEST(UtilityRaise, ExactIntegerPowersAndCloseToPow) {
+    // Small integer powers that a double holds exactly come out exact.
+    for (int x = -12; x <= 12; ++x) {
+        if (x == 0) continue;
+        for (int n = -8; n <= 15; ++n) {
+            long double exact = std::pow(static_cast<long double>(x), n);
+            if (double(exact) != exact) continue;
+            SCOPED_TRACE(testing::Message() << x << "^" << n);
+            EXPECT_EQ(raise_power(x, n), double(exact));
+        }
+    }
+    // Elsewhere within two units in the last place of the library's pow.
+    std::uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return double(state >> 11) / double(std::uint64_t(1) << 53);
+    };
+    for (int n = 0; n < 2000; ++n) {
+        double x = std::exp(next() * 14 - 7);
+        double y = next() * 100 - 50;
+        double expected = std::pow(x, y);
+        SCOPED_TRACE(testing::Message() << x << "^" << y);
+        EXPECT_LE(std::fabs(raise_power(x, y) - expected), 2 * std::fabs(expected) * 0x1p-52);
+    }
+}
+
+TEST(UtilityText, ScientificFormShapeForManyValues) {
+    double values[] = {1.0,    -1.0,     0.1,     -0.1,     1e-300,    -1e300,
+                       5e-324, 2.2e-308, 1.7e308, -1.7e308, 123456789, 9.99999999999999e99,
+                       1e100};
+    for (double x : values) {
+        SCOPED_TRACE(x);
+        std::string text = std::string(real_to_text(x, -1).view());
+        ASSERT_EQ(text.size(), 23u);
+        EXPECT_EQ(text[0], x < 0 ? '-' : ' ');
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[1])));
+        EXPECT_EQ(text[2], '.');
+        EXPECT_EQ(text[17], 'E');
+        EXPECT_TRUE(text[18] == '+' || text[18] == '-');
+        // Read back, the text gives the value to its 15 significant digits.
+        double back = std::strtod(text.c_str(), nullptr);
+        EXPECT_LE(std::fabs(back - x), std::fabs(x) * 1e-14);
+    }
 }
