@@ -9,8 +9,11 @@ namespace fenplot::eval {
 
 namespace {
 
-double sign_of(double x) {
-    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+// The sign that Brent's program gives a step: +1 for 0 too, so that a step of 0 still
+// moves to a new point (a step of 0 would evaluate f at x again and, since f(u) = f(x)
+// counts as an improvement, give up the part of the interval on x's left unseen).
+double step_sign(double x) {
+    return x < 0 ? -1.0 : 1.0;
 }
 
 } // namespace
@@ -66,7 +69,7 @@ double find_minimum(double ax, double bx, double tol, RealFunction1 f) {
                     // f must not be evaluated too close to a or b. The step is tol1, as in
                     // Brent's program: a step of tol2 can land on b itself again and again
                     // when x is tol2 away from it, and the search then stalls.
-                    if (u - a < tol2 || b - u < tol2) d = tol1 * sign_of(xm - x);
+                    if (u - a < tol2 || b - u < tol2) d = tol1 * step_sign(xm - x);
                     parabolic = true;
                 }
             }
@@ -74,7 +77,7 @@ double find_minimum(double ax, double bx, double tol, RealFunction1 f) {
                 e = x >= xm ? a - x : b - x;
                 d = c * e;
             }
-            double u = std::fabs(d) >= tol1 ? x + d : x + tol1 * sign_of(d);
+            double u = std::fabs(d) >= tol1 ? x + d : x + tol1 * step_sign(d);
             double fu = 0;
             if (!call_function(f, u, fu)) {
                 RecordNumericsMessage(NumericsMessage::FunctionEvaluation);

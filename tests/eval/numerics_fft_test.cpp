@@ -1,6 +1,8 @@
 #include "core/last_error.h"
 #include "eval/fft.h"
 
+#include <fenwin/heap.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +127,22 @@ TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
         }
     }
     set_fft_kernel(FftKernel::Automatic);
+}
+
+// Without heap for the rotation table the passes make their rotations in chunks: the same
+// bits, and nothing reported.
+TEST_F(FftTest, WithoutHeapTheSameBits) {
+    for (int m : {1, 2, 9, 10, 11, 13}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m);
+        std::vector<double> fast = random_data(m, 7 + unsigned(m));
+        std::vector<double> plain = fast;
+        fenwin::heap::fail_nth_allocation(1);
+        fft(fast.data(), m, -1);
+        fenwin::heap::reset_limits();
+        plain_fft(plain.data(), m, -1);
+        ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+        EXPECT_FALSE(core::error_flag());
+    }
 }
 
 TEST_F(FftTest, ForwardThenBackwardGivesNTimesTheInput) {
