@@ -57,6 +57,7 @@ void Region::subtract(const Rect& rect) {
     out.reserve(m_rects.size() + 4);
     for (const Rect& own : m_rects) append_difference(out, own, rect);
     m_rects = std::move(out);
+    coalesce();
 }
 
 void Region::subtract(const Region& other) {
@@ -78,6 +79,36 @@ void Region::unite(const Rect& rect) {
         pieces = std::move(next);
     }
     m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    coalesce();
+}
+
+// Joins rectangles that share a whole edge, so that repeated unions and subtractions do
+// not leave a region cut into ever more pieces.
+void Region::coalesce() {
+    bool joined = true;
+    // Quadratic per pass: regions of many pieces are left as they are.
+    if (m_rects.size() > 256) return;
+    while (joined && m_rects.size() > 1) {
+        joined = false;
+        for (std::size_t i = 0; i < m_rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < m_rects.size(); ++j) {
+                Rect& a = m_rects[i];
+                const Rect& b = m_rects[j];
+                bool same_columns = a.left == b.left && a.right == b.right;
+                bool same_rows = a.top == b.top && a.bottom == b.bottom;
+                if (same_columns && (a.bottom == b.top || b.bottom == a.top)) {
+                    a = {a.left, std::min(a.top, b.top), a.right, std::max(a.bottom, b.bottom)};
+                } else if (same_rows && (a.right == b.left || b.right == a.left)) {
+                    a = {std::min(a.left, b.left), a.top, std::max(a.right, b.right), a.bottom};
+                } else {
+                    continue;
+                }
+                m_rects.erase(m_rects.begin() + std::ptrdiff_t(j));
+                joined = true;
+                break;
+            }
+        }
+    }
 }
 
 void Region::unite(const Region& other) {

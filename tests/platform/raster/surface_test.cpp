@@ -189,6 +189,17 @@ TEST(Regions, SetOperationsKeepRectanglesDisjoint) {
     EXPECT_TRUE(a.united(Region(Rect{2, 2, 8, 8}))
                     .same_pixels(Region(Rect{0, 0, 10, 10}).united(Region(Rect{5, 5, 15, 15}))));
     EXPECT_TRUE(Region(Rect{3, 3, 3, 9}).is_empty());
+
+    // Pieces that add up to a rectangle join back into one.
+    Region strips;
+    for (int y = 0; y < 40; ++y) strips.unite(Rect{0, y, 30, y + 1});
+    strips.unite(Rect{30, 0, 50, 40});
+    EXPECT_EQ(strips.rects().size(), 1u);
+    EXPECT_EQ(strips.bounds(), (Rect{0, 0, 50, 40}));
+    strips.subtract(Rect{10, 10, 20, 20});
+    strips.unite(Rect{10, 10, 20, 20});
+    EXPECT_LE(strips.rects().size(), 3u);
+    EXPECT_EQ(strips.area(), 50 * 40);
 }
 
 TEST(Png, SavesRgbAndReadsItBack) {

@@ -49,6 +49,7 @@ public:
     bool same_pixels(const Region& other) const;
 
 private:
+    void coalesce();
     std::vector<Rect> m_rects;
 };
 
