@@ -6,6 +6,8 @@
 #include "core/library_state.h"
 #include "core/pstring.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -76,11 +78,12 @@ TEST_F(FrameExports, DebugAnsweredNoEndsTheProgramWith255) {
             fenwin::set_modal_responder([](const fenwin::ModalRequest&) {
                 return fenwin::ModalAnswer{fenwin::IDNO, std::nullopt, false};
             });
+            std::atexit([] { std::fputs("exit procedures ran\n", stderr); });
             SETDEBUGMODE(1);
             core::PString message = core::PString::from("stop here");
             DEBUG(reinterpret_cast<const VZPSTRING*>(&message));
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(255), "exit procedures ran");
 }
 
 TEST_F(FrameExports, ColourStylesAndDefaults) {
