@@ -129,6 +129,24 @@ TEST(Objects, SelectReturnsTheDisplacedObjectAndSelectedObjectsStay) {
     EXPECT_EQ(DeviceContext::stock_black_pen().color(), rgb(0, 0, 0));
 }
 
+TEST(Objects, SaverPutsTheStateBack) {
+    Surface s(4, 4);
+    auto pen = Pen::create(PenStyle::Dot, 1, rgb(9, 9, 9));
+    s.dc->move_to({1, 2});
+    {
+        DeviceContextSaver saver(*s.dc);
+        s.dc->select(pen.get());
+        s.dc->set_raster_mode(RasterMode::Xor);
+        s.dc->set_text_color(rgb(1, 1, 1));
+        s.dc->move_to({3, 3});
+    }
+    EXPECT_EQ(&s.dc->pen(), &DeviceContext::stock_black_pen());
+    EXPECT_EQ(pen->selection_count(), 0);
+    EXPECT_EQ(s.dc->raster_mode(), RasterMode::Copy);
+    EXPECT_EQ(s.dc->text_color(), rgb(0, 0, 0));
+    EXPECT_EQ(s.dc->current_position(), (Point{1, 2}));
+}
+
 TEST(Objects, BadInputComesBackNullAndNullHandlesDoNothing) {
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 10), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 10, -1), nullptr);

@@ -188,4 +188,39 @@ private:
     mutable bool m_clip_valid = false;
 };
 
+// Puts back, when it goes, the pen, brush, font, raster mode, colours, background mode and
+// position a device context had when it came. The objects selected meanwhile are
+// displaced (not deleted), so they may be deleted after the saver.
+class DeviceContextSaver {
+public:
+    explicit DeviceContextSaver(DeviceContext& dc)
+        : m_dc(dc), m_pen(&dc.pen()), m_brush(&dc.brush()), m_font(&dc.font()),
+          m_mode(dc.raster_mode()), m_background(dc.background_color()),
+          m_background_mode(dc.background_mode()), m_text(dc.text_color()),
+          m_position(dc.current_position()) {}
+    ~DeviceContextSaver() {
+        m_dc.select(m_pen);
+        m_dc.select(m_brush);
+        m_dc.select(m_font);
+        m_dc.set_raster_mode(m_mode);
+        m_dc.set_background_color(m_background);
+        m_dc.set_background_mode(m_background_mode);
+        m_dc.set_text_color(m_text);
+        m_dc.move_to(m_position);
+    }
+    DeviceContextSaver(const DeviceContextSaver&) = delete;
+    DeviceContextSaver& operator=(const DeviceContextSaver&) = delete;
+
+private:
+    DeviceContext& m_dc;
+    Pen* m_pen;
+    Brush* m_brush;
+    Font* m_font;
+    RasterMode m_mode;
+    Color m_background;
+    BackgroundMode m_background_mode;
+    Color m_text;
+    Point m_position;
+};
+
 } // namespace fenwin
