@@ -5,6 +5,7 @@
 #include "menu_table.h"
 #include "render.h"
 
+#include <fenwin/cursor.h>
 #include <fenwin/heap.h>
 #include <fenwin/menu.h>
 
@@ -143,6 +144,36 @@ TEST(Resize, MinimisingKeepsTheGraphAndRestoringReplays) {
     pump_until_idle();
     EXPECT_EQ(VZWINDOWWIDTH(program.graph()), width);
     EXPECT_EQ(program.boxes().size(), 2u);
+}
+
+TEST(Scene, ShowsTheHourglassWhileItDraws) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    auto shown = [] {
+        fenwin::SystemCursor which{};
+        return fenwin::cursor_is_system(fenwin::GetCursor(), &which) ? which
+                                                                     : fenwin::SystemCursor{};
+    };
+    bool busy_seen = false;
+    fenwin::SystemCursor during{};
+    program.window().set_dispatch_probe([&] {
+        busy_seen = program.window().busy();
+        during = shown();
+    });
+    program.choose(command::font);
+    EXPECT_TRUE(busy_seen);
+    EXPECT_EQ(during, fenwin::IDC_WAIT);
+    EXPECT_FALSE(program.window().busy());
+    EXPECT_EQ(shown(), fenwin::IDC_ARROW);
+}
+
+TEST(Application, EndsWhenTheMainWindowIsClosed) {
+    TestApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(fenwin::inject_close(app.main_window()->handle()));
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.main_window()->handle(), nullptr);
+    EXPECT_EQ(app.test_window()->graph(), nullptr); // went with its parent
 }
 
 } // namespace

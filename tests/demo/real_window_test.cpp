@@ -155,14 +155,24 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
     ASSERT_TRUE(expected.picture);
     fenwin::save_png(*expected.picture, (out / "expected.png").string());
 
-    // A display number of our own, from the process id, so parallel runs do not meet.
-    const int display_number = 70 + static_cast<int>(getpid() % 400);
+    // A display number nobody uses (no lock file, no socket), so runs do not meet.
+    int display_number = 0;
+    for (int candidate = 70 + static_cast<int>(getpid() % 300); candidate < 1000; candidate += 7) {
+        const std::string n = std::to_string(candidate);
+        if (!fs::exists("/tmp/.X" + n + "-lock") && !fs::exists("/tmp/.X11-unix/X" + n)) {
+            display_number = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(display_number, 0) << "no free display number";
     const std::string display = ":" + std::to_string(display_number);
     Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
                out / "xvfb.log");
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display_number);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
-    if (!xvfb.running() || !fs::exists(socket)) GTEST_SKIP() << "Xvfb cannot start here";
+    for (int i = 0; i < 100 && xvfb.running() && !fs::exists(socket); ++i)
+        std::this_thread::sleep_for(50ms);
+    if (!xvfb.running() || !fs::exists(socket))
+        GTEST_SKIP() << "Xvfb cannot start here (see " << (out / "xvfb.log").string() << ")";
     const std::string on_display = "DISPLAY=" + display + " ";
 
     Child program({fenshow.string()}, {"DISPLAY=" + display, "FENWIN_BACKEND=sdl"},
