@@ -72,6 +72,11 @@ void bit_reverse(double* data, int m) {
 // formulas, starting from wp = (-1, 0) for s = 1, in extended precision and then rounded:
 // in double the half-angle step loses about 2 bits per pass to the cancellation in
 // 1 - wpr (an error of 3E-9 of the largest value at 2^16 points, 8E-13 this way).
+// Even in extended precision the cancellation grows with s: from span 2^16 on (transforms
+// beyond 2^16 points) the sine comes from the cancellation-free form of the same half
+// angle, sin(t/2) = sin t / (2 cos(t/2)).
+constexpr int fft_stable_sine_pass = 16;
+
 struct Chains {
     double wr[fft_max_power];
     double wi[fft_max_power];
@@ -90,13 +95,16 @@ void start_chains(Chains& chains, int m, double direction) {
     long double isign = direction < 0 ? -1 : 1;
     long double wpr = -1;
     long double wpi = 0;
+    // The sine by the cancellation-free form; it starts at span 2, where wpr = 0.
+    long double stable_wpi = 0;
     for (int pass = 0; pass < m; ++pass) {
         chains.wr[pass] = 1;
         chains.wi[pass] = 0;
         chains.wpr[pass] = double(wpr);
-        chains.wpi[pass] = double(wpi);
+        chains.wpi[pass] = double(pass < fft_stable_sine_pass ? wpi : stable_wpi);
         wpi = isign * std::sqrt((1 - wpr) / 2);
         wpr = std::sqrt((1 + wpr) / 2);
+        stable_wpi = pass == 0 ? wpi : stable_wpi / (2 * wpr);
     }
 }
 

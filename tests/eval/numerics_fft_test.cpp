@@ -23,7 +23,7 @@ namespace {
 // butterflies that share a rotation, the rotation advanced after each group. The library's
 // transform visits the butterflies in another order and precomputes each pass's rotations,
 // and must still give the same bits. The rotation steps wp come from the half-angle formulas
-// in extended precision.
+// in extended precision, the sine from span 2^16 on by sin(t/2) = sin t / (2 cos(t/2)).
 void plain_fft(double* data, int m, double direction) {
     long double isign = direction < 0 ? -1 : 1;
     std::size_t n = std::size_t(1) << m;
@@ -44,11 +44,12 @@ void plain_fft(double* data, int m, double direction) {
     }
     long double wpr = -1;
     long double wpi = 0;
+    long double stable_wpi = 0;
     for (std::size_t s = 1; s < n; s *= 2) {
         double wr = 1;
         double wi = 0;
         double step_r = double(wpr);
-        double step_i = double(wpi);
+        double step_i = double(s < (std::size_t(1) << 16) ? wpi : stable_wpi);
         for (std::size_t q = 1; q <= s; ++q) {
             for (std::size_t i = q; i <= n; i += 2 * s) {
                 double vr = re(i + s);
@@ -66,6 +67,7 @@ void plain_fft(double* data, int m, double direction) {
         }
         wpi = isign * std::sqrt((1 - wpr) / 2);
         wpr = std::sqrt((1 + wpr) / 2);
+        stable_wpi = s == 1 ? wpi : stable_wpi / (2 * wpr);
     }
 }
 
@@ -114,7 +116,7 @@ TEST_F(FftTest, SmallTransformsGiveTheExactSums) {
 TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
     for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Sse2}) {
         set_fft_kernel(kernel);
-        for (int m = 1; m <= 16; ++m) {
+        for (int m = 1; m <= 18; ++m) {
             for (double direction : {1.0, -1.0}) {
                 SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction
                                                   << " kernel " << int(kernel));
