@@ -84,6 +84,8 @@ LResult main_procedure(FwWindow window, std::uint32_t message, WParam wparam, LP
             int answer = MessageBox(window, "Vizbench for Skorp\nVersion 1.30",
                                     "About Vizbench ...", MB_OKCANCEL | MB_ICONINFORMATION);
             touch("done-" + std::to_string(command_box), std::to_string(answer) + "\n");
+            // The last step of the test: end the way a user would.
+            PostMessage(window, WM_CLOSE, 0, 0);
         }
         return 0;
     case WM_DESTROY:

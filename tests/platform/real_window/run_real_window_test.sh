@@ -57,7 +57,9 @@ done
 xdpyinfo >/dev/null 2>&1 || skip "Xvfb did not answer on $display"
 
 unset FENWIN_BACKEND
-"$app" "$work" >"$work/app.log" 2>&1 &
+# The display libraries that SDL loads keep some blocks until exit; fenwin's own leaks are
+# checked by the headless tests, so a sanitizer build looks for none here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$app" "$work" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 wait_for() {
@@ -122,5 +124,15 @@ import -window root "$work/message-box.png"
 xdotool key Return
 wait_for done-103
 [[ "$(cat "$work/done-103")" == 1 ]] || fail "the message box gave $(cat "$work/done-103"), not OK"
+# Closing the window ends the program.
+for _ in $(seq 1 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window closed"
+wait "$app_pid"
+status=$?
+app_pid=""
+[[ $status == 0 ]] || fail "the program ended with status $status"
 echo "PASSED"
 exit 0

@@ -400,6 +400,8 @@ Backend* create_sdl() {
     b.set_cursor = set_cursor;
     b.shutdown = shutdown;
     SDL_StartTextInput();
+    // Windows still open at exit go with the display connection.
+    std::atexit(shutdown);
     return &b;
 }
 
