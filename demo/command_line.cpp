@@ -128,7 +128,9 @@ std::string usage_text() {
     return "usage: fenshow                 open the main window (renders the gallery into\n"
            "                               gallery/ when there is no display)\n"
            "       fenshow --render CMD[,CMD...] [--size WxH] [--style N] [--out FILE]\n"
-           "                               run menu commands headless, save the graph as PNG\n"
+           "                               run menu commands headless, save the graph as PNG;\n"
+           "                               --size is the main window (default 600x400),\n"
+           "                               --style a colour style 0-3 chosen first\n"
            "       fenshow --gallery DIR   render every menu command into DIR, with index.html\n"
            "       fenshow --list          print the menu with its command numbers\n";
 }

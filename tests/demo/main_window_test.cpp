@@ -146,6 +146,22 @@ TEST(Resize, MinimisingKeepsTheGraphAndRestoringReplays) {
     EXPECT_EQ(program.boxes().size(), 2u);
 }
 
+TEST(Render, AboutPictureShowsTheBoxOverTheGraph) {
+    RenderResult instruction = render({{command::testing_instruction}, 600, 400, -1});
+    RenderResult about = render({{command::about}, 600, 400, -1});
+    ASSERT_TRUE(instruction.picture && about.picture);
+    EXPECT_EQ(instruction.modal_boxes, 0);
+    EXPECT_EQ(about.modal_boxes, 1);
+    // The box covers the top left part; the rest is the testing instruction.
+    EXPECT_FALSE(same_pixels(*instruction.picture, *about.picture));
+    const fenwin::Rect below{0, 250, about.picture->width(), about.picture->height()};
+    int differing = 0;
+    for (int y = below.top; y < below.bottom; ++y)
+        for (int x = below.left; x < below.right; ++x)
+            if (about.picture->pixel(x, y) != instruction.picture->pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Scene, ShowsTheHourglassWhileItDraws) {
     RunningProgram program;
     ASSERT_TRUE(program.started());
