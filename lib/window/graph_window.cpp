@@ -150,6 +150,12 @@ bool register_graph_window_class() {
     window_class.background = std::nullopt;
     window_class.class_name = graph_class_name;
     g_class_registered = fenwin::RegisterClass(window_class);
+    if (!g_class_registered) {
+        // The class of an earlier load of the library (unloaded and loaded again) is still
+        // in the module, with that load's procedure: replace it.
+        fenwin::UnregisterClass(graph_class_name, module);
+        g_class_registered = fenwin::RegisterClass(window_class);
+    }
     return g_class_registered;
 }
 

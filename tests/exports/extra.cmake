@@ -21,3 +21,13 @@ if(TARGET graph_tour)
     set_tests_properties(examples.graph_tour PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless"
                          PASS_REGULAR_EXPRESSION "graph_tour: .*graph_tour.png")
 endif()
+
+# The library can be unloaded and loaded again within one program.
+add_executable(fenplot_reload_check ${CMAKE_CURRENT_LIST_DIR}/reload_check.c)
+target_include_directories(fenplot_reload_check PRIVATE ${CMAKE_SOURCE_DIR}/include)
+target_link_libraries(fenplot_reload_check PRIVATE fenwin ${CMAKE_DL_LIBS})
+set_target_properties(fenplot_reload_check PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON
+                                                      C_EXTENSIONS OFF)
+add_dependencies(fenplot_reload_check fenplot)
+add_test(NAME exports.library_loads_again
+         COMMAND fenplot_reload_check $<TARGET_FILE:fenplot>)
