@@ -276,6 +276,41 @@ void DeviceContext::polygon(std::span<const Point> points) {
         std::vector<std::int64_t> crossings;
         const Color color = m_brush->color();
         Rect touched;
+
+        // Where the raster mode combines with what is there, the pixels the outline will
+        // draw are left out of the fill, so that each pixel is combined once. They are found
+        // by drawing the outline into a mask over the fill's box.
+        std::unique_ptr<Bitmap> mask;
+        Rect mask_box;
+        if (m_pen->is_visible() && m_raster_mode != RasterMode::Copy &&
+            m_raster_mode != RasterMode::NotCopy && y_min < y_max) {
+            std::int64_t x_min = INT64_MAX, x_max = INT64_MIN;
+            for (const Point& p : points) {
+                x_min = std::min<std::int64_t>(x_min, clamp_far(std::int64_t(p.x) + m_origin.x));
+                x_max = std::max<std::int64_t>(x_max, clamp_far(std::int64_t(p.x) + m_origin.x));
+            }
+            mask_box = Rect{
+                std::int32_t(std::max<std::int64_t>(x_min, bounds.left)), std::int32_t(y_min),
+                std::int32_t(std::min<std::int64_t>(x_max + 1, bounds.right)), std::int32_t(y_max)};
+            if (!mask_box.is_empty()) mask = Bitmap::create(mask_box.width(), mask_box.height());
+            if (mask) {
+                auto marker = DeviceContext::create_for_surface(
+                    *mask, {m_origin.x - mask_box.left, m_origin.y - mask_box.top});
+                auto pen = Pen::create(m_pen->style(), m_pen->width(), 1);
+                if (marker && pen) {
+                    marker->select(pen.get());
+                    marker->set_background_mode(m_background_mode);
+                    marker->set_background_color(1);
+                    marker->move_to(points[0]);
+                    for (std::size_t k = 1; k < points.size(); ++k) marker->line_to(points[k]);
+                    marker->line_to(points[0]);
+                    marker->select(&stock_black_pen());
+                } else {
+                    mask.reset();
+                }
+            }
+        }
+
         for (std::int64_t y = y_min; y < y_max; ++y) {
             crossings.clear();
             for (std::size_t k = 0; k < points.size(); ++k) {
@@ -305,8 +340,15 @@ void DeviceContext::polygon(std::span<const Point> points) {
                     std::int64_t a = std::max<std::int64_t>(crossings[k], clip.left);
                     std::int64_t z = std::min<std::int64_t>(crossings[k + 1], clip.right);
                     if (a >= z) continue;
-                    raster::fill_span(m_surface->row(std::int32_t(y)) + a, std::int32_t(z - a),
-                                      color, m_raster_mode);
+                    std::uint32_t* row = m_surface->row(std::int32_t(y));
+                    if (mask) {
+                        const std::uint32_t* marks = mask->row(std::int32_t(y) - mask_box.top);
+                        for (std::int64_t x = a; x < z; ++x)
+                            if (!marks[x - mask_box.left])
+                                row[x] = raster::apply(m_raster_mode, row[x], color);
+                    } else {
+                        raster::fill_span(row + a, std::int32_t(z - a), color, m_raster_mode);
+                    }
                     touched = touched.united(
                         {std::int32_t(a), std::int32_t(y), std::int32_t(z), std::int32_t(y + 1)});
                 }

@@ -171,6 +171,38 @@ TEST(Polygons, FillCoversPixelCentresInside) {
     }
 }
 
+// Outline and fill combine each pixel once, also where they overlap. (A self-crossing or
+// wide outline meets itself; that is the outline's own business, so the shape here is
+// simple and the pen thin.)
+TEST(Polygons, XorCombinesEveryPixelOnceAndTwiceRestores) {
+    const Color d = rgb(9, 9, 9);
+    const Point arrow[] = {{2, 10}, {20, 2}, {38, 12}, {24, 14}, {30, 37}, {12, 20}};
+    const Point star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
+    for (PenStyle style : {PenStyle::Solid, PenStyle::Dash}) {
+        Surface s(40, 40, d);
+        s.use_pen(style, 1, outline);
+        s.use_brush(inside);
+        s.dc->set_raster_mode(RasterMode::Xor);
+        s.dc->set_background_mode(BackgroundMode::Transparent);
+        s.dc->polygon(arrow);
+        std::size_t filled = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                Color c = s.at(x, y);
+                ASSERT_TRUE(c == d || c == (d ^ outline) || c == (d ^ inside)) << x << "," << y;
+                filled += c == (d ^ inside);
+            }
+        EXPECT_GT(filled, 200u);
+        s.dc->polygon(arrow);
+        EXPECT_TRUE(s.marked(d).empty());
+
+        s.use_pen(style, 3, outline);
+        s.dc->polygon(star);
+        s.dc->polygon(star);
+        EXPECT_TRUE(s.marked(d).empty());
+    }
+}
+
 TEST(Polygons, OutlineIsTheClosedPolyline) {
     Surface s(20, 20);
     s.use_pen(PenStyle::Solid, 1, outline);

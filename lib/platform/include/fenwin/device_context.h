@@ -18,8 +18,9 @@
 //   outlines are solid whatever the pen style. A pixel belongs to an ellipse when its
 //   centre lies inside or on it.
 // - polygon fills by the alternate (even-odd) rule, the pixels whose centres lie inside
-//   (left and top edges in, right and bottom out); then the pen draws the closed outline
-//   over the fill, so in xor mode outline pixels are combined twice.
+//   (left and top edges in, right and bottom out); then the pen draws the closed outline.
+//   In the modes that combine with the picture (mask, merge, xor) the fill leaves out the
+//   outline's pixels, so that every pixel is combined once.
 // - Ellipses and polygons beyond +-2^24 are pulled in to that range (nothing of them could
 //   show); every other coordinate is used as given.
 // - Text ignores the raster mode: it is blended anti-aliased in the text colour.
