@@ -398,6 +398,8 @@ std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical) {
         if (auto alive = found->second.lock()) return alive;
     auto face = open_face(*match, logical, bold, italic, symbol);
     if (!face) return nullptr;
+    if (faces.size() > 512)
+        std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
     faces[key] = face;
     recent.push_back(face);
     if (recent.size() > 32) recent.pop_front();
