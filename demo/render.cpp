@@ -85,6 +85,7 @@ RenderResult render(const RenderRequest& request) {
         return result;
     }
     compute_palette();
+    drain_queue(); // a run starts from an empty queue
     TestApp app(request.width, request.height);
     if (!app.start()) {
         result.error = "cannot render: the main window could not be made";

@@ -17,8 +17,13 @@ int Application::run() {
     while (fenwin::GetMessage(&msg, nullptr, 0, 0)) {
         fenwin::TranslateMessage(&msg);
         fenwin::DispatchMessage(&msg);
-        // Closing the main window ends the program, whatever else is still queued.
-        if (!m_main_window->handle()) break;
+        if (!m_main_window->handle()) {
+            // Closing the main window ends the program; its quit message carries the code.
+            if (fenwin::PeekMessage(&msg, nullptr, fenwin::WM_QUIT, fenwin::WM_QUIT,
+                                    fenwin::PM_REMOVE))
+                return static_cast<int>(msg.wparam);
+            return 0;
+        }
     }
     return msg.message == fenwin::WM_QUIT ? static_cast<int>(msg.wparam) : 0;
 }

@@ -35,6 +35,7 @@ void pump_until_idle() {
 }
 
 RunningProgram::RunningProgram(int width, int height) : m_app(width, height) {
+    drain_queue(); // nothing left over from an earlier test
     fenwin::set_modal_responder([this](const fenwin::ModalRequest& request) {
         m_boxes.push_back({request.kind, request.caption, request.text});
         return fenwin::ModalAnswer{};

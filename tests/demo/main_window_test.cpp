@@ -190,6 +190,8 @@ TEST(Application, EndsWhenTheMainWindowIsClosed) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(app.main_window()->handle(), nullptr);
     EXPECT_EQ(app.test_window()->graph(), nullptr); // went with its parent
+    fenwin::Msg msg;
+    EXPECT_FALSE(fenwin::PeekMessage(&msg, nullptr, 0, 0, fenwin::PM_NOREMOVE)); // quit taken
 }
 
 } // namespace
