@@ -96,7 +96,8 @@ struct Match {
 
 // The installed font of `family` nearest to the weight and slant asked for; nothing when
 // fontconfig would substitute another family.
-std::optional<Match> match_family(const std::string& family, bool bold, bool italic) {
+std::optional<Match> match_family(const std::string& family, bool bold, bool italic,
+                                  bool any_family = false) {
     // fontconfig's configuration lives until the process ends; hand it back then, so that
     // leak checkers see a clean exit.
     static const bool initialised = [] {
@@ -129,7 +130,8 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
         if (lowercase(candidate) == wanted) same_family = true;
     }
     FcChar8* file = nullptr;
-    if (same_family && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    if ((same_family || any_family) &&
+        FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
         Match m;
         m.file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
@@ -383,7 +385,8 @@ std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical) {
     std::optional<Match> match = match_family(family, bold, italic);
     if (!match)
         match = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
-    if (!match) match = match_family("DejaVu Sans", false, false);
+    // Last, whatever scalable font fontconfig would give for the fallback family.
+    if (!match) match = match_family("DejaVu Sans", false, false, true);
     if (!match) return nullptr;
     const bool symbol =
         logical.charset == Charset::Symbol || lowercase(match->family) == "standard symbols ps";
