@@ -38,12 +38,12 @@ std::string strip_mnemonics(std::string_view text, int* underline) {
 
 Font& font() {
     static std::unique_ptr<Font> f = make_font(400);
-    return *f;
+    return f ? *f : DeviceContext::stock_font();
 }
 
 Font& bold_font() {
     static std::unique_ptr<Font> f = make_font(700);
-    return *f;
+    return f ? *f : DeviceContext::stock_font();
 }
 
 int text_width(std::string_view text, bool mnemonics, const Font& f) {
@@ -85,6 +85,19 @@ std::vector<std::string> wrap(std::string_view text, int width, const Font& f) {
             std::size_t space = paragraph.find(' ', i);
             std::size_t end = space == std::string_view::npos ? paragraph.size() : space;
             std::string word(paragraph.substr(i, end - i));
+            // A word wider than the line is broken where it no longer fits.
+            while (word.size() > 1 && text_width(word, false, f) > width) {
+                if (!line.empty()) {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                std::size_t fit = 1;
+                while (fit < word.size() &&
+                       text_width(std::string_view(word).substr(0, fit + 1), false, f) <= width)
+                    ++fit;
+                lines.push_back(word.substr(0, fit));
+                word.erase(0, fit);
+            }
             std::string candidate = line.empty() ? word : line + " " + word;
             if (!line.empty() && text_width(candidate, false, f) > width) {
                 lines.push_back(line);

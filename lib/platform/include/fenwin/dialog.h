@@ -109,8 +109,9 @@ constexpr unsigned MB_ICONINFORMATION = 0x0040;
 constexpr unsigned MB_DEFBUTTON2 = 0x0100;
 
 // Shows a modal box with the text, the caption, the buttons and the icon that `flags`
-// ask for; returns the button chosen (IDOK, IDCANCEL, IDYES, IDNO). Escape gives IDCANCEL,
-// or IDNO when there is no Cancel button. A null owner blocks no window.
+// ask for; returns the button chosen (IDOK, IDCANCEL, IDYES, IDNO). Escape gives IDCANCEL
+// where there is a Cancel button and IDOK where OK is the only one; a Yes/No box takes no
+// Escape. A null owner blocks no window; 0 when the box cannot be made.
 int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, unsigned flags);
 
 // The text-input dialog: a caption, a prompt, an edit field holding `text` at first

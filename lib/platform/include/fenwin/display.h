@@ -65,7 +65,8 @@ bool inject_restore(FwWindow top_level);
 bool inject_close(FwWindow top_level);
 
 // Takes and dispatches every message that is queued or can be made now (input, paints),
-// without waiting; returns how many were dispatched. False-ish 0 when nothing was there.
+// without waiting; returns how many were dispatched (0 when nothing was there). A quit
+// message is left for the program's own loop.
 int pump_messages();
 
 // A copy of what the window shows now: its client area (Area::Client) or, for a top-level

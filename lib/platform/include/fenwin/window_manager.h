@@ -186,8 +186,8 @@ LResult SendMessage(FwWindow window, std::uint32_t message, WParam wparam, LPara
 bool GetMessage(Msg* msg, FwWindow window, std::uint32_t first, std::uint32_t last);
 bool PeekMessage(Msg* msg, FwWindow window, std::uint32_t first, std::uint32_t last,
                  unsigned remove);
-// Key messages: posts WM_CHAR for a WM_KEYDOWN of a printable key (input from a display
-// delivers its characters itself, so this does nothing for those).
+// Characters come as input of their own (WM_CHAR, from typing on a display or
+// inject_text), so this makes nothing; it reports whether `msg` is a key-down message.
 bool TranslateMessage(const Msg* msg);
 LResult DispatchMessage(const Msg* msg);
 void PostQuitMessage(int exit_code);
