@@ -15,12 +15,11 @@ public:
     InputDialog(FwWindow owner, std::string caption, std::string prompt, std::string text,
                 std::size_t max_length)
         : m_owner(owner), m_caption(std::move(caption)), m_prompt(std::move(prompt)),
-          m_text(std::move(text)), m_max_length(max_length) {
-        if (m_text.size() > m_max_length) m_text.resize(m_max_length);
-    }
+          m_text(std::move(text)), m_max_length(max_length) {}
 
-    // Shows the dialog until the user leaves it. True for OK, which takes the edited text;
-    // Cancel keeps the text as it was.
+    // Shows the dialog until the user leaves it (the field holds at most max_length
+    // characters). True for OK, which takes the edited text; Cancel keeps the text as it
+    // was given, even where it is longer than the field.
     bool execute();
 
     const std::string& text() const { return m_text; }

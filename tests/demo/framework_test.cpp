@@ -3,9 +3,11 @@
 
 #include "command_line.h"
 #include "demo_support.h"
+#include "framework/input_dialog.h"
 #include "framework/menu_editor.h"
 #include "menu_table.h"
 
+#include <fenwin/dialog.h>
 #include <fenwin/menu.h>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,35 @@ TEST(MenuEditor, BuildsMenusFromText) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(fenwin::GetMenuItemCount(empty), 0);
     fenwin::DestroyMenu(empty);
+}
+
+TEST(InputDialogWrapper, TakesTheTextOnOkAndKeepsItOnCancel) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    struct Case {
+        int button;
+        const char* typed;
+        bool accepted;
+        const char* text_after;
+    };
+    for (Case c :
+         {Case{fenwin::IDOK, "x^2", true, "x^2"}, Case{fenwin::IDCANCEL, "x^3", false, "sin(x)"},
+          Case{fenwin::IDOK, "0123456789", true, "01234"}}) {
+        std::string seen_prompt, seen_text;
+        fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+            seen_prompt = request.text;
+            seen_text = request.edit_text;
+            fenwin::ModalAnswer answer;
+            answer.button = c.button;
+            answer.edit_text = c.typed;
+            return answer;
+        });
+        InputDialog dialog(program.main(), "Caption", "Enter f(x)", "sin(x)", 5);
+        EXPECT_EQ(dialog.execute(), c.accepted) << c.typed;
+        EXPECT_EQ(dialog.text(), c.text_after);
+        EXPECT_EQ(seen_prompt, "Enter f(x)");
+        EXPECT_EQ(seen_text.substr(0, 5), "sin(x"); // the field starts with the kept text
+    }
 }
 
 TEST(GalleryNames, FollowTheMenuText) {
