@@ -108,21 +108,60 @@ void start_chains(Chains& chains, int m, double direction) {
     }
 }
 
+// Rotations first to last - 1 of one pass into its part of the table, the recurrence held
+// in registers.
+void fill_rotations(double* entries, Chains& chains, int pass, Index first, Index last) {
+    double wr = chains.wr[pass];
+    double wi = chains.wi[pass];
+    const double wpr = chains.wpr[pass];
+    const double wpi = chains.wpi[pass];
+    for (Index q = first; q < last; ++q) {
+        entries[2 * q] = wr;
+        entries[2 * q + 1] = wi;
+        double old = wr;
+        wr = wr * wpr - wi * wpi;
+        wi = wi * wpr + old * wpi;
+    }
+    chains.wr[pass] = wr;
+    chains.wi[pass] = wi;
+}
+
+#if defined(__SSE2__)
+// The same for two passes side by side, one in each lane (the same operations per lane).
+void fill_rotation_pair(double* low_entries, double* high_entries, Chains& chains, int pass,
+                        Index first, Index last) {
+    __m128d wr = _mm_loadu_pd(chains.wr + pass);
+    __m128d wi = _mm_loadu_pd(chains.wi + pass);
+    const __m128d wpr = _mm_loadu_pd(chains.wpr + pass);
+    const __m128d wpi = _mm_loadu_pd(chains.wpi + pass);
+    for (Index q = first; q < last; ++q) {
+        _mm_storeu_pd(low_entries + 2 * q, _mm_unpacklo_pd(wr, wi));
+        _mm_storeu_pd(high_entries + 2 * q, _mm_unpackhi_pd(wr, wi));
+        __m128d old = wr;
+        wr = _mm_sub_pd(_mm_mul_pd(wr, wpr), _mm_mul_pd(wi, wpi));
+        wi = _mm_add_pd(_mm_mul_pd(wi, wpr), _mm_mul_pd(old, wpi));
+    }
+    _mm_storeu_pd(chains.wr + pass, wr);
+    _mm_storeu_pd(chains.wi + pass, wi);
+}
+#endif
+
 // Every rotation of every pass, as (wr, wi) pairs: the pass of span s at pairs s - 1 to
-// 2s - 2. The passes' recurrences are independent, so they advance side by side to overlap
-// their latencies; rotation q exists in the passes with s > q.
+// 2s - 2. Rotation q exists in the passes with s > q; level by level of q, the passes that
+// still have rotations advance two at a time.
 void fill_rotation_table(double* table, Chains& chains, int m) {
     for (int level = 0; level < m; ++level) {
         Index first = level == 0 ? 0 : Index(1) << (level - 1);
         Index last = Index(1) << level;
-        for (Index q = first; q < last; ++q) {
-            for (int pass = level; pass < m; ++pass) {
-                double* entry = table + 2 * ((Index(1) << pass) - 1 + q);
-                entry[0] = chains.wr[pass];
-                entry[1] = chains.wi[pass];
-                chains.advance(pass);
-            }
-        }
+        int pass = level;
+#if defined(__SSE2__)
+        for (; pass + 1 < m; pass += 2)
+            fill_rotation_pair(table + 2 * ((Index(1) << pass) - 1),
+                               table + 2 * ((Index(1) << (pass + 1)) - 1), chains, pass, first,
+                               last);
+#endif
+        for (; pass < m; ++pass)
+            fill_rotations(table + 2 * ((Index(1) << pass) - 1), chains, pass, first, last);
     }
 }
 
