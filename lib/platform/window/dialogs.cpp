@@ -191,9 +191,12 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
             continue;
         }
         auto& b = backend::current();
-        if (b.answer_modal) {
+        // A responder set by the program answers on any backend; without one, the
+        // backend's own (headless) does, or a person at the display.
+        auto answer_modal = responder() ? backend::ask_responder : b.answer_modal;
+        if (answer_modal) {
             ModalRequest request = make_request(dialog, owner, *st);
-            ModalAnswer answer = st->asked >= max_rounds ? ModalAnswer{} : b.answer_modal(request);
+            ModalAnswer answer = st->asked >= max_rounds ? ModalAnswer{} : answer_modal(request);
             ++st->asked;
             apply_answer(dialog, answer, *st);
             if (st->asked > max_rounds + 1) {

@@ -214,5 +214,55 @@ TEST_F(DialogTest, ADialogThatNeverEndsIsGivenUp) {
     EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, nullptr, stubborn), IDCANCEL);
 }
 
+// A box opened from inside a dialog's procedure runs a loop of its own, and both end.
+int nested_answer = 0;
+bool nesting_procedure(FwWindow dialog, std::uint32_t message, WParam wparam, LParam) {
+    if (message == WM_COMMAND && wparam == WParam(IDOK)) {
+        nested_answer = MessageBox(dialog, "inner", "Inner box", MB_YESNO);
+        EndDialog(dialog, 5);
+        return true;
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, NestedModalLoopsEndInOrder) {
+    FwWindow owner = make_top();
+    std::vector<std::string> asked;
+    set_modal_responder([&](const ModalRequest& r) {
+        asked.push_back(r.caption);
+        ModalAnswer a;
+        if (r.kind == ModalKind::MessageBox) {
+            // The outer dialog is the inner box's owner and takes no input now.
+            EXPECT_FALSE(IsWindowEnabled(r.owner));
+            a.button = IDNO;
+        }
+        return a;
+    });
+    EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, owner, nesting_procedure), 5);
+    EXPECT_EQ(nested_answer, IDNO);
+    EXPECT_EQ(asked, (std::vector<std::string>{"About Vizbench ...", "Inner box"}));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, BadInputFailsCleanly) {
+    FwWindow stale = make_top();
+    DestroyWindow(stale);
+    set_modal_responder([](const ModalRequest&) { return ModalAnswer{}; });
+    std::string text = "kept";
+    DialogTemplate huge = about_template();
+    huge.width = 100000;
+    EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, stale, nullptr), -1);
+    EXPECT_EQ(DialogBoxIndirect(huge, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(DialogBox(nullptr, "", nullptr, nullptr), -1);
+    EXPECT_FALSE(EndDialog(nullptr, 1));
+    EXPECT_FALSE(EndDialog(stale, 1));
+    EXPECT_FALSE(SetDlgItemText(stale, 1, "x"));
+    EXPECT_EQ(GetDlgItemText(nullptr, 1), "");
+    // A stale owner is no owner: the box still asks and answers.
+    EXPECT_EQ(MessageBox(stale, std::string(5000, 'w'), "", MB_OK), IDOK);
+    EXPECT_TRUE(InputDialog(stale, "", "", text, 0));
+    EXPECT_EQ(text, "kept");
+}
+
 } // namespace
 } // namespace fenwin::testing

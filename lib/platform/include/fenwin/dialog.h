@@ -141,7 +141,8 @@ struct ModalAnswer {
     bool wait = false;
 };
 using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
-// An empty responder restores the default. Returns nothing; affects headless runs only.
+// A responder set here answers every modal box, on any backend (a script beats the
+// display); an empty one restores the default, which answers headless runs only.
 void set_modal_responder(ModalResponder responder);
 
 } // namespace fenwin
