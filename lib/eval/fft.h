@@ -16,7 +16,8 @@ constexpr int fft_max_power = 58;
 // replaced by sum_j z_j exp(isign 2 pi i (j - 1)(k - 1) / N), isign = -1 for a negative
 // direction and +1 otherwise, unscaled. Does nothing while the library's error flag is set;
 // m < 1 or m > 58 records numerics message 13 and leaves the data as it was; null data does
-// nothing.
+// nothing. The largest error on random data is about 8E-13 of the largest value at 2^16
+// points and about doubles with each further doubling of N (the rotation recurrence).
 void fft(double* data, int m, double direction);
 
 // Which butterflies run: the widest vector form the processor has, or (for tests that
