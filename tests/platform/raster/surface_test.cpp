@@ -3,6 +3,8 @@
 
 #include "raster_fixture.h"
 
+#include <functional>
+
 namespace fenwin::test {
 namespace {
 
@@ -83,6 +85,73 @@ TEST(SurfaceContext, PrimitivesMatchTheUnclippedDrawingInsideTheClip) {
             Color expected = clip.contains({x, y}) ? plain.at(x - origin.x, y - origin.y) : paper;
             ASSERT_EQ(frame->pixel(x, y), expected) << x << "," << y;
         }
+}
+
+// A backend presents only the dirty rectangle: it must hold every pixel a primitive changed.
+TEST(SurfaceContext, DirtyRectangleHoldsEveryChange) {
+    auto source = Bitmap::create(10, 10);
+    source->fill(rgb(1, 2, 3));
+    auto source_dc = DeviceContext::create_memory();
+    source_dc->select(source.get());
+    auto font = Font::create(LogicalFont{.height = -14, .face_name = "Helvetica"});
+    auto wide = Pen::create(PenStyle::Solid, 4, rgb(250, 0, 0));
+    const std::function<void(DeviceContext&)> primitives[] = {
+        [](DeviceContext& dc) {
+            dc.move_to({3, 4}), dc.line_to({30, 17});
+        },
+        [&](DeviceContext& dc) {
+            dc.select(wide.get()), dc.move_to({30, 2}), dc.line_to({5, 20});
+        },
+        [](DeviceContext& dc) {
+            dc.rectangle({4, 4, 20, 14});
+        },
+        [](DeviceContext& dc) {
+            dc.ellipse({2, 3, 33, 19});
+        },
+        [](DeviceContext& dc) {
+            dc.arc({2, 3, 33, 19}, {0, 0}, {40, 0});
+        },
+        [](DeviceContext& dc) {
+            const Point points[] = {{3, 3}, {30, 10}, {8, 18}};
+            dc.polygon(points);
+        },
+        [](DeviceContext& dc) {
+            dc.set_pixel({7, 7}, 0);
+        },
+        [&](DeviceContext& dc) {
+            dc.bit_blt({12, 5}, {10, 10}, *source_dc, {0, 0}, SRCCOPY);
+        },
+        [&](DeviceContext& dc) {
+            dc.select(font.get()), dc.text_out({2, 2}, "Wag");
+        },
+        [](DeviceContext& dc) {
+            dc.fill_rect({0, 0, 5, 5}, rgb(1, 1, 1), RasterMode::Xor);
+        },
+        [](DeviceContext& dc) {
+            (void)dc.scroll(0, 1, {-6, -4, 4, 20});
+        },
+    };
+    int index = 0;
+    for (const auto& draw : primitives) {
+        SCOPED_TRACE(index++);
+        auto frame = Bitmap::create(50, 30);
+        frame->fill(paper);
+        // Stripes, so that a scroll changes pixels.
+        for (int y = 0; y < 30; y += 3) frame->set_pixel(0, y, ink);
+        (void)frame->take_dirty_rect();
+        auto dc = DeviceContext::create_for_surface(*frame, {6, 4});
+        draw(*dc);
+        Rect changed;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 50; ++x)
+                if (frame->pixel(x, y) != (x == 0 && y % 3 == 0 ? ink : paper))
+                    changed = changed.united({x, y, x + 1, y + 1});
+        EXPECT_FALSE(changed.is_empty());
+        EXPECT_EQ(frame->dirty_rect().united(changed), frame->dirty_rect());
+        dc->select(&DeviceContext::stock_black_pen());
+        dc->select(&DeviceContext::stock_font());
+    }
+    source_dc->select(&DeviceContext::stock_bitmap());
 }
 
 TEST(SurfaceContext, BlitsBetweenWindowsOfOneFramebuffer) {
