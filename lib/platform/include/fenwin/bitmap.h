@@ -21,8 +21,7 @@ namespace fenwin {
 
 class Bitmap final : public GdiObject {
 public:
-    // Largest side and largest number of pixels a bitmap may have (1 GiB of pixels would
-    // be no use to anybody here; 64 Mi pixels is 256 MiB).
+    // Largest side and largest number of pixels (64 Mi pixels: 256 MiB) a bitmap may have.
     static constexpr std::int32_t max_side = 32767;
     static constexpr std::int64_t max_pixels = std::int64_t(1) << 26;
 

@@ -46,7 +46,7 @@ struct LogicalFont {
     // (other values are taken to the nearest of these).
     std::int32_t escapement = 0;
     std::int32_t orientation = 0; // ignored; glyphs turn with the escapement
-    std::int32_t weight = 400;    // 700 and above (600 and above) is bold
+    std::int32_t weight = 400;    // 600 and above is bold (400 regular, 700 bold)
     bool italic = false;
     bool underline = false;  // not drawn
     bool strike_out = false; // not drawn
