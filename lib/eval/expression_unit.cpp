@@ -1,12 +1,12 @@
 #include "eval/expression_unit.h"
 
+#include "core/utility.h"
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/symbol_table.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 namespace fenplot::eval {
 
@@ -26,24 +26,14 @@ NumericLimits g_limits = {1.3038404810405297E154, 2.2360679774997897E-162, 354.8
                           2.302585092994045684017991454684364L};
 RandomSeeds g_seeds = {300, 5, 1};
 
-// Hundredths of a second since local midnight.
-std::int32_t time_of_day() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::time_t seconds = now.tv_sec;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-           std::int32_t(now.tv_nsec / 10000000);
-}
-
 } // namespace
 
 void expression_unit_startup() {
     g_limits = compute_limits();
-    std::int32_t t1 = time_of_day();
-    std::int32_t t2 = time_of_day();
-    std::int32_t t3 = time_of_day();
+    // Each seed from a fresh reading of the time-of-day counter.
+    std::int32_t t1 = core::timer_hundredths();
+    std::int32_t t2 = core::timer_hundredths();
+    std::int32_t t3 = core::timer_hundredths();
     seed_random_from_time(t1, t2, t3);
 }
 
@@ -70,8 +60,7 @@ void set_random_seeds(RandomSeeds seeds) {
 }
 
 void seed_random_from_time(std::int32_t t1, std::int32_t t2, std::int32_t t3) {
-    // The absolute value of the most negative count does not exist; it cannot come from a
-    // clock, but a caller's count is taken modulo first.
+    // Widened first, so that even the most negative count has an absolute value.
     auto magnitude = [](std::int32_t t) { return std::llabs(std::int64_t(t)); };
     g_seeds.s1 = std::int16_t((magnitude(t1) % 100 + 1) * 300);
     g_seeds.s2 = std::int16_t((magnitude(t2) % 6000 + 1) * 5);
