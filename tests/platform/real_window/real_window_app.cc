@@ -9,6 +9,7 @@
 // and then <directory>/done-<command>.
 #include <fenwin/window.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int command_red = 101;
 constexpr int command_stripes = 102;
 constexpr int command_box = 103;
+constexpr int command_animate = 104;
+constexpr int animation_frames = 30;
 
 std::string directory;
 FwWindow main_window = nullptr;
@@ -79,6 +82,25 @@ LResult main_procedure(FwWindow window, std::uint32_t message, WParam wparam, LP
             CheckMenuItem(GetMenu(window), command_red,
                           drawn == command_red ? MF_CHECKED : MF_UNCHECKED);
             finish(int(wparam));
+        } else if (wparam == WParam(command_animate)) {
+            // Each frame is shown at once and waits for the display's refresh, as the
+            // library's dispatch does: the frames take at least a refresh each.
+            auto start = std::chrono::steady_clock::now();
+            FwDC dc = GetDC(child);
+            for (int frame = 0; frame < animation_frames; ++frame) {
+                dc->fill_rect({0, 0, 220, 160}, rgb(255, 255, 240), RasterMode::Copy);
+                dc->fill_rect({5 * frame, 40, 5 * frame + 30, 70}, rgb(0, 120, 0),
+                              RasterMode::Copy);
+                present_window_now(window);
+            }
+            ReleaseDC(child, dc);
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            touch("elapsed-" + std::to_string(command_animate),
+                  std::to_string(elapsed.count()) + "\n");
+            save_window_png(main_window,
+                            directory + "/readback-" + std::to_string(command_animate) + ".png");
+            touch("done-" + std::to_string(command_animate), "done\n");
         } else if (wparam == WParam(command_box)) {
             touch("box-open", "box\n");
             int answer = MessageBox(window, "Vizbench for Skorp\nVersion 1.30",
@@ -117,7 +139,8 @@ int main(int argc, char** argv) {
 
     MenuTemplate menu{{menu_popup(
         "&Draw", {menu_item(command_red, "&Red square"), menu_item(command_stripes, "&Stripes"),
-                  menu_separator(), menu_item(command_box, "&About box")})}};
+                  menu_item(command_animate, "A&nimate"), menu_separator(),
+                  menu_item(command_box, "&About box")})}};
     main_window = CreateWindow("RealMain", "Real window", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 60,
                                40, 420, 320, nullptr, LoadMenuIndirect(menu), nullptr, nullptr);
     if (!main_window) return 1;
@@ -146,7 +169,7 @@ int main(int argc, char** argv) {
                            std::to_string(whole.left + 20) + " " + std::to_string(bar_y) + "\n" +
                            std::to_string(item_x) + " " + std::to_string(item_y(0, 0)) + "\n" +
                            std::to_string(item_x) + " " + std::to_string(item_y(1, 0)) + "\n" +
-                           std::to_string(item_x) + " " + std::to_string(item_y(2, 1)) + "\n";
+                           std::to_string(item_x) + " " + std::to_string(item_y(3, 1)) + "\n";
     touch("geometry.txt", geometry);
 
     Msg msg;

@@ -22,7 +22,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import compare convert; do
+for tool in Xvfb xdpyinfo xdotool import compare convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/bootstrap installs it)"
 done
 
@@ -114,6 +114,15 @@ xdotool key alt+d
 sleep 0.3
 xdotool key s
 compare_client 102
+
+# An animation of 30 frames shown one per display refresh: it takes its time on screen.
+xdotool key alt+d
+sleep 0.3
+xdotool key n
+compare_client 104
+elapsed=$(cat "$work/elapsed-104")
+(( elapsed >= 300 )) || fail "30 frames took $elapsed ms: presents did not wait for the display"
+echo "30 presented frames took $elapsed ms"
 
 # A message box on screen, answered with Enter.
 click "$bar_x" "$bar_y"

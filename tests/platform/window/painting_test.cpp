@@ -1,6 +1,8 @@
 // Paint messages, the update rectangle, window device contexts and their clipping.
 #include "window/window_fixture.h"
 
+#include <chrono>
+
 namespace fenwin::testing {
 namespace {
 
@@ -190,6 +192,26 @@ TEST_F(PaintingTest, ResizedWindowsRepaintAndDcsFollow) {
     EXPECT_EQ(shown_pixel(top, 120, 120), rgb(0, 200, 0));
     EXPECT_EQ(shown_pixel(own, 0, 0), rgb(0, 200, 0));
     EXPECT_NE(shown_pixel(top, 20, 20), rgb(0, 200, 0));
+}
+
+} // namespace
+} // namespace fenwin::testing
+
+namespace fenwin::testing {
+namespace {
+
+// Headless, showing a frame at once never waits for a display.
+TEST_F(PaintingTest, HeadlessPresentsDoNotWait) {
+    FwWindow top = make_top(200, 150);
+    FwDC dc = GetDC(top);
+    auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60; ++frame) {
+        dc->fill_rect({frame, 0, frame + 10, 10}, rgb(0, 0, frame), RasterMode::Copy);
+        present_dc_now(dc);
+    }
+    ReleaseDC(top, dc);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_FALSE(backend_presents());
 }
 
 } // namespace
