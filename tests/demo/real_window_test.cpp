@@ -2,7 +2,6 @@
 // mouse: what the screen shows must be what the headless rendering shows.
 
 #include "demo_support.h"
-#include "render.h"
 
 #include <fenwin/menu.h>
 #include <fenwin/png.h>
@@ -151,9 +150,15 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
 
     std::optional<MenuClicks> clicks = find_menu_clicks(1); // "Vz&Prim"
     ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
-    RenderResult expected = render({{command::lines}, 600, 400, -1});
-    ASSERT_TRUE(expected.picture);
-    fenwin::save_png(*expected.picture, (out / "expected.png").string());
+    // What the command line renders for the same command.
+    const fs::path expected_png = out / "expected.png";
+    fs::remove(expected_png);
+    ASSERT_EQ(std::system((fenshow.string() + " --render 211 --out " + expected_png.string() +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    auto expected = fenwin::load_png(expected_png.string());
+    ASSERT_TRUE(expected);
 
     // A display number nobody uses (no lock file, no socket), so runs do not meet.
     int display_number = 0;
@@ -211,11 +216,11 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
         0);
     auto screen = fenwin::load_png(shot.string());
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->size(), expected.picture->size());
+    ASSERT_EQ(screen->size(), expected->size());
     int differing = 0;
     for (int y = 0; y < screen->height(); ++y)
         for (int x = 0; x < screen->width(); ++x)
-            if (screen->pixel(x, y) != expected.picture->pixel(x, y)) ++differing;
+            if (screen->pixel(x, y) != expected->pixel(x, y)) ++differing;
     EXPECT_EQ(differing, 0) << "see " << shot << " and " << out / "expected.png";
 }
 
