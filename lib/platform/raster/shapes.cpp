@@ -13,7 +13,6 @@
 namespace fenwin {
 
 using raster::ceil_div;
-using raster::floor_div;
 
 namespace {
 
