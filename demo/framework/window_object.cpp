@@ -22,7 +22,13 @@ WindowObject::WindowObject(std::string class_name, WindowAttributes attributes)
     : m_class_name(std::move(class_name)), m_attributes(std::move(attributes)) {}
 
 WindowObject::~WindowObject() {
-    destroy();
+    // A derived object is gone by now, so its handlers must not run for the last
+    // messages: the window is detached first and gets the default treatment only.
+    if (m_handle) {
+        fenwin::SetWindowLong(m_handle, object_slot, 0);
+        fenwin::DestroyWindow(m_handle);
+        m_handle = nullptr;
+    }
 }
 
 bool WindowObject::create() {

@@ -3,7 +3,9 @@
 // Window objects: a C++ object per window whose handler tables route message numbers and
 // menu command numbers to its methods. The class library's window procedure finds the
 // object through the window's first extra word and looks the message up in the tables;
-// messages without an entry get the default window procedure.
+// messages without an entry get the default window procedure. A window still open when its
+// object is destroyed is closed without the object's handlers; a derived class that wants
+// its WM_DESTROY handler calls destroy() in its own destructor.
 
 #include <fenwin/messages.h>
 #include <fenwin/window_handles.h>
