@@ -47,6 +47,7 @@ std::unique_ptr<fenwin::Bitmap> picture_with_box(VZGRAPH graph, FwWindow box) {
     const int top = box_rect.top - origin.y;
     const fenwin::Rect inside =
         fenwin::Rect::from_size({left, top}, box_pixels->size()).intersected(picture->bounds());
+    if (inside.is_empty()) return picture;
     for (int y = inside.top; y < inside.bottom; ++y)
         std::copy_n(box_pixels->row(y - top) + (inside.left - left), inside.width(),
                     picture->row(y) + inside.left);
