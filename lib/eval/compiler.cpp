@@ -249,7 +249,7 @@ private:
     }
 
     // term = power {("*" | "/") power}
-    std::int32_t term() {
+    [[gnu::always_inline]] std::int32_t term() {
         std::int32_t left = power();
         while (m_token == Token::Times || m_token == Token::Divide) {
             BinaryOp op = m_token == Token::Times ? BinaryOp::Multiply : BinaryOp::Divide;
@@ -262,7 +262,7 @@ private:
 
     // power = factor ["^" power]: right-associative. The chain is read in a loop and
     // joined from its right end, so a long chain costs no depth of the machine stack.
-    std::int32_t power() {
+    [[gnu::always_inline]] std::int32_t power() {
         std::int32_t first = factor();
         if (m_token != Token::Power) return first;
         return power_chain(first);
@@ -282,7 +282,7 @@ private:
     }
 
     // "(" expression ")", after the open parenthesis was seen.
-    std::int32_t parenthesised() {
+    [[gnu::always_inline]] std::int32_t parenthesised() {
         if (m_depth >= nesting_limit) {
             fail(ExpressionError::CloseExpected);
             return number_node(0);
@@ -300,7 +300,7 @@ private:
     }
 
     // factor = number | name ["(" expression ")"] | "(" expression ")"
-    std::int32_t factor() {
+    [[gnu::always_inline]] std::int32_t factor() {
         switch (m_token) {
         case Token::Open:
             return parenthesised();
@@ -317,7 +317,7 @@ private:
         }
     }
 
-    std::int32_t name_factor() {
+    [[gnu::always_inline]] std::int32_t name_factor() {
         const Symbol* symbol = FindSymbol(m_text);
         if (!symbol) {
             fail(ExpressionError::UnknownName);
