@@ -80,7 +80,9 @@ void deactivate_subtree_state(FwWindow root) {
 } // namespace
 
 State& state() {
-    static State s;
+    // Never destroyed: windows still open at exit keep device contexts that refer to
+    // objects (stock pens, fonts) whose own statics may be gone by then.
+    static State& s = *new State;
     return s;
 }
 
