@@ -264,5 +264,41 @@ TEST_F(DialogTest, BadInputFailsCleanly) {
     EXPECT_EQ(text, "kept");
 }
 
+TEST_F(DialogTest, EditFieldKeys) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys; // virtual keys; a negative number types that character
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"typing replaces the selection", {-'x'}, "x"},
+        {"Home then Delete", {VK_HOME, VK_DELETE}, "ello"},
+        {"End, Left twice, typing", {VK_END, VK_LEFT, VK_LEFT, -'X'}, "helXlo"},
+        {"Right at the end stays", {VK_END, VK_RIGHT, -'!'}, "hello!"},
+        {"Backspace at the start does nothing", {VK_HOME, -'\b'}, "hello"},
+        {"Delete with everything selected clears", {VK_DELETE, -'z'}, "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "hello";
+        set_modal_responder([&](const ModalRequest& r) {
+            ModalAnswer a;
+            if (r.asked == 0) {
+                for (int key : c.keys) {
+                    if (key < 0)
+                        inject_text(std::string(1, char(-key)));
+                    else
+                        inject_key_press(key);
+                }
+                inject_key_press(VK_RETURN);
+                a.wait = true;
+            }
+            return a;
+        });
+        ASSERT_TRUE(InputDialog(nullptr, "caption", "prompt", text, 100));
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
 } // namespace
 } // namespace fenwin::testing
