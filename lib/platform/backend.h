@@ -8,6 +8,7 @@
 #include <fenwin/bitmap.h>
 #include <fenwin/dialog.h>
 #include <fenwin/geometry.h>
+#include <fenwin/module.h>
 #include <fenwin/window_handles.h>
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct Backend {
     void (*set_rect)(NativeWindow* native, const Rect& rect) = nullptr;
     void (*set_minimized)(NativeWindow* native, bool minimized) = nullptr;
     void (*raise)(NativeWindow* native) = nullptr;
+    // The picture a display shows for the window (its class icon).
+    void (*set_icon)(NativeWindow* native, const ResourceImage& icon) = nullptr;
     // Shows the framebuffer. `now`: at once, after waiting for the display's next refresh
     // (a block transfer). Otherwise only when a refresh is due, at most once per refresh;
     // false when it held the frame back (the window manager offers it again soon).

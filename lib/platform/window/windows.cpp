@@ -318,6 +318,8 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
     if (!child) {
         auto& b = backend::current();
         if (b.create_window) data->native = b.create_window(handle, data->rect, data->text, false);
+        const ResourceImage* icon = icon_image(window_class->info.icon);
+        if (data->native && icon && b.set_icon) b.set_icon(data->native, *icon);
     }
     WindowData* top = top_level_of(*data);
     if (top) refresh_dcs(*top);

@@ -136,6 +136,29 @@ void raise(NativeWindow* native) {
     SDL_RaiseWindow(native->window);
 }
 
+// Resource pictures as 32-bit surfaces with alpha (transparent pixels clear).
+SDL_Surface* surface_of(const ResourceImage& image) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return nullptr;
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.pixels[std::size_t(y * image.width + x)];
+            row[x] = p == transparent_pixel ? 0 : (p | 0xFF000000u);
+        }
+    }
+    return surface;
+}
+
+void set_icon(NativeWindow* native, const ResourceImage& icon) {
+    if (SDL_Surface* surface = surface_of(icon)) {
+        SDL_SetWindowIcon(native->window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 bool present(NativeWindow* native, const Bitmap& framebuffer, bool now) {
     Uint64 interval = refresh_ticks();
     Uint64 ticks = SDL_GetPerformanceCounter();
@@ -347,17 +370,8 @@ void set_cursor(FwCursor cursor) {
     } else if (const ResourceImage* image = cursor_image(cursor)) {
         auto& slot = s.image_cursors[cursor];
         if (!slot) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height,
-                                                                  32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_Surface* surface = surface_of(*image);
             if (surface) {
-                for (int y = 0; y < image->height; ++y) {
-                    auto* row = reinterpret_cast<std::uint32_t*>(
-                        static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-                    for (int x = 0; x < image->width; ++x) {
-                        std::uint32_t p = image->pixels[std::size_t(y * image->width + x)];
-                        row[x] = p == transparent_pixel ? 0 : (p | 0xFF000000u);
-                    }
-                }
                 slot = SDL_CreateColorCursor(surface, image->hot_x, image->hot_y);
                 SDL_FreeSurface(surface);
             }
@@ -395,6 +409,7 @@ Backend* create_sdl() {
     b.set_rect = set_rect;
     b.set_minimized = set_minimized;
     b.raise = raise;
+    b.set_icon = set_icon;
     b.present = present;
     b.poll_events = poll_events;
     b.set_cursor = set_cursor;
