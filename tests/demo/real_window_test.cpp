@@ -98,6 +98,8 @@ struct MenuClicks {
     fenwin::Point first_item;
     fenwin::Point client_offset;
     fenwin::Size client_size;
+    fenwin::Rect popup;                     // where the open pop-up lies
+    std::unique_ptr<fenwin::Bitmap> opened; // the whole window with the pop-up open
 };
 
 std::optional<MenuClicks> find_menu_clicks(int popup_position) {
@@ -128,6 +130,8 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position) {
     clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
     // Six items without separators: the first covers the top sixth, inside the border.
     clicks.first_item = {popup.left + 20, popup.top + popup.height() / 12};
+    clicks.popup = popup;
+    clicks.opened = std::move(open);
 
     // Check the clicks on the headless window before trusting them on the screen.
     fenwin::inject_window_mouse(program.main(), clicks.bar_item.x, clicks.bar_item.y, 1);
@@ -196,32 +200,53 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
     auto click = [&](fenwin::Point p) {
         const std::string command = on_display + "xdotool mousemove " + std::to_string(wx + p.x) +
                                     " " + std::to_string(wy + p.y) + " click 1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        return std::system(command.c_str()) == 0;
     };
-    click(clicks->bar_item);
-    std::this_thread::sleep_for(700ms);
-    const fs::path popup_shot = out / "popup-open.png";
-    std::system((on_display + "import -window root " + popup_shot.string()).c_str());
-    click(clicks->first_item);
-    std::this_thread::sleep_for(1500ms);
+    // A part of the screen, in window coordinates, as a picture.
+    auto grab = [&](fenwin::Rect r, const fs::path& file) {
+        const std::string crop = std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+                                 "+" + std::to_string(wx + r.left) + "+" +
+                                 std::to_string(wy + r.top);
+        fs::remove(file);
+        std::system((on_display + "import -window root -crop " + crop + " +repage " + file.string())
+                        .c_str());
+        return fenwin::load_png(file.string());
+    };
+    // Pixels that differ, or -1 when the sizes do.
+    auto differing = [](const fenwin::Bitmap* a, const fenwin::Bitmap& b, fenwin::Point at) {
+        if (!a) return -1;
+        int count = 0;
+        for (int y = 0; y < a->height(); ++y)
+            for (int x = 0; x < a->width(); ++x)
+                if (a->pixel(x, y) != b.pixel(at.x + x, at.y + y)) ++count;
+        return count;
+    };
 
+    // The pop-up opens as it does headless (its lower half, as headless the first item is
+    // highlighted; the screen is polled, as a loaded machine may be slow to show it).
+    const fenwin::Rect lower{clicks->popup.left, clicks->popup.top + clicks->popup.height() / 2,
+                             clicks->popup.right, clicks->popup.bottom};
+    ASSERT_TRUE(click(clicks->bar_item));
+    int popup_difference = -1;
+    for (int i = 0; i < 50 && popup_difference != 0; ++i) {
+        std::this_thread::sleep_for(200ms);
+        auto shown = grab(lower, out / "popup.png");
+        popup_difference = differing(shown.get(), *clicks->opened, {lower.left, lower.top});
+    }
+    std::system((on_display + "import -window root " + (out / "popup-open.png").string()).c_str());
+    ASSERT_EQ(popup_difference, 0) << "the pop-up did not open; see " << out / "popup-open.png";
+
+    ASSERT_TRUE(click(clicks->first_item));
+    const fenwin::Rect client = fenwin::Rect::from_size(clicks->client_offset, clicks->client_size);
     const fs::path shot = out / "screen-client.png";
-    const std::string crop = std::to_string(clicks->client_size.width) + "x" +
-                             std::to_string(clicks->client_size.height) + "+" +
-                             std::to_string(wx + clicks->client_offset.x) + "+" +
-                             std::to_string(wy + clicks->client_offset.y);
-    ASSERT_EQ(
-        std::system((on_display + "import -window root -crop " + crop + " +repage " + shot.string())
-                        .c_str()),
-        0);
-    auto screen = fenwin::load_png(shot.string());
-    ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->size(), expected->size());
-    int differing = 0;
-    for (int y = 0; y < screen->height(); ++y)
-        for (int x = 0; x < screen->width(); ++x)
-            if (screen->pixel(x, y) != expected->pixel(x, y)) ++differing;
-    EXPECT_EQ(differing, 0) << "see " << shot << " and " << out / "expected.png";
+    int difference = -1;
+    for (int i = 0; i < 60 && difference != 0; ++i) {
+        std::this_thread::sleep_for(300ms);
+        auto screen = grab(client, shot);
+        if (screen && screen->size() != expected->size()) break;
+        difference = differing(screen.get(), *expected, {0, 0});
+    }
+    EXPECT_EQ(difference, 0) << "see " << shot << " and " << out / "expected.png";
 }
 
 } // namespace
