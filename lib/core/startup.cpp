@@ -51,6 +51,7 @@ void shutdown() {
     if (!g_started) return;
     g_started = false;
     eval::expression_unit_shutdown();
+    window::unregister_graph_window_class();
 }
 
 bool is_started() {

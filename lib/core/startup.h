@@ -13,8 +13,9 @@ namespace fenplot::core {
 // registered ends the program with exit code 255.
 void startup();
 
-// The exit procedure: disposes the current expression and the symbol table. Graph windows
-// are left alone; their records go with their windows.
+// The exit procedure: disposes the current expression and the symbol table and
+// unregisters the graph window class. Graph windows are left alone; their records go with
+// their windows.
 void shutdown();
 
 bool is_started();

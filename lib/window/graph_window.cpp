@@ -131,7 +131,8 @@ bool g_class_registered = false;
 } // namespace
 
 GraphRecord* graph_of_window(FwWindow window) {
-    if (!window || !g_class_registered) return nullptr;
+    // Only graph windows run the procedure that asks, also after the class is unregistered.
+    if (!window) return nullptr;
     return reinterpret_cast<GraphRecord*>(fenwin::GetWindowLong(window, graph_word));
 }
 
@@ -157,6 +158,13 @@ bool register_graph_window_class() {
         g_class_registered = fenwin::RegisterClass(window_class);
     }
     return g_class_registered;
+}
+
+void unregister_graph_window_class() {
+    if (!g_class_registered) return;
+    // Graph windows still open keep their class and procedure; no new ones can be made.
+    fenwin::UnregisterClass(graph_class_name, core::library_module());
+    g_class_registered = false;
 }
 
 std::int16_t set_mouse_shape(GraphRecord& graph, int shape) {
@@ -230,9 +238,12 @@ GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, st
 void close_graph(GraphRecord* graph) {
     if (!graph) return;
     GraphRecord* current = core::current_graph();
+    // The current graph may go with this one (a graph opened inside its window); window
+    // handles are never reused, so its window tells whether its record is still there.
+    FwWindow current_window = current && current != graph ? current->window : nullptr;
     // The window's destruction frees the record (WM_DESTROY).
     fenwin::DestroyWindow(graph->window);
-    core::set_current_graph(current == graph ? nullptr : current);
+    core::set_current_graph(current_window && fenwin::IsWindow(current_window) ? current : nullptr);
 }
 
 bool resize_graph(int x, int y, int width, int height) {

@@ -28,6 +28,8 @@ constexpr std::uint16_t flag_hidden = 0x0080;    // created hidden
 
 // Registers the graph window class in the library's module (once); false on failure.
 bool register_graph_window_class();
+// Removes it again (library shut-down); open graph windows keep working.
+void unregister_graph_window_class();
 
 // Opens a graph window as a child of `parent`; the new graph becomes current. Null when
 // the window, its surfaces or memory could not be had (everything made is released).

@@ -251,6 +251,36 @@ TEST_F(GraphWindow, DestroyingTheParentFreesTheGraphs) {
     EXPECT_EQ(fenwin::heap::live_blocks(), blocks);
 }
 
+TEST_F(GraphWindow, ClosingAGraphTakesTheCurrentGraphInsideItAlong) {
+    VZGRAPH outer = open(100, 100, 2);
+    ASSERT_NE(outer, nullptr);
+    VZGRAPH inner = VZOPENGRAPH(VZGETGRAPHHWND(outer), 0, 0, 20, 20, 2);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(core::current_graph(), &record(inner));
+    VZCLOSEGRAPH(outer);
+    EXPECT_EQ(core::current_graph(), nullptr) << "the inner graph's record is gone";
+}
+
+TEST_F(GraphWindow, ShutdownUnregistersTheClassAndStartupBringsItBack) {
+    VZGRAPH graph = open(50, 50, 3);
+    ASSERT_NE(graph, nullptr);
+    auto make_window = [&] {
+        return fenwin::CreateWindow("VzWindow", "", fenwin::WS_CHILD, 0, 0, 10, 10, parent(),
+                                    nullptr, core::library_module(), nullptr, 0);
+    };
+    core::shutdown();
+    EXPECT_EQ(make_window(), nullptr);
+    VZGPLINE(graph, 0, 0, 9, 0); // an open graph keeps working
+    repaint(graph);
+    core::startup();
+    FwWindow window = make_window();
+    EXPECT_NE(window, nullptr);
+    fenwin::DestroyWindow(window);
+    std::size_t blocks = fenwin::heap::live_blocks();
+    VZCLOSEGRAPH(graph);
+    EXPECT_LT(fenwin::heap::live_blocks(), blocks) << "its record went with its window";
+}
+
 TEST_F(GraphWindow, HeapShortageAtOpenReleasesEverything) {
     std::size_t blocks = fenwin::heap::live_blocks();
     int failures = 0;
