@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "grap/scales.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,11 +117,7 @@ bool InsideClipLimit(double window_x, double window_y) {
 
 std::int16_t to_window_coordinate(double v) {
     if (std::isnan(v)) return std::int16_t(clip_limit);
-    v = std::clamp(v, -clip_limit, clip_limit);
-    double rounded = std::floor(v + 0.5);
-    // Halves go to the even neighbour.
-    if (rounded - v == 0.5 && std::fmod(rounded, 2.0) != 0) rounded -= 1;
-    return std::int16_t(rounded);
+    return std::int16_t(round_half_even(std::clamp(v, -clip_limit, clip_limit)));
 }
 
 // Solves the linear projection for the plane z = z0:

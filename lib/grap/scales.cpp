@@ -152,9 +152,10 @@ void fit_space_view(GrapSettings& work, double W, double H, double dx, double dy
 } // namespace
 
 double round_half_even(double v) {
-    if (!std::isfinite(v)) return v;
-    double rounded = std::floor(v + 0.5);
-    if (rounded - v == 0.5 && std::fmod(rounded, 2.0) != 0) rounded -= 1;
+    // std::round is exact (v + 0.5 is not: it rounds for 0.49999999999999994 and for odd
+    // values beyond 2^52); only exact halves then go to the even neighbour.
+    const double rounded = std::round(v);
+    if (std::fabs(rounded - v) == 0.5) return 2 * std::round(v / 2);
     return rounded;
 }
 

@@ -36,6 +36,23 @@ TEST(NiceStep, StepsAreOneTwoFiveOrTenTimesAPowerOfTen) {
     }
 }
 
+TEST(RoundHalfEven, ExactHalvesOnly) {
+    const struct {
+        double value, rounded;
+    } cases[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.49999999999999994, 0},
+        {4503599627370497.0, 4503599627370497.0}, // odd integer beyond 2^52 stays
+        {-7.4999, -7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(round_half_even(c.value), c.rounded);
+    }
+}
+
 TEST(SetEnds, CrossingAndEnds) {
     const struct {
         double origin, low, high, step;
