@@ -49,8 +49,8 @@ char digit(const Decomposition& number, int index) {
 } // namespace
 
 bool Decomposition::RoundDigits(int k) {
-    // Rounding to 14 places still reads the 15th digit; only k >= 15 has nothing to read.
-    if (k >= n || k < 0 || digits[k] < '5') return false;
+    // The 15th digit is never rounded on: it is only as good as the decomposition.
+    if (k >= n - 1 || k < 0 || digits[k] < '5') return false;
     for (int i = k - 1; i >= 0; --i) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -86,19 +86,16 @@ Decomposition Decompose(double x) {
 std::string FormatExponent(Decomposition& number, int w, char sign) {
     if (!check_parameters(w, sign)) return {};
     if (!number.finite) return no_fit();
-    auto room_for_digits = [&](int t) {
-        int k = w - t - 1;
-        if (has_sign(number, sign)) --k;
-        if (k > 1) --k; // the point
-        return k;
-    };
     std::string exponent_text = std::to_string(number.exponent);
-    int k = room_for_digits(int(exponent_text.size()));
+    int k = w - int(exponent_text.size()) - 1;
+    if (has_sign(number, sign)) --k;
+    if (k > 1) --k; // the point
     if (k <= 0) return no_fit();
     if (number.RoundDigits(k)) {
         std::string grown = std::to_string(number.exponent);
-        // A longer exponent (9 to 10, 99 to 100) takes a digit's place.
-        if (grown.size() > exponent_text.size()) k = room_for_digits(int(grown.size()));
+        // A longer exponent (9 to 10, 99 to 100, 999 to 1000) takes a digit's place, so the
+        // field never grows past w.
+        if (grown.size() > exponent_text.size()) --k;
         exponent_text = grown;
         if (k <= 0) return no_fit();
     }
@@ -141,8 +138,8 @@ std::string FormatFixed(Decomposition& number, int w, int p, int m, char sign) {
         for (int zero = 0; zero < -1 - E && written < p; ++zero, ++written) text += '0';
         for (int i = integer_digits + 1; i <= n && written < p; ++i, ++written)
             text += digit(number, i);
-        // Places past the 15 digits are zeros, so the field keeps its length.
-        for (; written < p; ++written) text += '0';
+        // No places past the 15 digits: a number wholly in its integer part shows one "0".
+        if (integer_digits >= n) text += '0';
     }
     if (m == 1 && int(text.size()) < w) text.append(std::size_t(w) - text.size(), ' ');
     return text;

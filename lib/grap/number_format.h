@@ -27,8 +27,9 @@ struct Decomposition {
     char digits[digit_count] = {};
     int exponent = 0;
 
-    // Rounds to k significant digits (digit k + 1 >= "5" rounds up); digits after k are
-    // left as they were. True when the carry made a new leading digit (exponent + 1).
+    // Rounds to k significant digits (digit k + 1 >= "5" rounds up) for 0 <= k <= 13;
+    // other k change nothing. Digits after k are left as they were. True when the carry
+    // made a new leading digit (exponent + 1).
     bool RoundDigits(int k);
 };
 
@@ -38,7 +39,9 @@ Decomposition Decompose(double x);
 // right-aligned, with trailing zeros turned into blanks.
 std::string FormatBest(double x, int w, char sign);
 // Fixed form with p decimals; layout m: 0 exactly as long as needed, 1 padded with blanks
-// to w, 2 right-aligned in w.
+// to w, 2 right-aligned in w. No places are written past the 15 significant digits (a
+// number wholly in its integer part gets one "0" after the point), so where p asks for
+// more the text is that much shorter.
 std::string FormatFixed(Decomposition& number, int w, int p, int m, char sign);
 std::string FormatFixed(double x, int w, int p, int m, char sign);
 // d.ddd...E<exponent>, padded with blanks to w.

@@ -44,6 +44,11 @@ TEST(FormatBest, FieldsOfTheFormattingExport) {
         // The carry 9.999E99 -> 1.0E100 lengthens the exponent: one digit less.
         {9.999e99, 8, "_1.0E100", 0},
         {9.96, 3, "_10", 0},
+        // The carry 9.6E9 -> 1E10 lengthens the exponent and leaves no room for a digit.
+        {9.6e9, 5, nullptr, format_no_fit_code},
+        // The 15th digit is not rounded on; past 15 digits no places are written.
+        {0.123456789012345, 17, "_0.12345678901234", 0},
+        {3.14159, 20, "_3.14159_________", 0},
         {5e-324, 10, "_4.94E-324", 0},
         {1.0, 300, nullptr, format_parameters_code},
         {123456, 3, nullptr, format_no_fit_code},
@@ -95,8 +100,10 @@ TEST(FormatFixed, LayoutsSignsAndRounding) {
         {0.25, 3, 2, 0, '-', ".25"}, // no room for the leading zero
         {123, 6, 0, 0, '-', "123"},
         {2.5, 6, 0, 0, '-', "3"}, // digits round half up
-        {1e20, 30, 2, 0, '-', "100000000000000000000.00"},
-        {1.5, 30, 20, 0, '-', "1.50000000000000000000"},
+        // No places past the 15 digits: one "0" when all of them are integer digits.
+        {1e20, 30, 2, 0, '-', "100000000000000000000.0"},
+        {1.5, 30, 20, 0, '-', "1.50000000000000"},
+        {1234567890123.45, 20, 4, 2, '-', "__1234567890123.45"},
     };
     for (const FixedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " w" << c.width << " p" << c.decimals << " m"
@@ -158,11 +165,14 @@ TEST(RoundDigits, CarryMakesANewLeadingDigit) {
     d = Decompose(1.25);
     EXPECT_FALSE(d.RoundDigits(2));
     EXPECT_EQ(std::string(d.digits, 3), "135"); // later digits stay as they were
-    d = Decompose(1.00000000000009);            // rounding to 14 places reads the 15th digit
+    d = Decompose(1.00000000000059);            // rounding to 13 places reads the 14th digit
+    EXPECT_FALSE(d.RoundDigits(13));
+    EXPECT_EQ(std::string(d.digits, 15), "100000000000159");
+    d = Decompose(1.00000000000009); // the 15th digit is never rounded on
     EXPECT_FALSE(d.RoundDigits(14));
-    EXPECT_EQ(std::string(d.digits, 15), "100000000000019");
+    EXPECT_EQ(std::string(d.digits, 15), "100000000000009");
     d = Decompose(1.24);
-    EXPECT_FALSE(d.RoundDigits(15)); // no digit left to read
+    EXPECT_FALSE(d.RoundDigits(15));
     EXPECT_FALSE(d.RoundDigits(-1));
     EXPECT_EQ(std::string(d.digits, 3), "124");
 }
@@ -180,6 +190,16 @@ double last_place(const std::string& text) {
         decimals = int(end - point);
     }
     return std::pow(10.0, exponent - decimals);
+}
+
+// Significant digits shown in a formatted number (leading zeros do not count).
+int significant_digits(const std::string& text) {
+    int count = 0;
+    for (char c : text.substr(0, text.find('E'))) {
+        if (c < '0' || c > '9') continue;
+        if (count > 0 || c != '0') ++count;
+    }
+    return count;
 }
 
 TEST(FormatBest, PropertyNeverWiderAndReadsBack) {
@@ -203,12 +223,17 @@ TEST(FormatBest, PropertyNeverWiderAndReadsBack) {
             continue;
         }
         ++formatted;
-        ASSERT_EQ(int(text.size()), w);
+        // Up to 17 characters the field is filled; wider ones stop after 15 digits.
+        if (w <= 17) {
+            ASSERT_EQ(int(text.size()), w);
+        }
         char* end = nullptr;
         const double back = std::strtod(text.c_str(), &end);
         ASSERT_NE(end, text.c_str());
-        // Half a unit of the last place shown, and the 15 digits' own rounding.
-        const double tolerance = 0.5 * last_place(text) * (1 + 1e-9) + std::fabs(x) * 1e-14;
+        // Half a unit of the last place shown (a whole one at 14 digits, where the 15th is
+        // not rounded on), and the 15 digits' own rounding.
+        const double unit = significant_digits(text) >= 14 ? 1.0 : 0.5;
+        const double tolerance = unit * last_place(text) * (1 + 1e-9) + std::fabs(x) * 1e-14;
         ASSERT_LE(std::fabs(back - x), tolerance);
     }
     EXPECT_GT(formatted, 10000);
