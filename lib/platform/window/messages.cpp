@@ -145,9 +145,11 @@ LResult DispatchMessage(const Msg* msg) {
     if (!msg || !msg->window) return 0;
     auto keep = window_ref(msg->window);
     if (!keep) return 0;
+    std::uint64_t before = keep->begin_paints;
     LResult result = send(*keep, msg->message, msg->wparam, msg->lparam);
-    if (msg->message == WM_PAINT && wm::window(msg->window)) {
-        // A procedure that does not paint must not be asked again and again.
+    if (msg->message == WM_PAINT && wm::window(msg->window) && keep->begin_paints == before) {
+        // A procedure that does not paint must not be asked again and again; one that
+        // painted keeps what it invalidated meanwhile.
         keep->invalid.clear();
         keep->erase_pending = false;
     }

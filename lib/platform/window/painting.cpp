@@ -233,6 +233,7 @@ FwDC BeginPaint(FwWindow handle, PaintRecord* paint) {
     if (!dc) return nullptr;
     note_own_dc(*w);
     w->painting = true;
+    ++w->begin_paints;
     w->paint_dc = dc;
     w->paint_region = invalid;
     point_dc_at(*w, *dc, &w->paint_region);
@@ -301,8 +302,10 @@ bool UpdateWindow(FwWindow handle) {
     if (!w) return false;
     if (!w->invalid.is_empty() && is_shown(*w)) {
         auto keep = window_ref(handle);
+        std::uint64_t before = keep->begin_paints;
         send(*w, WM_PAINT, 0, 0);
-        if (window(handle)) {
+        if (window(handle) && keep->begin_paints == before) {
+            // A procedure that did not paint must not be asked again and again.
             keep->invalid.clear();
             keep->erase_pending = false;
         }

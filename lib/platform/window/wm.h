@@ -51,6 +51,7 @@ struct WindowData {
     Region invalid; // client coordinates
     bool erase_pending = false;
     bool painting = false;
+    std::uint64_t begin_paints = 0; // BeginPaint calls so far
     DeviceContext* paint_dc = nullptr;
     Region paint_region; // client coordinates
     std::unique_ptr<DeviceContext> own_dc;

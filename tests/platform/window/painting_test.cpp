@@ -194,12 +194,6 @@ TEST_F(PaintingTest, ResizedWindowsRepaintAndDcsFollow) {
     EXPECT_NE(shown_pixel(top, 20, 20), rgb(0, 200, 0));
 }
 
-} // namespace
-} // namespace fenwin::testing
-
-namespace fenwin::testing {
-namespace {
-
 // Headless, showing a frame at once never waits for a display.
 TEST_F(PaintingTest, HeadlessPresentsDoNotWait) {
     FwWindow top = make_top(200, 150);
@@ -212,6 +206,44 @@ TEST_F(PaintingTest, HeadlessPresentsDoNotWait) {
     ReleaseDC(top, dc);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_FALSE(backend_presents());
+}
+
+int lazy_paints = 0;
+int eager_paints = 0;
+LResult lazy(FwWindow window, std::uint32_t message, WParam wparam, LParam lparam) {
+    if (message == WM_PAINT) {
+        ++lazy_paints; // never validates
+        return 0;
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+LResult eager(FwWindow window, std::uint32_t message, WParam wparam, LParam lparam) {
+    if (message == WM_PAINT) {
+        PaintRecord record;
+        BeginPaint(window, &record);
+        EndPaint(window, &record);
+        if (++eager_paints < 3) InvalidateRect(window, nullptr, false); // asks for the next frame
+        return 0;
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+TEST_F(PaintingTest, APaintThatDoesNotPaintIsNotRepeatedButNewInvalidationsAre) {
+    WindowClass c;
+    c.class_name = "Lazy";
+    c.procedure = lazy;
+    RegisterClass(c); // an earlier test in this process may have registered it
+    c.class_name = "Eager";
+    c.procedure = eager;
+    RegisterClass(c);
+    lazy_paints = eager_paints = 0;
+    for (const char* name : {"Lazy", "Eager"}) {
+        m_windows.push_back(CreateWindow(name, "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                         nullptr, nullptr, nullptr));
+    }
+    pump_messages();
+    EXPECT_EQ(lazy_paints, 1);
+    EXPECT_EQ(eager_paints, 3);
 }
 
 } // namespace
