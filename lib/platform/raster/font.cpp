@@ -382,11 +382,22 @@ std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical) {
                              (logical.pitch_and_family & 0xF0) == font_family::modern;
     std::string family = family_for(logical.face_name, fixed_pitch);
 
-    std::optional<Match> match = match_family(family, bold, italic);
-    if (!match)
-        match = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
-    // Last, whatever scalable font fontconfig would give for the fallback family.
-    if (!match) match = match_family("DejaVu Sans", false, false, true);
+    // Matching is slow next to everything else here and its answer does not change while
+    // the process runs, so it is kept per request.
+    static std::map<std::string, std::optional<Match>> matches;
+    const std::string request =
+        lowercase(family) + (bold ? "|b" : "|") + (italic ? "i" : "") + (fixed_pitch ? "f" : "");
+    auto known = matches.find(request);
+    if (known == matches.end()) {
+        if (matches.size() > 1024) matches.clear(); // any face name may be asked for
+        std::optional<Match> found = match_family(family, bold, italic);
+        if (!found)
+            found = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
+        // Last, whatever scalable font fontconfig would give for the fallback family.
+        if (!found) found = match_family("DejaVu Sans", false, false, true);
+        known = matches.emplace(request, std::move(found)).first;
+    }
+    const std::optional<Match>& match = known->second;
     if (!match) return nullptr;
     const bool symbol =
         logical.charset == Charset::Symbol || lowercase(match->family) == "standard symbols ps";
