@@ -26,17 +26,9 @@ for tool in Xvfb xdpyinfo xdotool import compare convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/bootstrap installs it)"
 done
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 130); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-        display=":$n"
-        break
-    fi
-done
-[[ -n "$display" ]] || skip "no free X display number"
-
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to the file given as fd 3, so
+# that tests running side by side never ask for the same one.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 app_pid=""
 cleanup() {
@@ -46,15 +38,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DISPLAY=$display
-for _ in $(seq 1 50); do
+display=""
+for _ in $(seq 1 100); do
     if ! kill -0 "$xvfb" 2>/dev/null; then
         skip "Xvfb cannot start here: $(tr '\n' ' ' <"$work/xvfb.log")"
     fi
-    xdpyinfo >/dev/null 2>&1 && break
+    number=$(tr -dc '0-9' <"$work/display")
+    if [[ -n "$number" ]] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+        display=":$number"
+        break
+    fi
     sleep 0.1
 done
-xdpyinfo >/dev/null 2>&1 || skip "Xvfb did not answer on $display"
+[[ -n "$display" ]] || skip "Xvfb did not answer: $(tr '\n' ' ' <"$work/xvfb.log")"
+export DISPLAY=$display
 
 unset FENWIN_BACKEND
 # The display libraries that SDL loads keep some blocks until exit; fenwin's own leaks are
