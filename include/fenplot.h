@@ -336,9 +336,10 @@ VZCOLOR VZGETGRAPHCOLOR(VZGRAPH graph, int16_t index); /* 247 */
 int16_t VZGETGRAPHPARAM(VZGRAPH graph, int16_t index); /* 250 */
 /* Axis ends, crossings and view angles of the last VZSETSCALES; NULL does nothing. */
 void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
-/* Writes x in exactly width characters (fixed or exponent form) plus a zero into text,
-   which holds width + 1 bytes. Returns 0, 10201 when x (or NaN, infinity) does not fit, or
-   10202 for a width above 254 or a NULL text; on error text is untouched. */
+/* Writes x in width characters (fixed or exponent form) plus a zero into text, which holds
+   width + 1 bytes; at most 15 significant digits are written, so a field wider than 17 can
+   come back shorter, never longer. Returns 0, 10201 when x (or NaN, infinity) does not
+   fit, or 10202 for a width above 254 or a NULL text; on error text is untouched. */
 int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
 /* ---- end user coordinates ---- */
 
