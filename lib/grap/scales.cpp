@@ -214,9 +214,10 @@ Ends SetEnds(double o, double a, double b, double p, bool logarithmic, bool forc
 bool set_scales(core::GraphRecord& graph) {
     GrapSettings& g = graph.grap;
     core::ClearError();
-    g.linear = g.scale_type == 0 || g.space_view;
+    // Stored with the scale state, so that a run that stops leaves both as they were.
+    const bool linear = g.scale_type == 0 || g.space_view;
     const int type = g.scale_type;
-    const bool log_axis[3] = {!g.linear && x_logarithmic(type), !g.linear && y_logarithmic(type),
+    const bool log_axis[3] = {!linear && x_logarithmic(type), !linear && y_logarithmic(type),
                               false};
 
     WorkingAxis axes[3];
@@ -227,6 +228,7 @@ bool set_scales(core::GraphRecord& graph) {
 
     // The new scale state is built in a copy and stored only when it is usable.
     GrapSettings work = g;
+    work.linear = linear;
     ScaleState& s = work.scale;
     for (int axis = 0; axis < 3; ++axis) {
         const WorkingAxis& w = axes[axis];
@@ -263,7 +265,7 @@ bool set_scales(core::GraphRecord& graph) {
     double dx = s.high_end[axis_x] - s.low_end[axis_x];
     double dy = s.high_end[axis_y] - s.low_end[axis_y];
     const double dz = s.high_end[axis_z] - s.low_end[axis_z];
-    if (!g.linear) {
+    if (!linear) {
         if (type < 1 || type > 6) report_misuse("Unknown scale type");
         if (log_axis[axis_x])
             dx = transformed(s.high_end[axis_x], type) - transformed(s.low_end[axis_x], type);
@@ -304,7 +306,7 @@ bool set_scales(core::GraphRecord& graph) {
     if (g.space_view && !g.space_fit) {
         s.offset_x = area.left + g.space_origin_x * W / 100;
         s.offset_y = area.top + g.space_origin_y * H / 100;
-    } else if (g.linear) {
+    } else if (linear) {
         // The centre of the box maps to the centre of the plot area.
         const double xm = (s.low_end[axis_x] + s.high_end[axis_x]) / 2;
         const double ym = (s.low_end[axis_y] + s.high_end[axis_y]) / 2;
@@ -341,6 +343,7 @@ bool set_scales(core::GraphRecord& graph) {
     s.pen_window_y = g.scale.pen_window_y;
     s.pen_inside = g.scale.pen_inside;
     g.scale = s;
+    g.linear = linear;
     return true;
 }
 

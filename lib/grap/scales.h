@@ -24,8 +24,8 @@ void SetScales();
 
 // On the given graph. Range and interval problems are repaired and recorded (10602, 10603,
 // 10604). A range that leaves no usable scale (equal ends far from zero, non-finite values,
-// pixels per unit that are not positive) is reported and the scale state is left as it was;
-// the result says whether the scale state was written.
+// pixels per unit that are not positive) is reported and the scale state and the linear flag
+// are left as they were; the result says whether the scale state was written.
 bool set_scales(core::GraphRecord& graph);
 
 // Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).

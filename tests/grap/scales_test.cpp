@@ -204,6 +204,40 @@ TEST_F(SetScalesTest, NonFiniteViewAnglesLeaveTheScaleStateAlone) {
     EXPECT_EQ(fields(s), fields(before));
 }
 
+TEST_F(SetScalesTest, AStoppedRunKeepsTheLinearFlagOfTheOldState) {
+    ASSERT_TRUE(set_scales(graph));
+    g.scale_type = 1; // y logarithmic, but 5..5 leaves no span
+    g.rounded_ends = false;
+    g.low[axis_y] = g.high[axis_y] = 5;
+    EXPECT_FALSE(set_scales(graph));
+    EXPECT_TRUE(g.linear);
+    EXPECT_NEAR(ProjectY2(0, 5) - ProjectY2(0, 0), -5 * s.sy, 1e-9);
+}
+
+TEST_F(SetScalesTest, ExtremeSettingsLeaveAFiniteState) {
+    const std::int16_t extremes[] = {-32768, -1, 0, 1, 2, 4, 7, 32767};
+    for (std::int16_t v : extremes) {
+        for (bool space : {false, true}) {
+            SCOPED_TRACE(testing::Message() << v << (space ? " space" : " plane"));
+            g.space_view = space;
+            g.elevation = space ? 1.0 : 0.0;
+            g.margin_left = g.margin_right = g.margin_top = g.margin_bottom = v;
+            g.interval_count[axis_x] = g.interval_count[axis_z] = v;
+            g.space_zoom = v;
+            g.space_fit = v % 2 != 0;
+            g.space_origin_x = g.space_origin_y = v;
+            g.equal_scale_mode = g.axis_position_mode = v;
+            g.scale_type = std::int16_t(v == 7 ? 7 : std::abs(v % 7));
+            g.low[axis_y] = -double(v);
+            g.high[axis_y] = double(v) * 1e300;
+            if (set_scales(graph)) {
+                for (double value : fields(s)) ASSERT_TRUE(std::isfinite(value)) << value;
+            }
+            EXPECT_LE(std::abs(to_window_coordinate(ProjectX2(1, 1))), 30000);
+        }
+    }
+}
+
 TEST_F(SetScalesTest, LogarithmicAxisWithNegativeLowEnd) {
     g.scale_type = 1; // y base 10
     g.low[axis_y] = -5;
