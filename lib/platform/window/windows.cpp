@@ -71,6 +71,19 @@ bool resize_framebuffer(WindowData& w) {
     return true;
 }
 
+// After the active window went away or out of sight: the topmost other one that can be.
+void activate_next(FwWindow leaving) {
+    auto& s = state();
+    s.active = nullptr;
+    for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
+        auto* t = window(*it);
+        if (t && *it != leaving && t->visible && !t->minimized && t->enabled && !t->destroying) {
+            set_active(*it);
+            return;
+        }
+    }
+}
+
 void deactivate_subtree_state(FwWindow root) {
     auto& s = state();
     if (s.capture && is_in_subtree(s.capture, root)) s.capture = nullptr;
@@ -404,16 +417,7 @@ bool DestroyWindow(FwWindow handle) {
     }
     remove_messages_for(handle);
     s.windows.erase(w.id);
-    if (s.active == handle) {
-        s.active = nullptr;
-        for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
-            auto* t = window(*it);
-            if (t && t->visible && !t->minimized && t->enabled) {
-                set_active(*it);
-                break;
-            }
-        }
-    }
+    if (s.active == handle) activate_next(handle);
     if (w.is_child()) {
         if (auto* p = window(w.parent)) {
             if (auto* top = top_level_of(*p)) refresh_dcs(*top);
@@ -451,6 +455,7 @@ bool ShowWindow(FwWindow handle, int command) {
             }
             if (s.capture && is_in_subtree(s.capture, handle)) s.capture = nullptr;
             if (s.menu.top == handle) menu_close();
+            if (!w.is_child() && s.active == handle) activate_next(handle);
         }
         if (!w.is_child() && w.native && b.show_window) b.show_window(w.native, show);
         if (!w.is_child()) w.presented_count = ~std::uint64_t(0);
