@@ -1,6 +1,7 @@
 #include <fenwin/region.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace fenwin {
 
@@ -22,9 +23,13 @@ Rect Region::bounds() const {
 }
 
 std::int64_t Region::area() const {
-    std::int64_t total = 0;
-    for (const Rect& rect : m_rects) total += std::int64_t(rect.width()) * rect.height();
-    return total;
+    // Rectangles may span the whole 32-bit range: add up in 128 bits, answer at most
+    // INT64_MAX.
+    __int128 total = 0;
+    for (const Rect& rect : m_rects)
+        total +=
+            __int128(std::int64_t(rect.right) - rect.left) * (std::int64_t(rect.bottom) - rect.top);
+    return total > INT64_MAX ? INT64_MAX : std::int64_t(total);
 }
 
 bool Region::contains(Point point) const {
@@ -137,7 +142,19 @@ void Region::intersect(const Region& other) {
 }
 
 void Region::translate(std::int32_t dx, std::int32_t dy) {
-    for (Rect& rect : m_rects) rect = rect.translated(dx, dy);
+    // Saturating, so that a region reaching the ends of the range does not wrap.
+    auto move = [](std::int32_t value, std::int32_t by) {
+        return std::int32_t(
+            std::clamp<std::int64_t>(std::int64_t(value) + by, INT32_MIN, INT32_MAX));
+    };
+    std::vector<Rect> out;
+    out.reserve(m_rects.size());
+    for (const Rect& rect : m_rects) {
+        Rect moved{move(rect.left, dx), move(rect.top, dy), move(rect.right, dx),
+                   move(rect.bottom, dy)};
+        if (!moved.is_empty()) out.push_back(moved);
+    }
+    m_rects = std::move(out);
 }
 
 Region Region::united(const Region& other) const {

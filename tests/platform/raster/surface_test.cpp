@@ -276,6 +276,11 @@ TEST(Regions, SetOperationsKeepRectanglesDisjoint) {
     EXPECT_TRUE(a.united(Region(Rect{2, 2, 8, 8}))
                     .same_pixels(Region(Rect{0, 0, 10, 10}).united(Region(Rect{5, 5, 15, 15}))));
     EXPECT_TRUE(Region(Rect{3, 3, 3, 9}).is_empty());
+    Region everything(Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    EXPECT_EQ(everything.area(), INT64_MAX);
+    EXPECT_EQ(Region(Rect{-(1 << 30), 0, 1 << 30, 1 << 30}).area(), std::int64_t(1) << 61);
+    everything.subtract(Rect{0, 0, 10, 10});
+    EXPECT_EQ(everything.rects().size(), 4u);
 
     // Pieces that add up to a rectangle join back into one.
     Region strips;
