@@ -1,6 +1,7 @@
 #include "window/graph_window.h"
 
 #include "core/current_graph.h"
+#include "core/last_error.h"
 #include "core/library_state.h"
 #include "grap/graph_defaults.h"
 #include "grap/scales.h"
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace fenplot::window {
 
@@ -78,6 +81,12 @@ void send_to_route(FwWindow window, GraphRecord& graph, std::uint32_t message,
 fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wparam) {
     fenwin::PaintRecord paint;
     fenwin::BeginPaint(window, &paint);
+    // Painting ends whatever happens, so that the window does not stay invalid.
+    struct PaintEnd {
+        FwWindow window;
+        fenwin::PaintRecord* paint;
+        ~PaintEnd() { fenwin::EndPaint(window, paint); }
+    } end{window, &paint};
     if (graph) {
         redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
         static_assert(sizeof(graph->last_paint) == sizeof(paint));
@@ -87,7 +96,6 @@ fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wpa
         graph = still_open(window);
         if (graph) send_to_route(window, *graph, fenwin::WM_PAINT, wparam);
     }
-    fenwin::EndPaint(window, &paint);
     return 0;
 }
 
@@ -105,8 +113,8 @@ fenwin::LResult on_mouse(FwWindow window, GraphRecord* graph, std::uint32_t mess
     return fenwin::DefWindowProc(window, message, wparam, lparam);
 }
 
-fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
-                                       fenwin::WParam wparam, fenwin::LParam lparam) {
+fenwin::LResult handle_message(FwWindow window, std::uint32_t message, fenwin::WParam wparam,
+                               fenwin::LParam lparam) {
     GraphRecord* graph = graph_of_window(window);
     core::set_current_graph(graph);
     switch (message) {
@@ -124,6 +132,22 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
             return on_mouse(window, graph, message, wparam, lparam);
         return fenwin::DefWindowProc(window, message, wparam, lparam);
     }
+}
+
+// The procedure runs inside the caller's message loop, which may be C: nothing is thrown
+// out of it; a failure is recorded as the exports record theirs.
+fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
+                                       fenwin::WParam wparam, fenwin::LParam lparam) noexcept {
+    try {
+        return handle_message(window, message, wparam, lparam);
+    } catch (const std::bad_alloc&) {
+        core::RecordHeapShortage();
+    } catch (const std::exception& error) {
+        core::RecordError(core::internal_failure_code, error.what());
+    } catch (...) {
+        core::RecordError(core::internal_failure_code, "internal failure");
+    }
+    return 0;
 }
 
 bool g_class_registered = false;
@@ -178,39 +202,16 @@ std::int16_t set_mouse_shape(GraphRecord& graph, int shape) {
     return previous;
 }
 
-GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, std::uint16_t flags) {
-    core::LibraryState& state = core::library_state();
-    core::StyleBlock block = style_block(0);
-    block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
-    state.creation_border = (flags & flag_border) != 0;
+namespace {
 
-    bool border = state.creation_border;
-    state.creation_border = false;
-
-    GraphRecord* graph = GraphRecord::create();
-    if (!graph) return nullptr;
-    auto positive = [](int side) { return std::int16_t(std::min(std::abs(side), 32767)); };
-    graph->style = block;
-    graph->client_width = positive(width);
-    graph->client_height = positive(height);
-    if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
-        graph->style.default_drawing_mode = core::foreground_mode;
-    graph->drawing_mode = graph->style.default_drawing_mode;
-
-    std::uint32_t style = fenwin::WS_CHILD | fenwin::WS_CLIPSIBLINGS | fenwin::WS_CLIPCHILDREN;
-    if (border) style |= fenwin::WS_BORDER;
-    FwWindow window = fenwin::CreateWindow(graph_class_name, graph_caption, style, x, y,
-                                           graph->client_width, graph->client_height, parent,
-                                           nullptr, core::library_module(), nullptr, 0);
-    if (!window) {
-        GraphRecord::dispose(graph);
-        return nullptr;
-    }
+// Steps of opening after the window exists: surfaces and bitmaps, cursor, style, graph
+// defaults, showing, the first clear and the scales. From here on the window owns the
+// record (its destruction frees it).
+GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t flags) {
     graph->window = window;
     fenwin::SetWindowLong(window, graph_word, reinterpret_cast<std::intptr_t>(graph));
     graph->surfaces[core::window_surface] = fenwin::GetDC(window);
     if (!graph->surfaces[core::window_surface] || !make_memory_bitmaps(*graph)) {
-        // The window's destruction frees the record and what was made for it.
         fenwin::DestroyWindow(window);
         return nullptr;
     }
@@ -233,6 +234,50 @@ GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, st
     dispatch_to_window();
     grap::SetScales();
     return graph;
+}
+
+} // namespace
+
+GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, std::uint16_t flags) {
+    core::LibraryState& state = core::library_state();
+    core::StyleBlock block = style_block(0);
+    block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
+
+    GraphRecord* graph = GraphRecord::create();
+    if (!graph) return nullptr;
+    auto positive = [](int side) { return std::int16_t(std::min(std::abs(side), 32767)); };
+    graph->style = block;
+    graph->client_width = positive(width);
+    graph->client_height = positive(height);
+    if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
+        graph->style.default_drawing_mode = core::foreground_mode;
+    graph->drawing_mode = graph->style.default_drawing_mode;
+
+    state.creation_border = (flags & flag_border) != 0;
+    std::uint32_t style = fenwin::WS_CHILD | fenwin::WS_CLIPSIBLINGS | fenwin::WS_CLIPCHILDREN;
+    if (state.creation_border) style |= fenwin::WS_BORDER;
+    FwWindow window = nullptr;
+    try {
+        window = fenwin::CreateWindow(graph_class_name, graph_caption, style, x, y,
+                                      graph->client_width, graph->client_height, parent, nullptr,
+                                      core::library_module(), nullptr, 0);
+    } catch (...) {
+        state.creation_border = false;
+        GraphRecord::dispose(graph);
+        throw;
+    }
+    state.creation_border = false;
+    if (!window) {
+        GraphRecord::dispose(graph);
+        return nullptr;
+    }
+    try {
+        return finish_opening(graph, window, flags);
+    } catch (...) {
+        // The caller gets no handle: the half-made graph goes again.
+        if (fenwin::IsWindow(window)) fenwin::DestroyWindow(window);
+        throw;
+    }
 }
 
 void close_graph(GraphRecord* graph) {
