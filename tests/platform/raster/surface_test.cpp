@@ -154,6 +154,36 @@ TEST(SurfaceContext, DirtyRectangleHoldsEveryChange) {
     source_dc->select(&DeviceContext::stock_bitmap());
 }
 
+// Overlapping copies within one framebuffer through a clip of several pieces are staged:
+// every destination pixel inside the clip takes the source pixel as it was before.
+TEST(SurfaceContext, OverlappingBlitThroughSeveralPiecesReadsTheOldPicture) {
+    for (BlitOp op : {SRCCOPY, SRCINVERT}) {
+        auto frame = Bitmap::create(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) frame->set_pixel(x, y, rgb(x, y, 100));
+        auto before = Bitmap::create(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) before->set_pixel(x, y, frame->pixel(x, y));
+        Region clip;
+        clip.unite(Rect{0, 0, 12, 30});
+        clip.unite(Rect{15, 5, 40, 12});
+        clip.unite(Rect{20, 12, 30, 30});
+        auto dc = DeviceContext::create_for_surface(*frame, {2, 1});
+        dc->set_device_clip(clip);
+        dc->bit_blt({3, 2}, {30, 25}, *dc, {0, 0}, op);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                // Destination device (x, y) = logical (x - 2, y - 1); its source is logical
+                // (x - 5, y - 3), device (x - 3, y - 2).
+                bool written = clip.contains({x, y}) && x >= 5 && x < 35 && y >= 3 && y < 28;
+                Color old = before->pixel(x, y);
+                Color source = written ? before->pixel(x - 3, y - 2) : 0;
+                Color expected = !written ? old : op == SRCCOPY ? source : (old ^ source);
+                ASSERT_EQ(frame->pixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 TEST(SurfaceContext, BlitsBetweenWindowsOfOneFramebuffer) {
     auto frame = Bitmap::create(30, 10);
     frame->fill(paper);
