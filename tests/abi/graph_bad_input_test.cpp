@@ -155,8 +155,9 @@ TEST_F(GraphBadInput, OpeningWithAbsurdArguments) {
     for (std::int16_t x : {std::int16_t(0), std::int16_t(-32768), std::int16_t(32767)}) {
         for (std::int16_t size : {std::int16_t(0), std::int16_t(-1), std::int16_t(-32768),
                                   std::int16_t(32767), std::int16_t(1)}) {
-            for (std::uint16_t flags : {std::uint16_t(0), std::uint16_t(7), std::uint16_t(0xFFFF),
-                                        std::uint16_t(0x8080)}) {
+            for (std::uint16_t flags :
+                 {std::uint16_t(0), std::uint16_t(7), std::uint16_t(0xFFFF), std::uint16_t(0x8080),
+                  std::uint16_t(2), std::uint16_t(3), std::uint16_t(4)}) {
                 SCOPED_TRACE(std::to_string(x) + " size " + std::to_string(size) + " flags " +
                              std::to_string(flags));
                 core::ClearError();

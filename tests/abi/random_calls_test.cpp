@@ -1,0 +1,332 @@
+// Thousands of seeded random calls of drawing and setting exports, with random and extreme
+// arguments, over live headless graphs: the run must end without a crash, an escaped
+// exception, a sanitizer report or a leak. Set ABI_STRESS_TRACE=1 to print every call
+// (seed, number, export) before it is made, to replay a failing one.
+
+#include "abi_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+namespace fenplot::abi {
+namespace {
+
+class RandomCalls : public LiveGraph {
+protected:
+    std::mt19937 rng;
+
+    int below(int n) { return int(rng() % unsigned(n)); }
+
+    std::int16_t any_int() {
+        switch (below(4)) {
+        case 0:
+            return extreme_ints[below(int(std::size(extreme_ints)))];
+        case 1:
+            return std::int16_t(std::uint16_t(rng()));
+        default:
+            return std::int16_t(below(340) - 20);
+        }
+    }
+    std::int16_t small_int(int low, int high) { return std::int16_t(low + below(high - low + 1)); }
+    std::uint16_t any_word() { return below(3) ? std::uint16_t(below(2)) : std::uint16_t(rng()); }
+    VZCOLOR any_color() { return below(4) ? VZCOLOR(rng() & 0xFFFFFF) : VZCOLOR(rng()); }
+    double any_real() {
+        switch (below(4)) {
+        case 0:
+            return extreme_reals[below(int(std::size(extreme_reals)))];
+        case 1:
+            return std::ldexp(double(std::int32_t(rng())), below(2100) - 1074);
+        default:
+            return (double(rng()) / 4294967296.0 - 0.5) * 2000.0;
+        }
+    }
+    // A text from the odd ones, or random bytes of random length.
+    std::string any_text() {
+        if (below(3) == 0) return odd_texts()[std::size_t(below(int(odd_texts().size())))];
+        std::string text(std::size_t(below(300)), ' ');
+        for (char& c : text) c = char(1 + below(255));
+        return text;
+    }
+
+    // The graphs calls go to: the fixture's graph, up to three more, and sometimes NULL.
+    std::vector<VZGRAPH> graphs;
+    std::vector<VZIMAGE> images;
+
+    VZGRAPH target() {
+        if (below(50) == 0) return nullptr;
+        return graphs[std::size_t(below(int(graphs.size())))];
+    }
+
+    struct Call {
+        const char* name;
+        std::function<void()> run;
+    };
+
+    std::vector<Call> calls() {
+        return {
+            {"VZSETDRAWINGMODE",
+             [this] { VZSETDRAWINGMODE(target(), below(4) ? small_int(0, 5) : any_int()); }},
+            {"VZTEXTCOLOR", [this] { VZTEXTCOLOR(target(), any_color()); }},
+            {"VZFONT",
+             [this] {
+                 VZFONT(target(), any_int(), any_int(), below(3) ? small_int(-80, 80) : any_int());
+             }},
+            {"VZFONT2",
+             [this] {
+                 VZFONT2(target(), any_int(), small_int(0, 5), small_int(-60, 60), any_int());
+             }},
+            {"VZBACKCOLOR", [this] { VZBACKCOLOR(target(), any_color()); }},
+            {"VZGRAPHCOLOR", [this] { VZGRAPHCOLOR(target(), any_color()); }},
+            {"VZWRITEMODE",
+             [this] { VZWRITEMODE(target(), below(2) ? small_int(0, 6) : any_int()); }},
+            {"VZPEN",
+             [this] {
+                 VZPEN(target(), any_color(), any_int(), below(2) ? small_int(-5, 40) : any_int());
+             }},
+            {"VZDEFAULTS", [this] { VZDEFAULTS(target()); }},
+            {"VZCLEARWINDOW", [this] { VZCLEARWINDOW(target()); }},
+            {"VZSKORPSTYLE", [this] { VZSKORPSTYLE(target(), any_int()); }},
+            {"VZGPFILL",
+             [this] {
+                 VZGPFILL(target(), any_int(), any_int(), any_int(), any_int(), any_color(),
+                          any_int());
+             }},
+            {"VZGPPIXEL", [this] { VZGPPIXEL(target(), any_int(), any_int()); }},
+            {"VZGPCOLORPIXEL",
+             [this] { VZGPCOLORPIXEL(target(), any_int(), any_int(), any_color()); }},
+            {"VZGPLINE",
+             [this] { VZGPLINE(target(), any_int(), any_int(), any_int(), any_int()); }},
+            {"VZGPRECTANGLE",
+             [this] {
+                 VZGPRECTANGLE(target(), any_int(), any_int(), any_int(), any_int(), any_word());
+             }},
+            {"VZGPCIRCLE",
+             [this] {
+                 VZGPCIRCLE(target(), any_int(), any_int(),
+                            below(2) ? small_int(-300, 300) : any_int(), any_word());
+             }},
+            {"VZGPPOLY",
+             [this] {
+                 const int count = below(3) ? below(40) : below(3000);
+                 std::vector<std::int16_t> points(std::size_t(2 * count + 2));
+                 for (auto& p : points) p = any_int();
+                 VZGPPOLY(target(),
+                          below(10)       ? std::int16_t(count)
+                          : any_int() < 0 ? std::int16_t(-count)
+                                          : std::int16_t(count),
+                          points.data(), any_word());
+             }},
+            {"VZGPTEXT", [this] { VZGPTEXT(target(), any_int(), any_int(), any_text().c_str()); }},
+            {"VZTEXTJUSTIFIED", [this] { VZTEXTJUSTIFIED(target(), any_int()); }},
+            {"VZGETIMAGE",
+             [this] {
+                 const std::int16_t x = any_int(), y = any_int();
+                 VZIMAGE image = VZGETIMAGE(target(), x, y, std::int16_t(x + below(120)),
+                                            std::int16_t(y + below(120)));
+                 if (image) images.push_back(image);
+             }},
+            {"VZPUTIMAGE",
+             [this] {
+                 VZIMAGE image = images.empty() || below(8) == 0
+                                     ? nullptr
+                                     : images[std::size_t(below(int(images.size())))];
+                 VZPUTIMAGE(target(), any_int(), any_int(), image, any_int());
+             }},
+            {"VZCLEARIMAGE",
+             [this] {
+                 if (images.empty()) return VZCLEARIMAGE(nullptr);
+                 const std::size_t i = std::size_t(below(int(images.size())));
+                 VZCLEARIMAGE(images[i]);
+                 images.erase(images.begin() + std::ptrdiff_t(i));
+             }},
+            {"VZSCROLLRECT",
+             [this] {
+                 VZSCROLLRECT(target(), any_int(), any_int(), any_int(), any_int(), any_int(),
+                              any_int());
+             }},
+            {"VZSCROLLWINDOW", [this] { VZSCROLLWINDOW(target(), any_int(), any_int()); }},
+            {"VZDISPATCHTOWINDOW", [this] { VZDISPATCHTOWINDOW(target()); }},
+            {"VZDISPATCHTORECT",
+             [this] { VZDISPATCHTORECT(target(), any_int(), any_int(), any_int(), any_int()); }},
+            {"VZREDRAWTOWINDOW", [this] { VZREDRAWTOWINDOW(target()); }},
+            {"VZREDRAWTORECT",
+             [this] { VZREDRAWTORECT(target(), any_int(), any_int(), any_int(), any_int()); }},
+            {"VZRESIZE",
+             [this] {
+                 const bool extreme = below(10) == 0;
+                 VZRESIZE(target(), any_int(), any_int(),
+                          extreme ? any_int() : small_int(-300, 300),
+                          extreme ? any_int() : small_int(-300, 300));
+             }},
+            {"VZSHOWGRAPH", [this] { VZSHOWGRAPH(target()); }},
+            {"VZHIDEGRAPH", [this] { VZHIDEGRAPH(target()); }},
+            {"VZSETMOUSESHAPE", [this] { VZSETMOUSESHAPE(target(), any_int()); }},
+            {"VZSETWAITING", [this] { VZSETWAITING(target(), any_word()); }},
+            {"VZGETPAINTINFO",
+             [this] {
+                 VZPAINTINFO info;
+                 VZGETPAINTINFO(target(), below(5) ? &info : nullptr);
+             }},
+            {"VZGETMOUSEPOS",
+             [this] {
+                 std::int16_t p[2];
+                 VZGETMOUSEPOS(target(), below(5) ? p : nullptr);
+             }},
+            {"VZCELLWIDTH",
+             [this] {
+                 VZCELLWIDTH(target());
+                 VZCELLHEIGHT(target());
+                 VZENDTEXTX(target());
+                 VZENDTEXTY(target());
+             }},
+            {"VZSETMESSAGEROUTE",
+             [this] { VZSETMESSAGEROUTE(target(), below(2) ? nullptr : m_parent); }},
+            {"VZSETRANGES",
+             [this] { VZSETRANGES(target(), any_real(), any_real(), any_real(), any_real()); }},
+            {"VZSETRANGES3",
+             [this] {
+                 VZSETRANGES3(target(), any_real(), any_real(), any_real(), any_real(), any_real(),
+                              any_real());
+             }},
+            {"VZSETORIGIN", [this] { VZSETORIGIN(target(), any_real(), any_real()); }},
+            {"VZSETORIGIN3",
+             [this] { VZSETORIGIN3(target(), any_real(), any_real(), any_real()); }},
+            {"VZSETVIEWANGLES", [this] { VZSETVIEWANGLES(target(), any_real(), any_real()); }},
+            {"VZSETVIEW2D", [this] { VZSETVIEW2D(target()); }},
+            {"VZSETVIEW3D", [this] { VZSETVIEW3D(target()); }},
+            {"VZSETCOLORS",
+             [this] { VZSETCOLORS(target(), any_color(), any_color(), any_color(), any_color()); }},
+            {"VZSETMARGINS",
+             [this] { VZSETMARGINS(target(), any_int(), any_int(), any_int(), any_int()); }},
+            {"VZSETGRAPHPARAM",
+             [this] {
+                 VZSETGRAPHPARAM(target(), below(4) ? small_int(-2, 300) : any_int(), any_int());
+             }},
+            {"VZGETGRAPHPARAM", [this] { VZGETGRAPHPARAM(target(), any_int()); }},
+            {"VZSETSCALES", [this] { VZSETSCALES(target()); }},
+            {"VZSETSCALESABS", [this] { VZSETSCALESABS(target()); }},
+            {"VZUSERTOWINDOWX",
+             [this] {
+                 VZUSERTOWINDOWX(target(), any_real(), any_real());
+                 VZUSERTOWINDOWY(target(), any_real(), any_real());
+             }},
+            {"VZUSERTOWINDOWX3",
+             [this] {
+                 VZUSERTOWINDOWX3(target(), any_real(), any_real(), any_real());
+                 VZUSERTOWINDOWY3(target(), any_real(), any_real(), any_real());
+             }},
+            {"VZWINDOWTOUSERX",
+             [this] {
+                 VZWINDOWTOUSERX(target(), any_int(), any_int());
+                 VZWINDOWTOUSERY(target(), any_int(), any_int());
+             }},
+            {"VZWINDOWTOUSERXBYVAR",
+             [this] {
+                 double r;
+                 VZWINDOWTOUSERXBYVAR(target(), any_int(), any_int(), &r);
+                 VZWINDOWTOUSERYBYVAR(target(), any_int(), any_int(), below(2) ? &r : nullptr);
+             }},
+            {"VZSETLABELSETTINGS",
+             [this] {
+                 VZLABELSETTINGS r{any_int(), any_int(),           any_int(), any_int(), any_int(),
+                                   any_int(), std::int32_t(rng()), any_int(), any_int(), any_int(),
+                                   any_int()};
+                 VZSETLABELSETTINGS(target(), below(3) ? small_int(0, 9) : any_int(),
+                                    below(10) ? &r : nullptr);
+             }},
+            {"VZGETLABELSETTINGS",
+             [this] {
+                 VZLABELSETTINGS r{any_int(), any_int(),           any_int(), any_int(), any_int(),
+                                   any_int(), std::int32_t(rng()), any_int(), any_int(), any_int(),
+                                   any_int()};
+                 VZGETLABELSETTINGS(target(), below(3) ? small_int(0, 9) : any_int(),
+                                    below(10) ? &r : nullptr);
+             }},
+            {"VZSETGRAPHCOLOR",
+             [this] {
+                 VZSETGRAPHCOLOR(target(), below(20) ? small_int(1, 19) : any_int(), any_color());
+             }},
+            {"VZGETGRAPHCOLOR",
+             [this] { VZGETGRAPHCOLOR(target(), below(20) ? small_int(1, 19) : any_int()); }},
+            {"VZGETACTUALZOOM",
+             [this] {
+                 VZACTUALZOOM z;
+                 VZGETACTUALZOOM(target(), below(5) ? &z : nullptr);
+             }},
+            {"VZADDPARALIST",
+             [this] { VZADDPARALIST(target(), below(2) ? "p" : any_text().c_str(), any_real()); }},
+            {"VZSETPARAVALUE", [this] { VZSETPARAVALUE(target(), "p", any_real()); }},
+            {"VZCLEARPARALIST",
+             [this] {
+                 if (below(4) == 0) VZCLEARPARALIST(target());
+             }},
+            {"VZCOMPILEPARALIST", [this] { VZCOMPILEPARALIST(target()); }},
+            {"VZCOMPILEEX0",
+             [this] { VZCOMPILEEX0(target(), below(2) ? "p*sin(2)" : any_text().c_str()); }},
+            {"VZEVALUATEEX0BYVAR",
+             [this] {
+                 double r;
+                 VZEVALUATEEX0BYVAR(target(), below(2) ? "p/0+1" : any_text().c_str(),
+                                    below(2) ? &r : nullptr);
+             }},
+            {"VZOPENGRAPH",
+             [this] {
+                 if (graphs.size() >= 4) return;
+                 const bool extreme = below(8) == 0;
+                 VZGRAPH graph = VZOPENGRAPH(
+                     m_parent, any_int(), any_int(), extreme ? any_int() : small_int(-200, 200),
+                     extreme ? any_int() : small_int(-200, 200), std::uint16_t(rng()));
+                 if (graph) graphs.push_back(graph);
+             }},
+            {"VZCLOSEGRAPH",
+             [this] {
+                 if (graphs.size() <= 1) return VZCLOSEGRAPH(nullptr);
+                 const std::size_t i = 1 + std::size_t(below(int(graphs.size()) - 1));
+                 VZCLOSEGRAPH(graphs[i]);
+                 graphs.erase(graphs.begin() + std::ptrdiff_t(i));
+             }},
+        };
+    }
+
+    void run_seed(unsigned seed, int count) {
+        rng.seed(seed);
+        graphs = {m_graph};
+        const bool trace = std::getenv("ABI_STRESS_TRACE") != nullptr;
+        const std::vector<Call> table = calls();
+        for (int n = 0; n < count; ++n) {
+            const Call& call = table[std::size_t(below(int(table.size())))];
+            if (trace) std::fprintf(stderr, "seed %u call %d: %s\n", seed, n, call.name);
+            core::ClearError();
+            call.run();
+            if (!no_internal_failure()) {
+                ADD_FAILURE() << "seed " << seed << " call " << n << " " << call.name
+                              << " let an exception escape: " << core::error_text();
+            }
+            if (n % 200 == 0) fenwin_pump();
+        }
+        // Every graph still answers; then everything made is released.
+        for (VZGRAPH graph : graphs) {
+            EXPECT_GE(VZWINDOWWIDTH(graph), 0);
+            EXPECT_NE(VZGETGRAPHHWND(graph), nullptr);
+        }
+        for (VZIMAGE image : images) VZCLEARIMAGE(image);
+        images.clear();
+        for (std::size_t i = 1; i < graphs.size(); ++i) VZCLOSEGRAPH(graphs[i]);
+        graphs.clear();
+        fenwin_pump();
+        core::ClearError();
+    }
+};
+
+TEST_F(RandomCalls, SeededRunsEndCleanly) {
+    SETDEBUGMODE(1);
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 20261222u}) {
+        SCOPED_TRACE(seed);
+        run_seed(seed, 10000);
+    }
+}
+
+} // namespace
+} // namespace fenplot::abi
