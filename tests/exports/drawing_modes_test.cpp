@@ -53,20 +53,27 @@ TEST_F(DrawingModes, ResizeKeepsOrRemakesTheBitmapsAndClears) {
     struct Step {
         int width, height, bitmap_width, bitmap_height;
         bool remade;
+        int result;
     } steps[] = {
-        {450, 340, 516, 387, false}, {600, 300, 663, 332, true}, {-200, -150, 306, 229, true}};
+        {450, 340, 516, 387, false, 1},
+        {600, 300, 663, 332, true, 1},
+        {-200, -150, 306, 229, true, 1},
+        {32767, 32767, 306, 229, true, 0}, // no bitmap that large: the old size stays
+    };
     for (const Step& s : steps) {
         SCOPED_TRACE(::testing::Message() << s.width << " x " << s.height);
         VZSETMOUSESHAPE(graph, 3);
         VZGPFILL(graph, 0, 0, 50, 50, red, 1);
         VZDISPATCHTOWINDOW(graph);
-        EXPECT_EQ(VZRESIZE(graph, 0, 0, std::int16_t(s.width), std::int16_t(s.height)), 1);
+        EXPECT_EQ(VZRESIZE(graph, 0, 0, std::int16_t(s.width), std::int16_t(s.height)), s.result);
         fenwin_pump();
         EXPECT_EQ(VZWINDOWWIDTH(graph), std::abs(s.width));
         EXPECT_EQ(VZWINDOWHEIGHT(graph), std::abs(s.height));
         EXPECT_EQ(record(graph).bitmap_width, s.bitmap_width);
         EXPECT_EQ(record(graph).bitmap_height, s.bitmap_height);
-        EXPECT_EQ(shown(graph, 10, 10), black) << "the window is cleared";
+        // Read through the window's surface: a window too large to copy out whole.
+        EXPECT_EQ(record(graph).surfaces[core::window_surface]->pixel({10, 10}), black)
+            << "the window is cleared";
         EXPECT_EQ(record(graph).mouse_shape, s.remade ? 1 : 3);
     }
     VZCLOSEGRAPH(graph);
