@@ -32,7 +32,8 @@ uint16_t VZLOWMEMORY(void) {
 }
 
 VZCOLOR VZRGB(int16_t red, int16_t green, int16_t blue, int16_t nearest) {
-    return window::make_rgb(red, green, blue, nearest);
+    return exports::guarded(VZCOLOR(0),
+                            [&] { return window::make_rgb(red, green, blue, nearest); });
 }
 
 void VZGETCOLORSET(VZCOLOR* colors) {

@@ -209,12 +209,16 @@ uint16_t VZRESIZE(VZGRAPH graph, int16_t x, int16_t y, int16_t width, int16_t he
     });
 }
 
+// The window manager may fail to allocate while showing or hiding: nothing of that is
+// thrown to the caller.
 void VZSHOWGRAPH(VZGRAPH graph) {
-    if (graph) fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_SHOW);
+    if (graph)
+        exports::guarded([&] { fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_SHOW); });
 }
 
 void VZHIDEGRAPH(VZGRAPH graph) {
-    if (graph) fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_HIDE);
+    if (graph)
+        exports::guarded([&] { fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_HIDE); });
 }
 
 VZWINDOW VZGETGRAPHHWND(VZGRAPH graph) {
