@@ -8,6 +8,9 @@
 // Window coordinates: a top-level's x, y is its place on the desktop; a child's x, y is its
 // place in the parent's client area. Sizes given to CreateWindow and MoveWindow are whole
 // window sizes (frame included); GetClientRect gives (0, 0, client width, client height).
+// The frame is 4 pixels on each side with WS_THICKFRAME, 3 with WS_DLGFRAME, 1 with only
+// WS_BORDER (children: 1 with WS_BORDER); WS_CAPTION adds a 20-pixel caption and a menu a
+// 20-pixel menu bar below it.
 //
 // Messages: one queue per program. SendMessage calls the window procedure at once (it is
 // reentrant: a procedure may send further messages, or destroy windows, while a send is
