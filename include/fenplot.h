@@ -210,7 +210,7 @@ void VZDISPOSEBLOCK(void* block, uint16_t size); /* 28 */
    made (a NULL parent included). */
 VZGRAPH VZOPENGRAPH(VZWINDOW parent, int16_t x, int16_t y, int16_t width, int16_t height,
                     uint16_t flags); /* 101 */
-/* Destroys the window; the handle is invalid afterwards. */
+/* Destroys the window (and graphs opened inside it); the handle is invalid afterwards. */
 void VZCLOSEGRAPH(VZGRAPH graph); /* 102 */
 /* Mode 1-4 if the graph's bitmaps allow it (else the mode stays); resets pen, font and
    colours to the style, clears the window. Returns the mode in force, 0 for NULL. */

@@ -36,7 +36,7 @@ void unregister_graph_window_class();
 core::GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height,
                               std::uint16_t flags);
 // Destroys the graph's window, which frees the record; the current graph stays unless it
-// was this one.
+// went with it (this graph, or a graph opened inside its window): then there is none.
 void close_graph(core::GraphRecord* graph);
 // Moves and resizes the window, re-makes the bitmaps as needed, clears and dispatches;
 // false when a bitmap could not be made.
