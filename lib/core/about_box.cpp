@@ -79,7 +79,9 @@ bool about_box_procedure(FwWindow dialog, std::uint32_t message, fenwin::WParam 
 std::intptr_t show_about_box(FwModule instance, std::string_view name) {
     FwModule module = instance ? instance : library_module();
     if (!fenwin::is_module(module)) return -1;
-    if (!instance) add_about_box_resource(module);
+    // The library's module gets its about box on first use, also when a caller names that
+    // module instead of passing null.
+    if (module == library_module()) add_about_box_resource(module);
     GraphRecord* graph = current_graph();
     FwWindow owner = graph ? graph->window : nullptr;
     fenwin::DialogProc procedure = fenwin::MakeProcInstance(&about_box_procedure, module);

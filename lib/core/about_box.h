@@ -29,10 +29,10 @@ bool add_about_box_resource(FwModule module);
 bool about_box_procedure(FwWindow dialog, std::uint32_t message, fenwin::WParam wparam,
                          fenwin::LParam lparam);
 
-// Shows the named dialog of `instance` (null: the library's module, which gets its about
-// box on first use) as a modal dialog owned by the current graph's window, or by no window
-// without a current graph; returns when it closes. Returns the dialog's result, -1 when the
-// module or the dialog does not exist.
+// Shows the named dialog of `instance` (null: the library's module) as a modal dialog owned
+// by the current graph's window, or by no window without a current graph; returns when it
+// closes. The library's module gets its about box on first use. Returns the dialog's result,
+// -1 when the module or the dialog does not exist.
 std::intptr_t show_about_box(FwModule instance, std::string_view name);
 
 } // namespace fenplot::core

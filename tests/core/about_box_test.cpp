@@ -93,6 +93,18 @@ bool has_ink(const fenwin::Bitmap& pixels, int x, int y, int width, int height,
 
 } // namespace
 
+// Runs first in this binary, before any box of the library's module has been shown.
+TEST_F(AboutBox, LibraryModuleNamedExplicitlyHasItsBox) {
+    FwModule library = fenwin::find_module("fenplot");
+    if (!library) library = library_module();
+    ASSERT_EQ(library, library_module());
+    if (fenwin::find_dialog_resource(library, about_box_name))
+        GTEST_SKIP() << "an earlier test showed the library's box already";
+    EXPECT_EQ(show_about_box(library, "ABOUTBOX"), 1);
+    EXPECT_EQ(m_seen.asked, 1);
+    EXPECT_EQ(m_seen.caption, "About Vizbench ...");
+}
+
 TEST_F(AboutBox, LaidOutAsItsTemplateSaysAndClosedByOk) {
     EXPECT_EQ(show_about_box(nullptr, "AboutBox"), 1);
     ASSERT_EQ(m_seen.asked, 1);
