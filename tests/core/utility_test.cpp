@@ -66,6 +66,8 @@ TEST(UtilityRaise, Table) {
         {1, 1e6, 1},
         // y within 1.2e-16 of an integer counts as that integer.
         {-2, 3 + 2e-17, -8},
+        {-8, 1e-17, 1},
+        {-8, 2e-16, 0},
         // Left open: a negative x with a non-integer y has no real power.
         {-2, 0.5, 0},
         {-8, 1.0 / 3.0, 0},
@@ -134,6 +136,13 @@ TEST(UtilityTrigonometry, Table) {
         {"ARCSIN", arc_sine, 0.8, std::asin(0.8), 1e-15},
         {"ARCSIN", arc_sine, -0.9, std::asin(-0.9), 1e-15},
         {"ARCSIN", arc_sine, not_a_number, 0, 0},
+        // The largest double below 1 lies beyond 1 - 1.2e-16 and counts as 1; the next one
+        // down does not.
+        {"ARCCOS", arc_cosine, 1 - 0x1p-53, 0, 0},
+        {"ARCCOS", arc_cosine, -(1 - 0x1p-53), pi, 0},
+        {"ARCSIN", arc_sine, -(1 - 0x1p-53), -pi / 2, 0},
+        {"ARCCOS", arc_cosine, 1 - 0x1p-52, std::acos(1 - 0x1p-52), 1e-22},
+        {"ARCSIN", arc_sine, 1 - 0x1p-52, std::asin(1 - 0x1p-52), 1e-15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << "(" << c.x << ")");
