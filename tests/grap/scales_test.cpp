@@ -255,6 +255,14 @@ TEST_F(SetScalesTest, LogarithmicAxisWithNegativeLowEnd) {
     EXPECT_EQ(core::error_code(), 0);
     // Decades are equally spaced.
     EXPECT_NEAR(ProjectY2(0, 1) - ProjectY2(0, 10), ProjectY2(0, 10) - ProjectY2(0, 100), 1e-9);
+    // A space view is linear whatever the scale type: its axes keep their negative parts.
+    g.space_view = true;
+    g.elevation = 1;
+    g.scale_type = 5;
+    ASSERT_TRUE(set_scales(graph));
+    EXPECT_TRUE(g.linear);
+    EXPECT_DOUBLE_EQ(s.low_end[axis_x], -10);
+    EXPECT_DOUBLE_EQ(s.low_end[axis_y], -20); // -5..100 in steps of 20
 }
 
 TEST_F(SetScalesTest, WorkingLowEndOfALogarithmicAxis) {
