@@ -13,3 +13,11 @@ else()
              COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: fenwin was built without SDL2")
     set_tests_properties(fenwin_real_window PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED")
 endif()
+
+# The embedding example runs headless and writes its picture.
+if(TARGET embed_window)
+    add_test(NAME examples.embed_window
+             COMMAND embed_window ${CMAKE_BINARY_DIR}/embed_window.png)
+    set_tests_properties(examples.embed_window PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless"
+                         PASS_REGULAR_EXPRESSION "click at 100, 80 on the headless backend.*wrote .*embed_window.png")
+endif()
