@@ -60,6 +60,7 @@ TEST_F(DrawingModes, ResizeKeepsOrRemakesTheBitmapsAndClears) {
         {-200, -150, 306, 229, true, 1},
         {32767, 32767, 306, 229, true, 0}, // no bitmap that large: the old size stays
     };
+    VZBACKCOLOR(graph, white);
     for (const Step& s : steps) {
         SCOPED_TRACE(::testing::Message() << s.width << " x " << s.height);
         VZSETMOUSESHAPE(graph, 3);
@@ -72,8 +73,8 @@ TEST_F(DrawingModes, ResizeKeepsOrRemakesTheBitmapsAndClears) {
         EXPECT_EQ(record(graph).bitmap_width, s.bitmap_width);
         EXPECT_EQ(record(graph).bitmap_height, s.bitmap_height);
         // Read through the window's surface: a window too large to copy out whole.
-        EXPECT_EQ(record(graph).surfaces[core::window_surface]->pixel({10, 10}), black)
-            << "the window is cleared";
+        EXPECT_EQ(record(graph).surfaces[core::window_surface]->pixel({10, 10}), white)
+            << "the window is cleared in the background colour";
         EXPECT_EQ(record(graph).mouse_shape, s.remade ? 1 : 3);
     }
     VZCLOSEGRAPH(graph);
