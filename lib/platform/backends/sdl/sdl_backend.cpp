@@ -237,7 +237,8 @@ unsigned modifier_keys() {
     return keys;
 }
 
-// UTF-8 to the single-byte characters of the windows' texts (Windows-1252 below 256).
+// UTF-8 to the single-byte characters of the windows' texts (code points below 256 as
+// themselves, others as '?').
 std::string to_bytes(const char* utf8) {
     std::string out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
