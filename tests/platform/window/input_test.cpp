@@ -207,5 +207,37 @@ TEST_F(InputTest, InjectedResizeAndMinimiseSendSizeKinds) {
                                      {SIZE_RESTORED, MAKELPARAM(292, 222)}}));
 }
 
+TEST_F(InputTest, KeysAndCharactersGoToTheFocus) {
+    FwWindow top = make_top();
+    FwWindow child = make_child(top, {0, 0, 50, 50});
+    pump_messages();
+    SetFocus(child);
+    message_log().clear();
+    inject_key_press('A');
+    inject_text("hi");
+    inject_key_press('Q', true); // no menu here: a system key
+    pump_messages();
+    std::vector<std::pair<std::uint32_t, WParam>> got;
+    for (const auto& m : message_log()) {
+        if (m.window == child && m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP)
+            got.push_back({m.message, m.wparam});
+    }
+    using P = std::pair<std::uint32_t, WParam>;
+    EXPECT_EQ(got, (std::vector<P>{{WM_KEYDOWN, 'A'},
+                                   {WM_KEYUP, 'A'},
+                                   {WM_CHAR, 'h'},
+                                   {WM_CHAR, 'i'},
+                                   {WM_SYSKEYDOWN, 'Q'},
+                                   {WM_SYSKEYUP, 'Q'}}));
+    auto to_top = logged_numbers(top);
+    EXPECT_EQ(std::count(to_top.begin(), to_top.end(), WM_CHAR), 0);
+    // A disabled window gives up the focus and takes no keys.
+    EnableWindow(child, false);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(SetFocus(child), nullptr);
+    EXPECT_FALSE(inject_key(0, ButtonAction::Press));
+    EXPECT_FALSE(inject_key(300, ButtonAction::Press));
+}
+
 } // namespace
 } // namespace fenwin::testing
