@@ -4,7 +4,10 @@
 #include "graph_fixture.h"
 
 #include "core/current_graph.h"
+#include "core/last_error.h"
 #include "core/library_state.h"
+
+#include <stdexcept>
 
 namespace fenplot::testing {
 namespace {
@@ -192,6 +195,34 @@ TEST_F(GraphWindow, ParentMayCloseTheGraphFromItsNotification) {
         EXPECT_FALSE(fenwin::IsWindow(window));
     }
     fenwin_destroy_window(closer);
+}
+
+// A C++ parent whose handler throws: the graph window keeps the exception inside, records
+// it, and its painting still ends.
+std::intptr_t throwing_procedure(FwWindow window, std::uint32_t message, std::uintptr_t wparam,
+                                 std::intptr_t lparam) {
+    if (message == 1039) {
+        notifications().push_back({window, message, wparam, lparam});
+        throw std::runtime_error("handler failed");
+    }
+    return fenwin_default_procedure(window, message, wparam, lparam);
+}
+
+TEST_F(GraphWindow, NothingThrownLeavesTheWindowProcedure) {
+    FwWindow thrower = fenwin_create_main_window("thrower", 200, 200, throwing_procedure);
+    ASSERT_NE(thrower, nullptr);
+    VZGRAPH graph = VZOPENGRAPH(thrower, 0, 0, 100, 100, 2);
+    ASSERT_NE(graph, nullptr);
+    core::ClearError();
+    notifications().clear();
+    EXPECT_NO_THROW(repaint(graph));
+    EXPECT_EQ(core::error_code(), core::internal_failure_code);
+    EXPECT_EQ(core::error_text(), "handler failed");
+    EXPECT_EQ(notifications().size(), 1u);
+    fenwin_pump();
+    EXPECT_EQ(notifications().size(), 1u) << "the window was validated: no second repaint";
+    VZCLOSEGRAPH(graph);
+    fenwin_destroy_window(thrower);
 }
 
 TEST_F(GraphWindow, MouseShapes) {
