@@ -15,6 +15,7 @@ constexpr int item_height = 18;
 constexpr int separator_height = 8;
 constexpr int check_area = 20;
 constexpr int right_margin = 20;
+constexpr std::size_t max_levels = 16;
 
 Rect bar_rect(const WindowData& top) {
     Frame f = frame_of(top);
@@ -26,13 +27,8 @@ bool selectable(const MenuItem& item) {
     return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) && !item.popup;
 }
 
-MenuData* open_popup_data() {
-    auto& t = state().menu;
-    auto* top = window(t.top);
-    if (!top || t.bar_item < 0) return nullptr;
-    MenuData* bar = menu(top->menu);
-    if (!bar || std::size_t(t.bar_item) >= bar->items.size()) return nullptr;
-    return menu(bar->items[std::size_t(t.bar_item)].popup);
+bool opens_popup(const MenuItem& item) {
+    return item.popup && !(item.flags & (MF_GRAYED | MF_DISABLED)) && menu(item.popup);
 }
 
 int popup_item_top(const MenuData& popup, int index) {
@@ -55,10 +51,9 @@ Size popup_size(const MenuData& popup) {
     return {width, popup_item_top(popup, int(popup.items.size())) + 2};
 }
 
-int popup_item_at(const MenuData& popup, Point framebuffer_point) {
-    auto& t = state().menu;
-    if (!t.popup_rect.contains(framebuffer_point)) return -1;
-    int y = framebuffer_point.y - t.popup_rect.top;
+int popup_item_at(const OpenPopup& open, const MenuData& popup, Point framebuffer_point) {
+    if (!open.rect.contains(framebuffer_point)) return -1;
+    int y = framebuffer_point.y - open.rect.top;
     for (std::size_t i = 0; i < popup.items.size(); ++i) {
         int top = popup_item_top(popup, int(i));
         int h = (popup.items[i].flags & MF_SEPARATOR) ? separator_height : item_height;
@@ -75,14 +70,21 @@ void draw_check(DeviceContext& dc, int x, int y, Color color) {
         dc.fill_rect({x + 3 + i, y + 4 - i, x + 4 + i, y + 6 - i}, color, RasterMode::Copy);
 }
 
-void draw_popup() {
+void draw_popup(std::size_t level) {
     auto& t = state().menu;
     auto* top = window(t.top);
-    MenuData* popup = open_popup_data();
-    if (!top || !popup || !t.open || !top->framebuffer) return;
+    if (!top || level >= t.popups.size() || !top->framebuffer) return;
+    const OpenPopup& open = t.popups[level];
+    MenuData* popup = menu(open.menu);
+    if (!popup) return;
     auto dc = DeviceContext::create_for_surface(*top->framebuffer, {});
     if (!dc) return;
-    Rect r = t.popup_rect;
+    // Pop-ups opened from this one lie on top of it.
+    Region clip(open.rect);
+    for (std::size_t above = level + 1; above < t.popups.size(); ++above)
+        clip.subtract(t.popups[above].rect);
+    dc->set_device_clip(clip);
+    Rect r = open.rect;
     dc->fill_rect(r, ui::face, RasterMode::Copy);
     ui::frame_rect(*dc, r, ui::text);
     Font& font = ui::font();
@@ -96,7 +98,7 @@ void draw_popup() {
             dc->fill_rect({r.left + 2, mid + 1, r.right - 2, mid + 2}, ui::light, RasterMode::Copy);
             continue;
         }
-        bool lit = int(i) == t.highlighted;
+        bool lit = int(i) == open.highlighted;
         Color color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? ui::grey_text : ui::text;
         if (lit) {
             dc->fill_rect({r.left + 2, y, r.right - 2, y + item_height}, ui::highlight,
@@ -122,34 +124,22 @@ void draw_popup() {
     }
 }
 
-void restore_under_popup() {
+// Puts back what lay under the pop-ups from `level` on, deepest first.
+void close_from(std::size_t level) {
     auto& t = state().menu;
     auto* top = window(t.top);
-    if (!top || !t.saved || !top->framebuffer) {
-        t.saved.reset();
-        return;
+    while (t.popups.size() > level) {
+        OpenPopup& open = t.popups.back();
+        if (top && top->framebuffer && open.saved) {
+            Rect r = open.rect.intersected(top->framebuffer->bounds());
+            for (int y = r.top; y < r.bottom; ++y)
+                std::copy_n(open.saved->row(y - open.rect.top) + (r.left - open.rect.left),
+                            r.width(), top->framebuffer->row(y) + r.left);
+            top->framebuffer->note_change(r);
+        }
+        t.popups.pop_back();
     }
-    Rect r = t.popup_rect.intersected(top->framebuffer->bounds());
-    for (int y = r.top; y < r.bottom; ++y) {
-        int sy = y - t.popup_rect.top;
-        if (sy < 0 || sy >= t.saved->height()) continue;
-        std::copy_n(t.saved->row(sy) + (r.left - t.popup_rect.left), r.width(),
-                    top->framebuffer->row(y) + r.left);
-    }
-    top->framebuffer->note_change(r);
-    t.saved.reset();
-}
-
-void choose(int index) {
-    auto& t = state().menu;
-    MenuData* popup = open_popup_data();
-    if (!popup || index < 0 || std::size_t(index) >= popup->items.size()) return;
-    const MenuItem& item = popup->items[std::size_t(index)];
-    if (!selectable(item)) return;
-    std::uint16_t id = item.id;
-    FwWindow owner = t.top;
-    menu_close();
-    PostMessage(owner, WM_COMMAND, id, 0);
+    if (top) refresh_dcs(*top);
 }
 
 int next_selectable(const MenuData& popup, int from, int step) {
@@ -161,6 +151,72 @@ int next_selectable(const MenuData& popup, int from, int step) {
         if (!(popup.items[std::size_t(i)].flags & MF_SEPARATOR)) return i;
     }
     return -1;
+}
+
+// Shows `popup_handle` at `at` (its top left, moved inside the framebuffer) as the next level.
+bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, bool keyboard) {
+    auto& t = state().menu;
+    if (t.popups.size() >= max_levels) return false;
+    SendMessage(top.handle, WM_INITMENUPOPUP, WParam(popup_handle), t.bar_item);
+    if (!window(top.handle) || t.top != top.handle) return false;
+    MenuData* popup = menu(popup_handle);
+    if (!popup) return false;
+    Size size = popup_size(*popup);
+    Rect fb = top.framebuffer->bounds();
+    int x = at.x, y = at.y;
+    // A pop-up that does not fit on the right opens to the left of the item it came from.
+    if (x + size.width > fb.right && !avoid.is_empty()) x = avoid.left - size.width;
+    x = std::max(0, std::min(x, fb.right - size.width));
+    y = std::max(0, std::min(y, fb.bottom - size.height));
+    OpenPopup open;
+    open.menu = popup_handle;
+    open.rect = Rect::from_size({x, y}, size).intersected(fb);
+    open.saved = Bitmap::create(std::max(1, open.rect.width()), std::max(1, open.rect.height()));
+    if (open.saved) {
+        for (int row = open.rect.top; row < open.rect.bottom; ++row)
+            std::copy_n(top.framebuffer->row(row) + open.rect.left, open.rect.width(),
+                        open.saved->row(row - open.rect.top));
+    }
+    if (keyboard) open.highlighted = next_selectable(*popup, -1, 1);
+    t.popups.push_back(std::move(open));
+    refresh_dcs(top);
+    draw_popup(t.popups.size() - 1);
+    top.framebuffer->note_change(t.popups.back().rect);
+    return true;
+}
+
+// Opens the pop-up under item `index` of the pop-up at `level`, closing deeper ones.
+bool open_sub_popup(WindowData& top, std::size_t level, int index, bool keyboard) {
+    auto& t = state().menu;
+    if (level >= t.popups.size()) return false;
+    close_from(level + 1);
+    MenuData* popup = menu(t.popups[level].menu);
+    if (!popup || index < 0 || std::size_t(index) >= popup->items.size()) return false;
+    const MenuItem& item = popup->items[std::size_t(index)];
+    if (!opens_popup(item)) return false;
+    Rect from = t.popups[level].rect;
+    int y = from.top + popup_item_top(*popup, index) - 2;
+    return push_popup(top, item.popup, {from.right - 2, y}, from, keyboard);
+}
+
+void set_highlight(std::size_t level, int index) {
+    auto& t = state().menu;
+    if (level >= t.popups.size() || t.popups[level].highlighted == index) return;
+    t.popups[level].highlighted = index;
+    draw_popup(level);
+}
+
+void choose(std::size_t level, int index) {
+    auto& t = state().menu;
+    if (level >= t.popups.size()) return;
+    MenuData* popup = menu(t.popups[level].menu);
+    if (!popup || index < 0 || std::size_t(index) >= popup->items.size()) return;
+    const MenuItem& item = popup->items[std::size_t(index)];
+    if (!selectable(item)) return;
+    std::uint16_t id = item.id;
+    FwWindow owner = t.top;
+    menu_close();
+    PostMessage(owner, WM_COMMAND, id, 0);
 }
 
 int bar_item_with_mnemonic(const MenuData& bar, char c) {
@@ -229,66 +285,38 @@ void draw_menu_bar(WindowData& top) {
 
 bool menu_open_popup(WindowData& top, int bar_item, bool keyboard) {
     auto& t = state().menu;
-    if (t.top && (t.top != top.handle || t.open)) menu_close();
+    if (t.top && (t.top != top.handle || t.open())) menu_close();
     MenuData* bar = menu(top.menu);
     if (!bar || bar_item < 0 || std::size_t(bar_item) >= bar->items.size()) return false;
     FwWindow handle = top.handle;
-    FwMenu popup_handle = bar->items[std::size_t(bar_item)].popup;
-    if (popup_handle) {
-        SendMessage(handle, WM_INITMENUPOPUP, WParam(popup_handle), bar_item);
-        if (!window(handle)) return false;
-    }
+    MenuItem item = bar->items[std::size_t(bar_item)];
     t.top = handle;
     t.bar_item = bar_item;
-    t.open = false;
-    t.highlighted = -1;
-    MenuData* popup = open_popup_data();
-    if (!popup) {
+    if (!opens_popup(item)) {
         // A bar item without a pop-up is chosen at once (when it is enabled).
-        MenuItem item = bar->items[std::size_t(bar_item)];
         menu_close();
-        if (!(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
+        if (!item.popup && !(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
             PostMessage(handle, WM_COMMAND, item.id, 0);
         return true;
     }
     std::vector<Rect> items;
     menu_bar_layout(top, items);
-    Size size = popup_size(*popup);
-    Rect fb = top.framebuffer->bounds();
-    int x = items[std::size_t(bar_item)].left;
-    int y = bar_rect(top).bottom;
-    x = std::max(0, std::min(x, fb.right - size.width));
-    y = std::max(0, std::min(y, fb.bottom - size.height));
-    t.popup_rect = Rect::from_size({x, y}, size).intersected(fb);
-    t.saved = Bitmap::create(std::max(1, t.popup_rect.width()), std::max(1, t.popup_rect.height()));
-    if (t.saved) {
-        for (int row = t.popup_rect.top; row < t.popup_rect.bottom; ++row)
-            std::copy_n(top.framebuffer->row(row) + t.popup_rect.left, t.popup_rect.width(),
-                        t.saved->row(row - t.popup_rect.top));
-    }
-    t.open = true;
-    if (keyboard) t.highlighted = next_selectable(*popup, -1, 1);
-    refresh_dcs(top);
     draw_menu_bar(top);
-    draw_popup();
-    top.framebuffer->note_change(t.popup_rect);
+    if (!push_popup(top, item.popup, {items[std::size_t(bar_item)].left, bar_rect(top).bottom}, {},
+                    keyboard)) {
+        menu_close();
+        return false;
+    }
     return true;
 }
 
 void menu_close() {
     auto& t = state().menu;
     auto* top = window(t.top);
-    bool was_open = t.open;
-    if (was_open) restore_under_popup();
-    t.open = false;
+    close_from(0);
     t.top = nullptr;
     t.bar_item = -1;
-    t.highlighted = -1;
-    t.saved.reset();
-    if (top) {
-        if (was_open) refresh_dcs(*top);
-        draw_menu_bar(*top);
-    }
+    if (top) draw_menu_bar(*top);
 }
 
 bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
@@ -307,24 +335,32 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
         if (press) menu_close();
         return press;
     }
-    MenuData* popup = open_popup_data();
-    if (t.open && popup && t.popup_rect.contains(event.point)) {
-        int index = popup_item_at(*popup, event.point);
-        if (index != t.highlighted) {
-            t.highlighted = index;
-            draw_popup();
+    // The deepest pop-up under the pointer takes it.
+    for (std::size_t level = t.popups.size(); level-- > 0;) {
+        if (!t.popups[level].rect.contains(event.point)) continue;
+        MenuData* popup = menu(t.popups[level].menu);
+        if (!popup) return true;
+        int index = popup_item_at(t.popups[level], *popup, event.point);
+        set_highlight(level, index);
+        bool is_sub = index >= 0 && opens_popup(popup->items[std::size_t(index)]);
+        if (is_sub) {
+            bool already = level + 1 < t.popups.size() &&
+                           t.popups[level + 1].menu == popup->items[std::size_t(index)].popup;
+            if (!already) open_sub_popup(top, level, index, false);
+        } else {
+            close_from(level + 1);
+            if (release) choose(level, index);
         }
-        if (release) choose(index);
         return true;
     }
     int hit = menu_bar_hit(top, event.point);
     if (hit >= 0) {
         if (press) {
-            if (hit == t.bar_item && t.open)
+            if (hit == t.bar_item && t.open())
                 menu_close();
             else
                 menu_open_popup(top, hit, false);
-        } else if (!release && hit != t.bar_item && t.open) {
+        } else if (!release && hit != t.bar_item && t.open()) {
             menu_open_popup(top, hit, false);
         }
         return true;
@@ -333,10 +369,7 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
         menu_close();
         return true;
     }
-    if (t.open && t.highlighted >= 0 && !release) {
-        t.highlighted = -1;
-        draw_popup();
-    }
+    if (!release && t.open()) set_highlight(t.popups.size() - 1, -1);
     return true;
 }
 
@@ -348,7 +381,6 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
         if (key == VK_F10) {
             t.top = top.handle;
             t.bar_item = 0;
-            t.open = false;
             draw_menu_bar(top);
             return true;
         }
@@ -365,17 +397,34 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
         return true;
     }
     int count = int(bar->items.size());
-    MenuData* popup = t.open ? open_popup_data() : nullptr;
+    std::size_t deepest = t.popups.size();
+    MenuData* popup = deepest ? menu(t.popups[deepest - 1].menu) : nullptr;
+    int lit = deepest ? t.popups[deepest - 1].highlighted : -1;
     switch (key) {
     case VK_ESCAPE:
+        // Back one pop-up; from the bar's own pop-up, out of the menu.
+        if (deepest > 1)
+            close_from(deepest - 1);
+        else
+            menu_close();
+        return true;
     case VK_MENU:
     case VK_F10:
         menu_close();
         return true;
-    case VK_LEFT:
-    case VK_RIGHT: {
+    case VK_RIGHT:
+        if (popup && lit >= 0 && opens_popup(popup->items[std::size_t(lit)])) {
+            open_sub_popup(top, deepest - 1, lit, true);
+            return true;
+        }
+        [[fallthrough]];
+    case VK_LEFT: {
+        if (key == VK_LEFT && deepest > 1) {
+            close_from(deepest - 1);
+            return true;
+        }
         int next = ((t.bar_item + (key == VK_LEFT ? -1 : 1)) % count + count) % count;
-        if (t.open) {
+        if (t.open()) {
             menu_open_popup(top, next, true);
         } else {
             t.bar_item = next;
@@ -386,19 +435,20 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
     case VK_UP:
     case VK_DOWN:
         if (popup) {
-            t.highlighted =
-                next_selectable(*popup, t.highlighted < 0 && key == VK_UP ? 0 : t.highlighted,
-                                key == VK_UP ? -1 : 1);
-            draw_popup();
+            set_highlight(deepest - 1, next_selectable(*popup, lit < 0 && key == VK_UP ? 0 : lit,
+                                                       key == VK_UP ? -1 : 1));
         } else {
             menu_open_popup(top, t.bar_item, true);
         }
         return true;
     case VK_RETURN:
-        if (popup)
-            choose(t.highlighted);
-        else
+        if (!popup) {
             menu_open_popup(top, t.bar_item, true);
+        } else if (lit >= 0 && opens_popup(popup->items[std::size_t(lit)])) {
+            open_sub_popup(top, deepest - 1, lit, true);
+        } else {
+            choose(deepest - 1, lit);
+        }
         return true;
     default:
         break;
@@ -407,10 +457,14 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
         if (popup) {
             for (std::size_t i = 0; i < popup->items.size(); ++i) {
-                if (ui::mnemonic_of(popup->items[i].text) == c) {
-                    choose(int(i));
-                    return true;
+                if (ui::mnemonic_of(popup->items[i].text) != c) continue;
+                if (opens_popup(popup->items[i])) {
+                    set_highlight(deepest - 1, int(i));
+                    open_sub_popup(top, deepest - 1, int(i), true);
+                } else {
+                    choose(deepest - 1, int(i));
                 }
+                return true;
             }
         } else {
             int hit = bar_item_with_mnemonic(*bar, c);
@@ -441,7 +495,7 @@ bool OpenMenuPopup(FwWindow handle, int position) {
 
 int OpenMenuPosition(FwWindow handle) {
     auto& t = wm::state().menu;
-    return (t.top == handle && t.open) ? t.bar_item : -1;
+    return (t.top == handle && t.open()) ? t.bar_item : -1;
 }
 
 } // namespace fenwin

@@ -109,7 +109,9 @@ Region visible_region(const WindowData& w) {
         }
     }
     auto& menu = state().menu;
-    if (menu.open && menu.top == top->handle) region.subtract(menu.popup_rect);
+    if (menu.top == top->handle) {
+        for (const auto& popup : menu.popups) region.subtract(popup.rect);
+    }
     return region;
 }
 

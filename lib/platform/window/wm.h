@@ -108,16 +108,20 @@ struct MenuData {
     std::vector<MenuItem> items;
 };
 
-// The menu being tracked: a pop-up of a window's menu bar that is open, or the menu bar
-// selected from the keyboard.
+// The menu being tracked: pop-ups of a window's menu bar that are open (the bar's pop-up
+// first, then any pop-up opened from an item of the one before), or the menu bar selected
+// from the keyboard.
+struct OpenPopup {
+    FwMenu menu = nullptr;
+    Rect rect;                     // framebuffer coordinates
+    int highlighted = -1;          // item under the pointer or the keyboard
+    std::unique_ptr<Bitmap> saved; // the pixels under the pop-up
+};
 struct MenuTracking {
     FwWindow top = nullptr;
-    int bar_item = -1;             // the bar item selected
-    bool open = false;             // its pop-up is shown
-    int highlighted = -1;          // item of the pop-up under the pointer or the keyboard
-    Rect popup_rect;               // framebuffer coordinates
-    std::unique_ptr<Bitmap> saved; // the pixels under the pop-up
-    bool mouse_down_inside = false;
+    int bar_item = -1; // the bar item selected
+    std::vector<OpenPopup> popups;
+    bool open() const { return !popups.empty(); }
 };
 
 struct State {

@@ -174,5 +174,66 @@ TEST_F(MenuTest, InitMenuPopupLetsTheOwnerUpdateItems) {
     EXPECT_FALSE(OpenMenuPopup(w, 7));
 }
 
+// A pop-up inside a pop-up opens beside its item, by mouse and by keyboard.
+TEST_F(MenuTest, PopupsInsidePopups) {
+    MenuTemplate nested{{menu_popup(
+        "&File", {menu_item(50, "&Open"),
+                  menu_popup("&Recent", {menu_item(51, "&First"), menu_item(52, "&Second")}),
+                  menu_item(53, "E&xit")})}};
+    FwWindow w = CreateWindow("LogWindow", "Nested", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                              300, nullptr, LoadMenuIndirect(nested), nullptr, nullptr);
+    m_windows.push_back(w);
+    pump_messages();
+    auto before = read_window_pixels(w, Area::Window);
+    SetFocus(w);
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, bool>> keys;
+        std::vector<WParam> expected;
+    };
+    const Case cases[] = {
+        {"mnemonics all the way", {{'F', true}, {'R', false}, {'S', false}}, {52}},
+        {"Right opens, Enter chooses",
+         {{'F', true}, {VK_DOWN, false}, {VK_RIGHT, false}, {VK_RETURN, false}},
+         {51}},
+        {"Left closes the inner pop-up only",
+         {{'F', true}, {'R', false}, {VK_LEFT, false}, {VK_DOWN, false}, {VK_RETURN, false}},
+         {53}},
+        {"Escape steps back", {{'F', true}, {'R', false}, {VK_ESCAPE, false}, {'O', false}}, {50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        message_log().clear();
+        for (auto [key, alt] : c.keys) inject_key_press(key, alt);
+        pump_messages();
+        EXPECT_EQ(commands(w), c.expected);
+        OpenMenuPopup(w, -1);
+        pump_messages();
+    }
+
+    // The mouse: open File, rest on Recent (its pop-up opens), click Second.
+    message_log().clear();
+    inject_window_mouse(w, 20, 34, int(MK_LBUTTON));
+    inject_window_mouse(w, 20, 34, 0);
+    inject_window_mouse(w, 30, 46 + 18 + 9, 0);
+    pump_messages();
+    auto open = read_window_pixels(w, Area::Window);
+    int rightmost = 0;
+    for (int y = 0; y < open->height(); ++y)
+        for (int x = 0; x < open->width(); ++x)
+            if (open->pixel(x, y) != before->pixel(x, y)) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 100); // the inner pop-up lies right of the outer one
+    // The inner pop-up starts level with "&Recent"; its second item is one row lower.
+    inject_window_mouse(w, rightmost - 10, 46 + 18 + 18 + 9, int(MK_LBUTTON));
+    inject_window_mouse(w, rightmost - 10, 46 + 18 + 18 + 9, 0);
+    pump_messages();
+    EXPECT_EQ(commands(w), std::vector<WParam>{52});
+    auto closed = read_window_pixels(w, Area::Window);
+    for (int x = 0; x < closed->width(); x += 7) {
+        EXPECT_EQ(closed->pixel(x, 80), before->pixel(x, 80)) << x;
+    }
+}
+
 } // namespace
 } // namespace fenwin::testing
