@@ -422,8 +422,8 @@ int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char *expression,
    and y are as before. *counter is decremented on acceptance and doubled on each
    rejection; an even *counter and an error below 1/32 of the tolerance double *h for the
    next step. *made = 1 when a step was made. Messages 9, 10, 12, 8, 11 refuse the step;
-   message 1 ends it with *t and y at the failed stage. Any NULL pointer: nothing (with
-   *made = 0 when made is not NULL). */
+   message 1 ends it with *t and y at the failed stage (a NULL derivatives function fails
+   so). Any other NULL pointer: nothing (with *made = 0 when made is not NULL). */
 void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double *t, double *h,
          double hmin, VZREALFUNC0 derivatives, double *y, double *dy, int16_t *counter,
          uint16_t *made); /* 410 */
