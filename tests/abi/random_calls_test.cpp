@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -325,6 +326,214 @@ TEST_F(RandomCalls, SeededRunsEndCleanly) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 20261222u}) {
         SCOPED_TRACE(seed);
         run_seed(seed, 10000);
+    }
+}
+
+// The same over the exports that take no graph: arrays, blocks, expressions, the numerical
+// routines, ODE objects and the text utilities.
+class RandomNumericCalls : public ::testing::Test {
+protected:
+    std::mt19937 rng;
+    std::vector<VZARRAY> arrays;
+    std::vector<VZODE> odes;
+    std::vector<void*> blocks;
+
+    int below(int n) { return int(rng() % unsigned(n)); }
+    std::int16_t any_int() {
+        switch (below(3)) {
+        case 0:
+            return extreme_ints[below(int(std::size(extreme_ints)))];
+        case 1:
+            return std::int16_t(std::uint16_t(rng()));
+        default:
+            return std::int16_t(below(40) - 5);
+        }
+    }
+    double any_real() {
+        switch (below(4)) {
+        case 0:
+            return extreme_reals[below(int(std::size(extreme_reals)))];
+        case 1:
+            return std::ldexp(double(std::int32_t(rng())), below(2100) - 1074);
+        default:
+            return (double(rng()) / 4294967296.0 - 0.5) * 20.0;
+        }
+    }
+    // Expressions made of random tokens: mostly nonsense, sometimes valid.
+    std::string any_expression() {
+        static const char* const tokens[] = {
+            "x", "y", "z",    "1",    "2.5e3", "pi",   "(",    ")", "+", "-",
+            "*", "/", "^",    "sin(", "sqrt(", "rnd(", "fnH(", "[", "]", "1e400",
+            ".", "e", "abs(", ",",    "ln(",   "exp(", "0",    " ", "t", "1e-320"};
+        std::string text;
+        const int count = below(30);
+        for (int i = 0; i < count; ++i) text += tokens[below(int(std::size(tokens)))];
+        return text;
+    }
+    // Romberg halvings: up to 12 (2^n + 1 calls each), or outside 1..30.
+    std::int16_t any_halvings() {
+        const std::int16_t n = any_int();
+        return below(12) == 0 && (n < 1 || n > 30) ? n : std::int16_t(below(13));
+    }
+    template <typename T>
+    T pick(const std::vector<T>& list) {
+        return list.empty() || below(10) == 0 ? T(nullptr)
+                                              : list[std::size_t(below(int(list.size())))];
+    }
+    template <typename T>
+    void drop(std::vector<T>& list, void (*release)(T)) {
+        if (list.empty()) return release(nullptr);
+        const std::size_t i = std::size_t(below(int(list.size())));
+        release(list[i]);
+        list.erase(list.begin() + std::ptrdiff_t(i));
+    }
+
+    void step() {
+        double out = 0.0;
+        switch (below(20)) {
+        case 0: {
+            VZARRAY a = below(3) == 0 ? VZNEWARRAY3(any_int(), any_int(), any_int())
+                        : below(2)    ? VZNEWARRAY2(any_int(), any_int())
+                                      : VZNEWARRAY1(any_int());
+            if (a) arrays.push_back(a);
+            break;
+        }
+        case 1:
+            drop(arrays, VZDISPOSEARRAY);
+            break;
+        case 2:
+            VZSETARRAY3(pick(arrays), any_int(), any_int(), any_int(), any_real());
+            break;
+        case 3:
+            out = VZGETARRAY2(pick(arrays), any_int(), any_int());
+            VZGETARRAY3BYVAR(pick(arrays), any_int(), any_int(), any_int(),
+                             below(2) ? &out : nullptr);
+            break;
+        case 4: {
+            VZODE ode = VZNEWODE(any_int(), below(2) ? "t" : any_expression().c_str(), any_real(),
+                                 any_real());
+            if (ode) odes.push_back(ode);
+            break;
+        }
+        case 5:
+            drop(odes, VZDISPOSEODE);
+            break;
+        case 6: {
+            const std::string rhs = any_expression();
+            VZSETODELINE(pick(odes), std::int16_t(below(10) - 1), below(2) ? "y" : "z",
+                         rhs.c_str());
+            break;
+        }
+        case 7:
+            VZSETODEVALUE(pick(odes), std::int16_t(below(12) - 4), any_real());
+            break;
+        case 8:
+            VZODESOLVE(pick(odes));
+            VZGETODEVALUEBYVAR(pick(odes), any_int(), &out);
+            break;
+        case 9: {
+            // Valid powers get data of their size; others only powers outside 1..58.
+            int m = below(8) == 0 ? any_int() : below(11);
+            if (m > 10 && m <= 58) m = 10;
+            std::vector<double> data(std::size_t(2) << (m >= 1 && m <= 10 ? m : 0));
+            for (double& d : data) d = any_real();
+            core::ClearError();
+            FFT(data.data(), std::int16_t(m), any_real());
+            break;
+        }
+        case 10: {
+            const std::string e = any_expression();
+            VZEVALUATE3BYVAR(e.c_str(), "x", "y", below(2) ? "z" : "x", any_real(), any_real(),
+                             any_real(), &out);
+            break;
+        }
+        case 11: {
+            const std::string e = any_expression();
+            VZFINDROOTBYVAR(any_real(), any_real(), any_real(), e.c_str(), "x", &out);
+            break;
+        }
+        case 12: {
+            const std::string e = any_expression();
+            VZFINDMINBYVAR(any_real(), any_real(), any_real(), e.c_str(), "x", &out);
+            break;
+        }
+        case 13: {
+            const std::string e = any_expression();
+            VZINTEGRATEBYVAR(any_real(), any_real(), any_halvings(), e.c_str(), "x", &out, &out);
+            break;
+        }
+        case 14: {
+            char text[300];
+            std::memset(text, '#', sizeof text);
+            const std::int16_t width = std::int16_t(below(6) == 0 ? any_int() : below(260) - 3);
+            const int code = VZFORMATREAL(any_real(), width, below(20) ? text : nullptr);
+            if (code == 0 && width >= 0 && width < 299) {
+                EXPECT_EQ(text[std::size_t(width) + 1], '#') << "written past width + 1";
+            }
+            break;
+        }
+        case 15: {
+            const VZPSTRING text = REALTOSTR(any_real(), any_int());
+            EXPECT_LE(text.length, 255);
+            VZPSTRING copy = text;
+            TRIM(&copy);
+            MAKEPCHAR(&copy);
+            break;
+        }
+        case 16:
+            RAISE(any_real(), any_real());
+            TAN(any_real());
+            ARCSIN(any_real());
+            INTTOSTR(std::int32_t(rng()));
+            break;
+        case 17: {
+            void* block = VZNEWBLOCK(std::uint16_t(below(4) ? below(100) : int(rng() & 0xFFFF)));
+            if (block) blocks.push_back(block);
+            if (blocks.size() > 20) {
+                VZDISPOSEBLOCK(blocks.front(), 0);
+                blocks.erase(blocks.begin());
+            }
+            break;
+        }
+        case 18: {
+            const double a = any_real(), b = any_real();
+            ZEROIN(a, b, any_real(), below(2) ? TAN : nullptr);
+            core::ClearError();
+            FMIN(a, b, any_real(), ARCSIN);
+            ROMB(a, b, any_halvings(), below(5) ? TAN : nullptr, &out);
+            break;
+        }
+        case 19: {
+            const std::string e = any_expression();
+            VZCOMPILEEX0(nullptr, e.c_str());
+            VZEVALUATEEX0BYVAR(nullptr, e.c_str(), &out);
+            break;
+        }
+        }
+    }
+
+    void TearDown() override {
+        for (VZARRAY a : arrays) VZDISPOSEARRAY(a);
+        for (VZODE o : odes) VZDISPOSEODE(o);
+        for (void* b : blocks) VZDISPOSEBLOCK(b, 0);
+        core::ClearError();
+    }
+};
+
+TEST_F(RandomNumericCalls, SeededRunsEndCleanly) {
+    const bool trace = std::getenv("ABI_STRESS_TRACE") != nullptr;
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(seed);
+        rng.seed(seed);
+        for (int n = 0; n < 10000; ++n) {
+            if (trace) std::fprintf(stderr, "numeric seed %u call %d\n", seed, n);
+            core::ClearError();
+            step();
+            if (!no_internal_failure()) {
+                ADD_FAILURE() << "seed " << seed << " call " << n
+                              << " let an exception escape: " << core::error_text();
+            }
+        }
     }
 }
 
