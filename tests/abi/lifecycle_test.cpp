@@ -114,6 +114,33 @@ TEST_F(Lifecycle, DISABLED_InputAtTheEndsOfInt) {
     EXPECT_EQ(VZWINDOWWIDTH(m_graph), 200);
 }
 
+TEST_F(Lifecycle, ClosingAGraphTakesTheGraphsInsideIt) {
+    for (int current_inner = 0; current_inner < 2; ++current_inner) {
+        SCOPED_TRACE(current_inner ? "inner graph current" : "outer graph current");
+        VZGRAPH outer = VZOPENGRAPH(m_parent, 0, 0, 150, 120, 3);
+        ASSERT_NE(outer, nullptr);
+        VZGRAPH inner = VZOPENGRAPH(VZGETGRAPHHWND(outer), 10, 10, 60, 40, 2);
+        ASSERT_NE(inner, nullptr);
+        VZSETMESSAGEROUTE(outer, VZGETGRAPHHWND(inner));
+        VZSETMESSAGEROUTE(m_graph, VZGETGRAPHHWND(inner));
+        VZGPLINE(current_inner ? inner : outer, 0, 0, 30, 30);
+        VZCLOSEGRAPH(outer); // inner goes with it
+        fenwin_pump();
+        // Nothing may still point at either record: the boxes look for the current graph's
+        // window, the route of the remaining graph leads to a window that is gone.
+        const int boxes = boxes_shown();
+        SHOWABOUTBOX(nullptr, "ABOUTBOX");
+        VZPSTRING message = pstring("after nested close");
+        DEBUG(&message);
+        EXPECT_EQ(boxes_shown(), boxes + 2);
+        fenwin_invalidate(VZGETGRAPHHWND(m_graph));
+        fenwin_inject_click(VZGETGRAPHHWND(m_graph), 4, 4);
+        fenwin_pump();
+        EXPECT_EQ(VZWINDOWWIDTH(m_graph), 200);
+        VZSETMESSAGEROUTE(m_graph, nullptr);
+    }
+}
+
 // Each case is run with the n-th heap allocation failing, for n = 1, 2, ... until it
 // succeeds. The export must report the shortage the way it documents and keep no block.
 TEST_F(Lifecycle, HeapShortageInsideExports) {

@@ -33,7 +33,7 @@ std::intptr_t meddling_procedure(FwWindow window, std::uint32_t message, std::ui
         ++meddler.calls;
         VZGRAPH g = meddler.graph;
         const auto pick = [] { return std::int16_t(int(meddler.rng() % 400) - 100); };
-        switch (meddler.rng() % 12) {
+        switch (meddler.rng() % 14) {
         case 0:
             VZGPLINE(g, pick(), pick(), pick(), pick());
             break;
@@ -69,6 +69,15 @@ std::intptr_t meddling_procedure(FwWindow window, std::uint32_t message, std::ui
         case 10:
             fenwin_pump();
             break;
+        case 12:
+            VZSETGRAPHCOLOR(g, 99, 0); // misuse: the debug box, a modal loop, from inside
+            break;
+        case 13: {
+            VZIMAGE image = VZGETIMAGE(g, 0, 0, 40, 40);
+            VZPUTIMAGE(g, 5, 5, image, 5);
+            VZCLEARIMAGE(image);
+            break;
+        }
         case 11:
             if (meddler.may_close && meddler.rng() % 8 == 0) {
                 meddler.graph = nullptr;
