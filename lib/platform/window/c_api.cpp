@@ -132,7 +132,9 @@ int fenwin_inject_client_size(FwWindow window, int client_width, int client_heig
     if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client) ||
         GetParent(window) == window)
         return 0;
-    if (GetTopLevel(window) != window || client_width < 0 || client_height < 0) return 0;
+    if (GetTopLevel(window) != window || client_width < 0 || client_height < 0 ||
+        client_width > Bitmap::max_side || client_height > Bitmap::max_side)
+        return 0;
     int width = client_width + whole.width() - client.width();
     int height = client_height + whole.height() - client.height();
     return inject_resize(window, width, height) ? 1 : 0;

@@ -12,6 +12,14 @@ using namespace wm;
 
 namespace {
 
+// Injected positions are held to this range: far enough outside any window to miss it,
+// near enough that adding window origins cannot overflow.
+constexpr int max_injected = 1 << 24;
+
+int clamp_injected(long long value) {
+    return int(std::clamp<long long>(value, -max_injected, max_injected));
+}
+
 // Client point of `handle` as window coordinates of its top-level window.
 bool to_window_point(FwWindow handle, int x, int y, WindowData*& top, Point& out) {
     auto* w = window(handle);
@@ -19,7 +27,7 @@ bool to_window_point(FwWindow handle, int x, int y, WindowData*& top, Point& out
     top = top_level_of(*w);
     if (!top) return false;
     Point origin = client_origin_in_framebuffer(*w);
-    out = {origin.x + x, origin.y + y};
+    out = {clamp_injected((long long)origin.x + x), clamp_injected((long long)origin.y + y)};
     return true;
 }
 
@@ -85,7 +93,7 @@ bool inject_window_mouse(FwWindow top_level, int x, int y, int buttons_down_mask
     InputEvent move;
     move.kind = InputEvent::Kind::MouseMove;
     move.top = top_level;
-    move.point = {x, y};
+    move.point = {clamp_injected(x), clamp_injected(y)};
     move.time = time;
     post_input(move);
     // Buttons whose state changed, judged against what the queue will have made of it.

@@ -2,6 +2,7 @@
 // with double clicks, keys to the focus, menus and the caption buttons first.
 #include "window/wm.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fenwin::wm {
@@ -120,7 +121,9 @@ void mouse(const InputEvent& e) {
     m.window = target;
     m.message = message;
     m.wparam = s.buttons | s.modifiers;
-    m.lparam = MAKELPARAM(client.x, client.y);
+    // The message carries 16-bit coordinates: a point beyond them is held at their ends,
+    // so it stays outside the window instead of wrapping into it.
+    m.lparam = MAKELPARAM(std::clamp(client.x, -32768, 32767), std::clamp(client.y, -32768, 32767));
     m.time = e.time;
     m.point = s.pointer;
     s.posted.push_back(m);

@@ -4,6 +4,7 @@
 
 #include <fenwin/fenwin.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -73,6 +74,8 @@ TEST_F(CApiTest, BadInputFailsCleanly) {
     FwWindow w = fenwin_create_main_window("x", 10, 10, c_procedure);
     ASSERT_TRUE(w);
     ASSERT_EQ(fenwin_destroy_window(w), 1);
+    FwWindow live = fenwin_create_main_window("live", 30, 20, c_procedure);
+    ASSERT_TRUE(live);
     std::uint32_t pixel = 0;
     int width = -1;
     struct Case {
@@ -97,12 +100,20 @@ TEST_F(CApiTest, BadInputFailsCleanly) {
         {"send to stale", int(fenwin_send_message(w, FENWIN_WM_USER, 0, 0))},
         {"invalidate stale", fenwin_invalidate(w)},
         {"resize stale", fenwin_inject_client_size(w, 10, 10)},
+        {"resize to the end of int", fenwin_inject_client_size(live, INT_MAX, INT_MAX)},
+        {"resize near the end of int", fenwin_inject_client_size(live, INT_MAX - 10, 5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.result, 0);
     }
     EXPECT_EQ(width, -1);
+    fenwin_pump();
+    int live_width = 0, live_height = 0;
+    EXPECT_EQ(fenwin_client_size(live, &live_width, &live_height), 1);
+    EXPECT_EQ(live_width, 30);
+    EXPECT_EQ(live_height, 20);
+    fenwin_destroy_window(live);
     EXPECT_EQ(fenwin_is_window(w), 0);
     EXPECT_STREQ(fenwin_backend_name(), "headless");
 }

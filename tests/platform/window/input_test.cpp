@@ -2,6 +2,8 @@
 // the order in which messages are taken.
 #include "window/window_fixture.h"
 
+#include <climits>
+
 namespace fenwin::testing {
 namespace {
 
@@ -64,6 +66,43 @@ TEST_F(InputTest, CaptureTakesTheMouseEvenOutside) {
     inject_mouse_move(top, 10, 20);
     pump_messages();
     EXPECT_EQ(mouse_messages(other).size(), 1u);
+}
+
+// Positions to the ends of int: the captured window gets them held at the 16-bit ends
+// (never wrapped back into its client area); without capture nothing is hit.
+TEST_F(InputTest, PositionsAtTheEndsOfIntAreHeldNotWrapped) {
+    FwWindow top = make_top(300, 200);
+    FwWindow child = make_child(top, {100, 100, 150, 150});
+    pump_messages();
+    struct Case {
+        int x, y;
+        int low, high;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MIN, 32767, -32768},
+        {INT_MIN, INT_MAX, -32768, 32767},
+        {65536 + 10, 65536 + 20, 32767, 32767}, // would wrap to (10, 20)
+        {-32769, 100, -32768, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        message_log().clear();
+        inject_mouse_move(top, c.x, c.y);
+        inject_mouse_button(top, MouseButton::Left, ButtonAction::Press, c.x, c.y);
+        inject_mouse_button(top, MouseButton::Left, ButtonAction::Release, c.x, c.y);
+        pump_messages();
+        EXPECT_TRUE(mouse_messages(child).empty());
+        SetCapture(child);
+        inject_mouse_move(child, c.x, c.y);
+        pump_messages();
+        ReleaseCapture();
+        auto got = mouse_messages(child);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(LOWORD(got[0].lparam), c.low);
+        EXPECT_EQ(HIWORD(got[0].lparam), c.high);
+    }
+    EXPECT_TRUE(inject_window_mouse(top, INT_MAX, INT_MIN, 0));
+    pump_messages();
 }
 
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuick) {
