@@ -46,8 +46,8 @@ Font& DeviceContext::stock_font() {
         logical.weight = 700;
         logical.face_name = "DejaVu Sans";
         auto font = Font::create(logical);
-        // FIXME: without any font installed there is no stock font; text then draws nothing.
-        if (!font) std::abort();
+        // Without any font installed, text in the stock font draws nothing.
+        if (!font) font = Font::create_blank(logical);
         return make_stock(std::move(font));
     }();
     return font;

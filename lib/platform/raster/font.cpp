@@ -183,17 +183,16 @@ static unsigned long code_for(CodeMap map, std::uint8_t character) {
 }
 
 unsigned long FontFace::code_of(std::uint8_t character) const {
-    return code_for(m_impl->code_map, character);
+    return m_impl ? code_for(m_impl->code_map, character) : character;
 }
 
 const Glyph& FontFace::glyph(std::uint8_t character) const {
     std::lock_guard guard(font_lock());
     if (m_glyphs[character]) return *m_glyphs[character];
     auto glyph = std::make_unique<Glyph>();
-    FT_Face face = m_impl->face;
-    FT_ULong code = code_of(character);
-    FT_UInt index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
+    FT_Face face = m_impl ? m_impl->face : nullptr; // none in the blank face
+    if (face && FT_Load_Glyph(face, FT_Get_Char_Index(face, code_of(character)),
+                              FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->glyph;
         FT_Pos extra = 0;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -427,6 +426,24 @@ std::unique_ptr<Font> Font::create(const LogicalFont& logical) {
     std::int32_t turn = ((logical.escapement % 3600) + 3600) % 3600;
     std::int32_t escapement = ((turn + 450) / 900 % 4) * 900;
     return std::unique_ptr<Font>(new (std::nothrow) Font(logical, std::move(face), escapement));
+}
+
+std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
+    auto face = std::make_shared<FontFace>(nullptr);
+    face->m_family = "blank";
+    TextMetrics& m = face->m_metrics;
+    m.height = 16;
+    m.ascent = 13;
+    m.descent = 3;
+    m.internal_leading = 3;
+    m.average_char_width = 8;
+    m.max_char_width = 8;
+    m.weight = logical.weight;
+    m.italic = logical.italic;
+    m.charset = logical.charset;
+    std::int32_t turn = ((logical.escapement % 3600) + 3600) % 3600;
+    return std::unique_ptr<Font>(
+        new (std::nothrow) Font(logical, std::move(face), ((turn + 450) / 900 % 4) * 900));
 }
 
 Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int32_t escapement)

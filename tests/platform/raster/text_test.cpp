@@ -232,5 +232,28 @@ TEST(Text, ClipsAtTheEdgesAndFarAway) {
     s.dc->select(&DeviceContext::stock_font());
 }
 
+// The blank font (the stock font where no font is installed) measures and draws nothing
+// but keeps a usable cell, transparent or opaque.
+TEST(Text, BlankFontDrawsNothingButHasACell) {
+    LogicalFont logical;
+    logical.escapement = 900;
+    auto font = Font::create_blank(logical);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->escapement(), 900);
+    EXPECT_GT(font->metrics().height, 0);
+    EXPECT_GT(font->metrics().average_char_width, 0);
+    EXPECT_EQ(font->text_extent("Wide text").width, 0);
+    EXPECT_EQ(font->char_width('W'), 0);
+    EXPECT_EQ(font->abc_widths('W'), (AbcWidths{0, 0, 0}));
+    for (auto mode : {BackgroundMode::Transparent, BackgroundMode::Opaque}) {
+        Surface s(50, 30);
+        s.dc->select(font.get());
+        s.dc->set_background_mode(mode);
+        s.dc->text_out({5, 5}, "WWW");
+        EXPECT_TRUE(s.marked().empty());
+        s.dc->select(&DeviceContext::stock_font());
+    }
+}
+
 } // namespace
 } // namespace fenwin::test

@@ -91,6 +91,9 @@ public:
     // Null when the height is beyond max_height or no font at all could be opened.
     static std::unique_ptr<Font> create(const LogicalFont& logical);
     static constexpr std::int32_t max_height = 2000;
+    // A font that draws nothing: every character has no ink and no advance, the metrics are
+    // those of a 16-pixel cell. The stock font is one when no font is installed at all.
+    static std::unique_ptr<Font> create_blank(const LogicalFont& logical);
     ~Font() override;
 
     const LogicalFont& logical() const { return m_logical; }
