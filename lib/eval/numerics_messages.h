@@ -19,7 +19,7 @@ enum class NumericsMessage : std::int16_t {
     HeapSpace = 7,          // the integrator's table does not fit the heap
     NegativeTolerance = 8,  // an ODE tolerance is negative
     OrderTooSmall = 9,      // an ODE system of fewer than 1 equation
-    OrderTooLarge = 10,     // an ODE system of more than 30 equations
+    OrderTooLarge = 10,     // more than 30 ODE equations or integrator halvings
     TimeStep = 11,          // the ODE step to try is not a finite number
     MinimumTimeStep = 12,   // the smallest ODE step is not positive
     PowerOfTwo = 13,        // the transform's power of 2 is out of range

@@ -40,11 +40,8 @@ double fail(NumericsMessage message) {
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate) {
     clear_error_flag();
     if (n <= 0) return fail(NumericsMessage::HalveOnce);
-    if (n > romberg_max_halvings) {
-        core::RecordError(std::int16_t(numerics_code_base + int(NumericsMessage::HalveOnce)),
-                          "Must halve interval at most 30 times");
-        return 0;
-    }
+    // More halvings would take 2^31 calls of f and more.
+    if (n > romberg_max_halvings) return fail(NumericsMessage::OrderTooLarge);
 
     if (error_estimate) *error_estimate = 0;
     double largest = 0;

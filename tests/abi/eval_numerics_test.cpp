@@ -179,7 +179,7 @@ TEST(NumericsBadInput, RootMinimumIntegral) {
                     const double integral = ROMB(a, b, n, f, (n & 1) ? &estimate : nullptr);
                     EXPECT_TRUE(!core::error_flag() || is_numerics_code(core::error_code()));
                     if (n < 1 || n > 30) {
-                        EXPECT_EQ(core::error_code(), 20906);
+                        EXPECT_EQ(core::error_code(), n < 1 ? 20906 : 20910);
                         EXPECT_EQ(integral, 0.0);
                     }
                     core::ClearError();

@@ -324,8 +324,8 @@ TEST_F(NumericsTest, RombergFailures) {
     for (std::int16_t n : {std::int16_t(31), std::int16_t(32767)}) {
         core::ClearError();
         EXPECT_EQ(romberg(0, 3, n, square, &estimate), 0);
-        EXPECT_EQ(core::error_code(), 20906);
-        EXPECT_EQ(core::error_text(), "Must halve interval at most 30 times");
+        EXPECT_EQ(core::error_code(), 20910);
+        EXPECT_EQ(core::error_text(), "Order must be <= 30");
     }
     EXPECT_EQ(g_calls, 0);
 
