@@ -1,7 +1,8 @@
 // Thousands of seeded random calls of drawing and setting exports, with random and extreme
 // arguments, over live headless graphs: the run must end without a crash, an escaped
 // exception, a sanitizer report or a leak. Set ABI_STRESS_TRACE=1 to print every call
-// (seed, number, export) before it is made, to replay a failing one.
+// (seed, number, export) before it is made, to replay a failing one, and ABI_STRESS_SEEDS=n
+// to run n more seeds.
 
 #include "abi_support.h"
 
@@ -13,6 +14,14 @@
 
 namespace fenplot::abi {
 namespace {
+
+// The fixed seeds, then as many more as ABI_STRESS_SEEDS asks for.
+std::vector<unsigned> stress_seeds(std::vector<unsigned> seeds) {
+    const char* more = std::getenv("ABI_STRESS_SEEDS");
+    const int count = more ? std::atoi(more) : 0;
+    for (int i = 0; i < count; ++i) seeds.push_back(1000u + unsigned(i));
+    return seeds;
+}
 
 class RandomCalls : public LiveGraph {
 protected:
@@ -300,7 +309,10 @@ protected:
             const Call& call = table[std::size_t(below(int(table.size())))];
             if (trace) std::fprintf(stderr, "seed %u call %d: %s\n", seed, n, call.name);
             core::ClearError();
+            // Now and then the heap gives out a few allocations from now.
+            if (below(40) == 0) fenwin::heap::fail_nth_allocation(std::uint32_t(1 + below(4)));
             call.run();
+            fenwin::heap::reset_limits();
             if (!no_internal_failure()) {
                 ADD_FAILURE() << "seed " << seed << " call " << n << " " << call.name
                               << " let an exception escape: " << core::error_text();
@@ -323,7 +335,7 @@ protected:
 
 TEST_F(RandomCalls, SeededRunsEndCleanly) {
     SETDEBUGMODE(1);
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 20261222u}) {
+    for (unsigned seed : stress_seeds({1u, 2u, 3u, 4u, 5u, 20261222u})) {
         SCOPED_TRACE(seed);
         run_seed(seed, 10000);
     }
@@ -522,13 +534,15 @@ protected:
 
 TEST_F(RandomNumericCalls, SeededRunsEndCleanly) {
     const bool trace = std::getenv("ABI_STRESS_TRACE") != nullptr;
-    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+    for (unsigned seed : stress_seeds({11u, 12u, 13u, 14u})) {
         SCOPED_TRACE(seed);
         rng.seed(seed);
         for (int n = 0; n < 10000; ++n) {
             if (trace) std::fprintf(stderr, "numeric seed %u call %d\n", seed, n);
             core::ClearError();
+            if (below(40) == 0) fenwin::heap::fail_nth_allocation(std::uint32_t(1 + below(4)));
             step();
+            fenwin::heap::reset_limits();
             if (!no_internal_failure()) {
                 ADD_FAILURE() << "seed " << seed << " call " << n
                               << " let an exception escape: " << core::error_text();
