@@ -33,7 +33,14 @@ TEST(FrameBadInput, ColoursAndVersion) {
     VZGETCOLORSET(colours);
     EXPECT_EQ(colours[16], 0xDEADBEEFu) << "wrote past the 16 colours";
     EXPECT_EQ(VZGETVERSION(), 130);
-    EXPECT_LE(VZLOWMEMORY(), 1);
+    // Low memory below 8192 free bytes of heap.
+    fenwin::heap::reset_limits();
+    EXPECT_EQ(VZLOWMEMORY(), 0);
+    fenwin::heap::set_budget(fenwin::heap::used_memory() + 8000);
+    EXPECT_EQ(VZLOWMEMORY(), 1);
+    fenwin::heap::set_budget(0);
+    EXPECT_EQ(VZLOWMEMORY(), 1);
+    fenwin::heap::reset_limits();
 }
 
 TEST(FrameBadInput, DebugBoxTakesAnyMessage) {
@@ -77,6 +84,9 @@ TEST(UtilityBadInput, RealResultsAreFinite) {
     EXPECT_EQ(ARCCOS(nan), 0.0);
     EXPECT_EQ(ARCSIN(nan), 0.0);
     EXPECT_EQ(SGN(nan), 0);
+    EXPECT_EQ(SGN(-0.0), 0);
+    EXPECT_EQ(RAISE(0.0, -1.0), 1.7e308);
+    EXPECT_EQ(RAISE(-inf, 0.5), 0.0) << "no real power";
 }
 
 // A length-prefixed text inside a larger buffer, so that writes past its 256 bytes show.

@@ -281,6 +281,14 @@ protected:
                  VZEVALUATEEX0BYVAR(target(), below(2) ? "p/0+1" : any_text().c_str(),
                                     below(2) ? &r : nullptr);
              }},
+            {"input",
+             [this] {
+                 FwWindow window = VZGETGRAPHHWND(target());
+                 fenwin_inject_mouse_move(window, any_int(), any_int());
+                 fenwin_inject_mouse_button(window, below(3), below(2), any_int(), any_int());
+                 fenwin_invalidate(window);
+                 fenwin_pump();
+             }},
             {"VZOPENGRAPH",
              [this] {
                  if (graphs.size() >= 4) return;
