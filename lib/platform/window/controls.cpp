@@ -77,7 +77,7 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
             } else {
                 ui::raised_box(dc, face);
             }
-            Font& font = ui::font();
+            Font& font = ui::dialog_font();
             int tw = ui::text_width(w.text, true, font);
             int th = font.metrics().height;
             int shift = st.pressed ? 1 : 0;
@@ -168,7 +168,7 @@ LResult static_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
                 break;
             }
             dc.fill_rect(r, back, RasterMode::Copy);
-            Font& font = ui::font();
+            Font& font = ui::dialog_font();
             int line_height = font.metrics().height;
             int y = 0;
             for (const std::string& line : ui::wrap(w.text, r.width(), font)) {
@@ -196,7 +196,7 @@ void edit_keep_caret_visible(WindowData& w, EditState& st) {
     if (st.caret < st.scroll) st.scroll = st.caret;
     while (st.scroll < st.caret &&
            ui::text_width(std::string_view(w.text).substr(st.scroll, st.caret - st.scroll), false,
-                          ui::font()) > room)
+                          ui::dialog_font()) > room)
         ++st.scroll;
 }
 
@@ -210,7 +210,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
             auto& st = control_state<EditState>(w);
             dc.fill_rect(r, ui::window_background, RasterMode::Copy);
             ui::frame_rect(dc, r, ui::text);
-            Font& font = ui::font();
+            Font& font = ui::dialog_font();
             int th = font.metrics().height;
             int y = (r.height() - th) / 2;
             std::string_view visible =
@@ -256,7 +256,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         std::size_t pos = st.scroll;
         while (pos < w->text.size() &&
                ui::text_width(std::string_view(w->text).substr(st.scroll, pos - st.scroll + 1),
-                              false, ui::font()) <= x)
+                              false, ui::dialog_font()) <= x)
             ++pos;
         st.caret = pos;
         InvalidateRect(handle, nullptr, false);

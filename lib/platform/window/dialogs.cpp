@@ -293,9 +293,16 @@ FwWindow make_dialog(const DialogTemplate& t, FwModule instance, FwWindow owner,
         ControlKind k = kind_of(c.type);
         std::uint32_t cstyle =
             WS_CHILD | WS_VISIBLE | k.style | (c.style & (WS_TABSTOP | WS_DISABLED));
-        FwWindow control = CreateWindow(k.class_name, c.text, cstyle, px_x(c.x), px_y(c.y),
-                                        std::max(1, px_x(c.width)), std::max(1, px_y(c.height)),
-                                        dialog, nullptr, module, nullptr, c.id);
+        int cw = px_x(c.width), ch = px_y(c.height);
+        // An icon control takes the size of its icon, whatever the template says.
+        if (c.type == ControlType::Icon)
+            if (const ResourceImage* icon = icon_image(LoadIcon(module, c.text))) {
+                cw = icon->width;
+                ch = icon->height;
+            }
+        FwWindow control =
+            CreateWindow(k.class_name, c.text, cstyle, px_x(c.x), px_y(c.y), std::max(1, cw),
+                         std::max(1, ch), dialog, nullptr, module, nullptr, c.id);
         if (!control) {
             DestroyWindow(dialog);
             return nullptr;
@@ -400,7 +407,8 @@ namespace fenwin {
 using namespace wm;
 
 Size dialog_base_units() {
-    return {6, 13};
+    // The cell of the dialog font: 8 pixels wide on average, 16 high.
+    return {8, 16};
 }
 
 DialogProc MakeProcInstance(DialogProc procedure, FwModule) {
@@ -504,7 +512,7 @@ int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, 
     std::size_t default_index = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
 
     // Lay out in pixels, then give the template in dialog units.
-    Font& font = ui::font();
+    Font& font = ui::dialog_font();
     int line_height = font.metrics().height;
     std::string shown(text.substr(0, 4000));
     auto lines = ui::wrap(shown, 320, font);
@@ -606,16 +614,16 @@ bool InputDialog(FwWindow owner, std::string_view caption, std::string_view prom
     if (max_length == 0 || max_length > 32767) max_length = 32767;
     DialogTemplate t;
     t.caption = std::string(caption);
-    t.width = 220;
-    t.height = 68;
+    t.width = 172;
+    t.height = 62;
     t.x = 20;
     t.y = 30;
     t.style = WS_CAPTION | WS_SYSMENU;
     t.controls = {
-        {ControlType::LeftText, -1, 8, 6, 204, 18, std::string(prompt), 0},
-        {ControlType::Edit, input_edit_id, 8, 27, 204, 12, "", WS_TABSTOP},
-        {ControlType::DefPushButton, IDOK, 106, 47, 50, 14, "OK", WS_TABSTOP},
-        {ControlType::PushButton, IDCANCEL, 162, 47, 50, 14, "Cancel", WS_TABSTOP},
+        {ControlType::LeftText, -1, 6, 5, 160, 16, std::string(prompt), 0},
+        {ControlType::Edit, input_edit_id, 6, 24, 160, 12, "", WS_TABSTOP},
+        {ControlType::DefPushButton, IDOK, 66, 43, 46, 13, "OK", WS_TABSTOP},
+        {ControlType::PushButton, IDCANCEL, 120, 43, 46, 13, "Cancel", WS_TABSTOP},
     };
     FwWindow dialog = make_dialog(t, system_module(), owner, input_procedure,
                                   ModalKind::InputDialog, std::string(prompt));

@@ -10,9 +10,9 @@ namespace ui {
 
 namespace {
 
-std::unique_ptr<Font> make_font(int weight) {
+std::unique_ptr<Font> make_font(int weight, int height = -11) {
     LogicalFont logical;
-    logical.height = -11; // 8 points at 96 pixels per inch
+    logical.height = height; // -11: 8 points at 96 pixels per inch
     logical.weight = weight;
     logical.face_name = "Helvetica";
     auto font = Font::create(logical);
@@ -43,6 +43,12 @@ Font& font() {
 
 Font& bold_font() {
     static std::unique_ptr<Font> f = make_font(700);
+    return f ? *f : DeviceContext::stock_font();
+}
+
+Font& dialog_font() {
+    // A 16-pixel cell, the height of the dialog base unit.
+    static std::unique_ptr<Font> f = make_font(400, 16);
     return f ? *f : DeviceContext::stock_font();
 }
 

@@ -247,6 +247,8 @@ constexpr Color window_background = rgb(255, 255, 255);
 constexpr Color dialog_background = rgb(255, 255, 255);
 Font& font();
 Font& bold_font();
+// The text of dialog controls; dialog units are laid out for it.
+Font& dialog_font();
 int text_width(std::string_view text, bool mnemonics, const Font& font);
 // Draws text with '&' mnemonics (underlined), the cell's top left at `at`.
 void draw_text(DeviceContext& dc, Point at, std::string_view text, Color color, bool mnemonics,

@@ -18,7 +18,9 @@ DialogTemplate about_template() {
     t.controls = {
         {ControlType::CenteredText, -1, 4, 7, 83, 9, "Vizbench for Skorp", 0},
         {ControlType::GrayRect, -1, 0, 44, 168, 1, "", 0},
-        {ControlType::Icon, -1, 141, 23, 0, 0, "SKORP", 0},
+        {ControlType::Icon, 10, 141, 23, 0, 0, "SKORP", 0},
+        {ControlType::Icon, 11, 102, 14, 0, 0, "SKORP", 0},
+        {ControlType::Icon, 12, 120, 6, 0, 0, "SKORP", 0},
         {ControlType::DefPushButton, IDOK, 62, 92, 48, 17, "OK", WS_TABSTOP},
     };
     return t;
@@ -59,9 +61,15 @@ TEST_F(DialogTest, TemplateDialogRunsItsProcedureAndBlocksItsOwner) {
     dialog_log.owner = owner;
     std::vector<ModalRequest> asked;
     std::unique_ptr<Bitmap> shown;
+    std::vector<Rect> icons;
     set_modal_responder([&](const ModalRequest& r) {
         asked.push_back(r);
         shown = read_window_pixels(r.dialog, Area::Window);
+        for (int id : {10, 11, 12}) {
+            Rect icon;
+            EXPECT_TRUE(GetWindowRect(GetDlgItem(r.dialog, id), &icon));
+            icons.push_back(icon);
+        }
         return ModalAnswer{};
     });
     EXPECT_EQ(DialogBoxParam(module, "AboutBox", owner, about_procedure, 42), 1);
@@ -75,12 +83,19 @@ TEST_F(DialogTest, TemplateDialogRunsItsProcedureAndBlocksItsOwner) {
     EXPECT_EQ(asked[0].default_button, IDOK);
     EXPECT_EQ(asked[0].buttons, std::vector<int>{IDOK});
     EXPECT_NE(asked[0].text.find("Vizbench for Skorp"), std::string::npos);
-    // 168 x 115 dialog units at 6 x 13 pixels per 4 x 8 units, plus frame and caption.
+    // 168 x 115 dialog units at 8 x 16 pixels per 4 x 8 units, plus frame and caption.
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->width(), 168 * 6 / 4 + 6);
-    EXPECT_EQ(shown->height(), 115 * 13 / 8 + 6 + 20);
-    // The grey line runs across at 44 units (71 pixels) below the client top.
-    EXPECT_EQ(shown->pixel(3 + 100, 3 + 20 + 71), rgb(128, 128, 128));
+    EXPECT_EQ(shown->width(), 168 * 8 / 4 + 6);
+    EXPECT_EQ(shown->height(), 115 * 16 / 8 + 6 + 20);
+    // The grey line runs across at 44 units (88 pixels) below the client top.
+    EXPECT_EQ(shown->pixel(3 + 100, 3 + 20 + 88), rgb(128, 128, 128));
+    // The three 32-pixel icons stand apart at these base units.
+    ASSERT_EQ(icons.size(), 3u);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].width(), 32);
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            EXPECT_FALSE(icons[i].intersects(icons[j])) << i << " and " << j;
+    }
     EXPECT_FALSE(IsWindow(asked[0].dialog));
 
     EXPECT_EQ(DialogBox(module, "NoSuchDialog", owner, about_procedure), -1);

@@ -4,7 +4,8 @@
 //
 // A dialog is a top-level window made from a template whose positions and sizes are in
 // dialog units: a horizontal unit is a quarter, a vertical unit an eighth of the dialog
-// font's base cell (dialog_base_units()). DialogBox runs a nested message loop until the
+// font's base cell (dialog_base_units(): 8 x 16 pixels; controls draw their text in a
+// font with a 16-pixel cell). DialogBox runs a nested message loop until the
 // dialog procedure calls EndDialog; meanwhile the owner (and its children) take no input,
 // every other window keeps being painted and receiving its messages.
 //
@@ -40,7 +41,7 @@ enum class ControlType : std::uint8_t {
     LeftText,      // static text, left aligned, word-wrapped
     CenteredText,  // static text, centred, word-wrapped
     RightText,     // static text, right aligned
-    Icon,          // an icon resource of the dialog's module; `text` is its name
+    Icon,          // an icon resource of the dialog's module; `text` is its name (sized to it)
     GrayRect,      // a filled grey rectangle (a grey line when 1 unit high or wide)
     GrayFrame,     // a grey frame
     BlackRect,     // a filled black rectangle
