@@ -147,19 +147,36 @@ TEST(Resize, MinimisingKeepsTheGraphAndRestoringReplays) {
 }
 
 TEST(Render, AboutPictureShowsTheBoxOverTheGraph) {
+    // Where the about box stands over the graph window.
+    fenwin::Rect box;
+    {
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+            fenwin::Rect window;
+            fenwin::Point origin{0, 0};
+            fenwin::GetWindowRect(request.dialog, &window);
+            fenwin::ClientToScreen(VZGETGRAPHHWND(program.graph()), &origin);
+            box = window.translated(-origin.x, -origin.y);
+            return fenwin::ModalAnswer{};
+        });
+        program.choose(command::about);
+    }
+    ASSERT_FALSE(box.is_empty());
+
     RenderResult instruction = render({{command::testing_instruction}, 600, 400, -1});
     RenderResult about = render({{command::about}, 600, 400, -1});
     ASSERT_TRUE(instruction.picture && about.picture);
     EXPECT_EQ(instruction.modal_boxes, 0);
     EXPECT_EQ(about.modal_boxes, 1);
-    // The box covers the top left part; the rest is the testing instruction.
-    EXPECT_FALSE(same_pixels(*instruction.picture, *about.picture));
-    const fenwin::Rect below{0, 250, about.picture->width(), about.picture->height()};
-    int differing = 0;
-    for (int y = below.top; y < below.bottom; ++y)
-        for (int x = below.left; x < below.right; ++x)
-            if (about.picture->pixel(x, y) != instruction.picture->pixel(x, y)) ++differing;
-    EXPECT_EQ(differing, 0);
+    // The picture is the testing instruction with the box laid over it.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < about.picture->height(); ++y)
+        for (int x = 0; x < about.picture->width(); ++x)
+            if (about.picture->pixel(x, y) != instruction.picture->pixel(x, y))
+                ++(box.contains({x, y}) ? inside : outside);
+    EXPECT_GT(inside, box.width() * box.height() / 4);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST(Scene, ShowsTheHourglassWhileItDraws) {
