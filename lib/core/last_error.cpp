@@ -17,6 +17,10 @@ void ClearError() {
     g_last_error = LastError{};
 }
 
+void ClearErrorFlag() {
+    g_last_error.flag = false;
+}
+
 bool error_flag() {
     return g_last_error.flag;
 }

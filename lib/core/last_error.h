@@ -28,6 +28,8 @@ struct LastError {
 void RecordError(std::int16_t code, std::string_view text);
 // Clears flag and code and empties the text.
 void ClearError();
+// Clears only the flag; code and text stay, so a caller can still read the last failure.
+void ClearErrorFlag();
 bool error_flag();
 std::int16_t error_code();
 std::string_view error_text();

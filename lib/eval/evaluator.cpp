@@ -12,9 +12,7 @@
 namespace fenplot::eval {
 
 void clear_error_flag() {
-    // FIXME: the last-error state has no way yet to clear its flag alone; until it has,
-    // the code goes with it.
-    if (core::error_flag()) core::ClearError();
+    core::ClearErrorFlag();
 }
 
 double evaluate_nodes(const CompiledExpression& expression, int& error) {
