@@ -92,9 +92,8 @@ TEST(FenwinCApi, AbsurdArgumentsOnALiveWindow) {
     fenwin_pump();
 }
 
-// Fault: a client size near INT_MAX overflows when the frame is added
-// (lib/platform/window/c_api.cpp, fenwin_inject_client_size: client_width + whole.width()).
-TEST(FenwinCApi, DISABLED_ClientSizeAtTheEndOfInt) {
+// A client size near INT_MAX once overflowed when the frame was added.
+TEST(FenwinCApi, ClientSizeAtTheEndOfInt) {
     FwWindow window = fenwin_create_main_window("live", 30, 20, plain_procedure);
     ASSERT_NE(window, nullptr);
     fenwin_inject_client_size(window, INT_MAX, INT_MAX);

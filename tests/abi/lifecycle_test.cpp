@@ -107,10 +107,15 @@ TEST_F(Lifecycle, InputFarOutsideTheWindow) {
     EXPECT_EQ(VZWINDOWWIDTH(m_graph), 200);
 }
 
-// Fault: positions near the ends of int overflow when turned into window coordinates
-// (lib/platform/window/display.cpp, to_window_point: origin.x + x).
-TEST_F(Lifecycle, DISABLED_InputAtTheEndsOfInt) {
+// Positions at the ends of int once overflowed when turned into window coordinates.
+TEST_F(Lifecycle, InputAtTheEndsOfInt) {
     inject_everywhere(m_graph, {2147483647, -2147483647 - 1, 0});
+    std::int16_t position[2] = {0, 0};
+    fenwin_inject_mouse_move(VZGETGRAPHHWND(m_graph), 2147483647, -2147483647 - 1);
+    fenwin_pump();
+    VZGETMOUSEPOS(m_graph, position);
+    EXPECT_GE(position[0], 0) << "a far right position wrapped into the window";
+    EXPECT_LE(position[1], 0) << "a far top position wrapped into the window";
     EXPECT_EQ(VZWINDOWWIDTH(m_graph), 200);
 }
 
