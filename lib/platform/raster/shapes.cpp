@@ -26,8 +26,9 @@ std::int64_t clamp_far(std::int64_t value) {
     return std::clamp(value, -limit, limit);
 }
 
+// Within +-2^29, so that widths and heights of the result fit in 32 bits too.
 std::int32_t clamp_coordinate(std::int64_t value) {
-    constexpr std::int64_t limit = std::int64_t(1) << 30;
+    constexpr std::int64_t limit = std::int64_t(1) << 29;
     return std::int32_t(std::clamp(value, -limit, limit));
 }
 

@@ -231,12 +231,16 @@ TEST(Shapes, FarAndHugeCoordinatesClip) {
         {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 100},
     };
     for (const Case& c : cases) {
-        for (int shape = 0; shape < 3; ++shape) {
+        // Rectangles with a null, a wide solid and a dashed pen, a fill and a region.
+        for (int shape = 0; shape < 5; ++shape) {
             SCOPED_TRACE(testing::Message() << "shape " << shape << " left " << c.bounds.left);
             Surface s(10, 10);
-            s.use_pen(PenStyle::Null, 1, outline);
+            s.use_pen(shape == 3   ? PenStyle::Solid
+                      : shape == 4 ? PenStyle::Dash
+                                   : PenStyle::Null,
+                      shape == 3 ? 2 : 1, outline);
             s.use_brush(inside);
-            if (shape == 0) s.dc->rectangle(c.bounds);
+            if (shape == 0 || shape >= 3) s.dc->rectangle(c.bounds);
             if (shape == 1) s.dc->fill_rect(c.bounds, inside, RasterMode::Copy);
             if (shape == 2) s.dc->paint_region(Region(c.bounds));
             EXPECT_EQ(s.marked().size(), c.pixels);
