@@ -129,6 +129,9 @@ TEST_F(ExportTest, OddAndHugeTexts) {
     std::string megabyte_sum;
     for (int i = 0; i < 500000; ++i) megabyte_sum += "1+";
     megabyte_sum += "1";
+    std::string power_tower;
+    for (int i = 0; i < 200000; ++i) power_tower += "1^";
+    power_tower += "x";
     std::string long_name(100000, 'q');
     std::string deep_ok = std::string(1000, '(') + "x" + std::string(1000, ')');
     std::string too_deep = std::string(1001, '(') + "x" + std::string(1001, ')');
@@ -139,21 +142,14 @@ TEST_F(ExportTest, OddAndHugeTexts) {
         std::int16_t code;
         double result;
     } cases[] = {
-        {"", "x", 10406, untouched},
-        {"   ", "x", 10406, untouched},
-        {"x*2\r garbage ~", "x", 0, 4},
-        {"\r", "x", 10406, untouched},
-        {"x\t", "x", 10404, untouched},
-        {"x\x01", "x", 10404, untouched},
-        {"\x80\xff", "x", 10408, untouched},
-        {"\xe9t\xe9", "\xe9t\xe9", 0, 2},
-        {megabyte_sum, "x", 0, 500001},
-        {long_name, "x", 10408, untouched},
-        {deep_ok, "x", 0, 2},
-        {too_deep, "x", 10405, untouched},
-        {open_only, "x", 10405, untouched},
-        {"1e400", "x", 10403, untouched},
-        {"1/(x-2)", "x", 10414, 0},
+        {"", "x", 10406, untouched},         {"   ", "x", 10406, untouched},
+        {"x*2\r garbage ~", "x", 0, 4},      {"\r", "x", 10406, untouched},
+        {"x\t", "x", 10404, untouched},      {"x\x01", "x", 10404, untouched},
+        {"\x80\xff", "x", 10408, untouched}, {"\xe9t\xe9", "\xe9t\xe9", 0, 2},
+        {megabyte_sum, "x", 0, 500001},      {power_tower, "x", 0, 1},
+        {long_name, "x", 10408, untouched},  {deep_ok, "x", 0, 2},
+        {too_deep, "x", 10405, untouched},   {open_only, "x", 10405, untouched},
+        {"1e400", "x", 10403, untouched},    {"1/(x-2)", "x", 10414, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));
