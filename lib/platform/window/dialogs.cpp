@@ -31,17 +31,23 @@ DialogState* dialog_state(FwWindow handle) {
     return w ? dynamic_cast<DialogState*>(w->control.get()) : nullptr;
 }
 
+// Dialog units to pixels, held to the coordinate range of windows so that any value a
+// template holds converts without overflow.
 int px_x(int units) {
-    return units * dialog_base_units().width / 4;
+    return int(std::clamp<std::int64_t>(std::int64_t(units) * dialog_base_units().width / 4, -32767,
+                                        32767));
 }
 int px_y(int units) {
-    return units * dialog_base_units().height / 8;
+    return int(std::clamp<std::int64_t>(std::int64_t(units) * dialog_base_units().height / 8,
+                                        -32767, 32767));
 }
 int du_x(int pixels) {
-    return (pixels * 4 + dialog_base_units().width - 1) / dialog_base_units().width;
+    return int((std::int64_t(pixels) * 4 + dialog_base_units().width - 1) /
+               dialog_base_units().width);
 }
 int du_y(int pixels) {
-    return (pixels * 8 + dialog_base_units().height - 1) / dialog_base_units().height;
+    return int((std::int64_t(pixels) * 8 + dialog_base_units().height - 1) /
+               dialog_base_units().height);
 }
 
 std::vector<FwWindow> controls_of(FwWindow dialog) {

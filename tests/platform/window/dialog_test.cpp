@@ -2,6 +2,8 @@
 // responder or by injected keys.
 #include "window/window_fixture.h"
 
+#include <climits>
+
 namespace fenwin::testing {
 namespace {
 
@@ -268,6 +270,14 @@ TEST_F(DialogTest, BadInputFailsCleanly) {
     huge.width = 100000;
     EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, stale, nullptr), -1);
     EXPECT_EQ(DialogBoxIndirect(huge, nullptr, nullptr, nullptr), -1);
+    // Controls and a position anywhere in the int range still make a dialog.
+    DialogTemplate far = about_template();
+    far.x = INT_MIN;
+    far.y = INT_MAX;
+    for (int v : {INT_MIN, INT_MAX, -100000})
+        far.controls.push_back(
+            {ControlType::LeftText, 20, v, v == INT_MIN ? INT_MAX : -v, v, v, "far", 0});
+    EXPECT_EQ(DialogBoxIndirect(far, nullptr, make_top(), nullptr), IDOK);
     EXPECT_EQ(DialogBox(nullptr, "", nullptr, nullptr), -1);
     EXPECT_FALSE(EndDialog(nullptr, 1));
     EXPECT_FALSE(EndDialog(stale, 1));
