@@ -65,6 +65,13 @@ inline const std::vector<std::string>& odd_texts() {
         for (int i = 0; i < 100000; ++i) sum += "1+";
         sum += "1";
         list.push_back(sum);
+        std::string tower;
+        for (int i = 0; i < 200000; ++i) tower += "1^";
+        tower += "1";
+        list.push_back(tower);
+        std::string calls;
+        for (int i = 0; i < 100000; ++i) calls += "sin(";
+        list.push_back(calls);
         list.emplace_back(std::string(255, 'a'));
         list.emplace_back(std::string(256, 'a'));
         list.emplace_back("\xff\xfe\xc3\x28\xe2\x82");
@@ -108,6 +115,7 @@ class LiveGraph : public ::testing::Test {
 protected:
     void SetUp() override {
         fenwin::heap::reset_limits();
+        SETDEBUGMODE(1); // misuse shows the debug box, which the test responder answers
         m_parent = fenwin_create_main_window("abi", 320, 240, procedure);
         ASSERT_NE(m_parent, nullptr);
         m_graph = VZOPENGRAPH(m_parent, 0, 0, 200, 150, 2);
