@@ -320,7 +320,7 @@ protected:
             // Now and then the heap gives out a few allocations from now.
             if (below(40) == 0) fenwin::heap::fail_nth_allocation(std::uint32_t(1 + below(4)));
             call.run();
-            fenwin::heap::reset_limits();
+            fenwin::heap::fail_nth_allocation(0);
             if (!no_internal_failure()) {
                 ADD_FAILURE() << "seed " << seed << " call " << n << " " << call.name
                               << " let an exception escape: " << core::error_text();
@@ -346,6 +346,16 @@ TEST_F(RandomCalls, SeededRunsEndCleanly) {
     for (unsigned seed : stress_seeds({1u, 2u, 3u, 4u, 5u, 20261222u})) {
         SCOPED_TRACE(seed);
         run_seed(seed, 10000);
+    }
+}
+
+// The same with a heap that has almost nothing left: every allocation may fail.
+TEST_F(RandomCalls, SeededRunsUnderATightHeap) {
+    for (std::size_t room : {std::size_t(0), std::size_t(512), std::size_t(8192)}) {
+        SCOPED_TRACE(room);
+        fenwin::heap::set_budget(fenwin::heap::used_memory() + room);
+        run_seed(unsigned(100 + room), 3000);
+        fenwin::heap::reset_limits();
     }
 }
 
@@ -550,7 +560,7 @@ TEST_F(RandomNumericCalls, SeededRunsEndCleanly) {
             core::ClearError();
             if (below(40) == 0) fenwin::heap::fail_nth_allocation(std::uint32_t(1 + below(4)));
             step();
-            fenwin::heap::reset_limits();
+            fenwin::heap::fail_nth_allocation(0);
             if (!no_internal_failure()) {
                 ADD_FAILURE() << "seed " << seed << " call " << n
                               << " let an exception escape: " << core::error_text();
