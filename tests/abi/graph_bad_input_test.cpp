@@ -428,10 +428,20 @@ TEST_F(GraphBadInput, ParametersColoursAndLabelsOutOfRange) {
         EXPECT_EQ(VZGETGRAPHCOLOR(m_graph, index), 0u);
     }
     EXPECT_EQ(boxes_shown(), boxes + 10);
-    for (int index = -32768; index <= 32767; index += 7) {
-        const std::int16_t before = VZGETGRAPHPARAM(m_graph, std::int16_t(index));
-        (void)before;
+    // Every index of the 16-bit range, with the values at its ends, then scales and drawing.
+    for (std::int16_t value : {std::int16_t(-32768), std::int16_t(32767), std::int16_t(0)}) {
+        SCOPED_TRACE(value);
+        for (int index = -32768; index <= 32767; ++index) {
+            VZSETGRAPHPARAM(m_graph, std::int16_t(index), value);
+            VZGETGRAPHPARAM(m_graph, std::int16_t(index));
+        }
+        VZSETSCALES(m_graph);
+        VZSETSCALESABS(m_graph);
+        VZGPTEXT(m_graph, 3, 3, "parameters");
+        EXPECT_LE(std::abs(VZUSERTOWINDOWY3(m_graph, 0.5, 0.5, 0.5)), 30000);
+        EXPECT_TRUE(no_internal_failure()) << core::error_text();
     }
+    VZDEFAULTS(m_graph);
     // Every value in the margins and the parameters the setters take without a check.
     for (std::int16_t v : extreme_ints) {
         SCOPED_TRACE(v);
