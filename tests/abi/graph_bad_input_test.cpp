@@ -291,6 +291,24 @@ TEST_F(GraphBadInput, PrimitivesAnywhereInTheRange) {
         fenwin_pump();
         expect_alive();
     }
+    // Wide pens of every style at the ends of the range.
+    for (std::int16_t style = 1; style <= 5; ++style) {
+        for (std::int16_t width :
+             {std::int16_t(32767), std::int16_t(-32768), std::int16_t(999), std::int16_t(0)}) {
+            SCOPED_TRACE("pen " + std::to_string(style) + " width " + std::to_string(width));
+            VZPEN(m_graph, 0x123456, style, width);
+            VZGPLINE(m_graph, -32768, 5, 32767, 140);
+            VZGPLINE(m_graph, 100, 75, 100, 75);
+            VZGPRECTANGLE(m_graph, -32768, -32768, 32767, 32767, 0);
+            VZGPCIRCLE(m_graph, 100, 75, 32767, 0);
+            VZGPCIRCLE(m_graph, -32768, 32767, 5, 1);
+            const std::int16_t poly[] = {-32768, -32768, 32767, 0, 0, 32767};
+            VZGPPOLY(m_graph, 3, poly, 0);
+            VZGPPOLY(m_graph, 3, poly, 1);
+            EXPECT_TRUE(no_internal_failure()) << core::error_text();
+        }
+    }
+    VZDEFAULTS(m_graph);
     // Point lists: NULL, no points, absurd counts with the points they name.
     VZGPPOLY(m_graph, 5, nullptr, 1);
     const std::int16_t one[] = {1, 1};
