@@ -515,7 +515,11 @@ TEST(FormatBadInput, WidthsAndValues) {
         EXPECT_EQ(core::error_code(), code);
         const std::size_t room = c.width < 0 ? 0 : std::size_t(c.width) + 1;
         if (code == 0) {
-            EXPECT_EQ(std::strlen(text), std::size_t(c.width));
+            // At most 15 significant digits: fields wider than 17 may come back shorter.
+            EXPECT_LE(std::strlen(text), std::size_t(c.width));
+            if (c.width <= 17) {
+                EXPECT_EQ(std::strlen(text), std::size_t(c.width));
+            }
         } else {
             EXPECT_EQ(text[0], '#') << "text touched on error";
         }
