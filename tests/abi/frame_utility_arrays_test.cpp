@@ -4,6 +4,7 @@
 #include "abi_support.h"
 
 #include <cstring>
+#include <fenwin/module.h>
 #include <functional>
 
 namespace fenplot::abi {
@@ -170,6 +171,17 @@ TEST(UtilityBadInput, AboutBoxNames) {
     EXPECT_EQ(boxes_shown(), before) << "an unknown name showed a box";
     SHOWABOUTBOX(nullptr, "ABOUTBOX");
     EXPECT_EQ(boxes_shown(), before + 1);
+    // Modules without the dialog, and one that is gone, show nothing.
+    FwModule empty = fenwin::create_module("abi-empty");
+    FwModule gone = fenwin::create_module("abi-gone");
+    ASSERT_NE(empty, nullptr);
+    fenwin::destroy_module(gone);
+    for (FwModule module : {fenwin::program_module(), empty, gone}) {
+        SHOWABOUTBOX(module, "ABOUTBOX");
+        SHOWABOUTBOX(module, odd_texts()[2].c_str());
+    }
+    EXPECT_EQ(boxes_shown(), before + 1);
+    fenwin::destroy_module(empty);
 }
 
 TEST(ArraysBadInput, MakingRefusesAbsurdSizes) {
