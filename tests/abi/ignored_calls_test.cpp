@@ -58,6 +58,17 @@ TEST_F(IgnoredCalls, FillAndImageModesOutsideTheirRange) {
     VZCLEARIMAGE(image);
 }
 
+TEST_F(IgnoredCalls, StylesAndDefaultsDoNotClear) {
+    VZGPFILL(m_graph, 0, 0, 9, 9, red, 1);
+    for (std::int16_t style : extreme_ints) {
+        SCOPED_TRACE(style);
+        VZSKORPSTYLE(m_graph, style);
+        VZDEFAULTS(m_graph);
+        fenwin_pump();
+        EXPECT_EQ(shown(5, 5), red) << "the window was cleared";
+    }
+}
+
 TEST_F(IgnoredCalls, ConversionsAndRoutesLeaveTheCurrentGraphAlone) {
     VZGRAPH other = VZOPENGRAPH(m_parent, 210, 0, 50, 50, 1);
     ASSERT_NE(other, nullptr);
