@@ -6,6 +6,7 @@
 
 #include "abi_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,9 @@ protected:
 
     // The graphs calls go to: the fixture's graph, up to three more, and sometimes NULL.
     std::vector<VZGRAPH> graphs;
+    // The graph each one was opened inside (NULL: on the parent window); a graph closes
+    // with the graphs inside it.
+    std::vector<VZGRAPH> insides;
     std::vector<VZIMAGE> images;
 
     VZGRAPH target() {
@@ -291,26 +295,51 @@ protected:
              }},
             {"VZOPENGRAPH",
              [this] {
-                 if (graphs.size() >= 4) return;
+                 if (graphs.size() >= 5) return;
                  const bool extreme = below(8) == 0;
-                 VZGRAPH graph = VZOPENGRAPH(
-                     m_parent, any_int(), any_int(), extreme ? any_int() : small_int(-200, 200),
-                     extreme ? any_int() : small_int(-200, 200), std::uint16_t(rng()));
-                 if (graph) graphs.push_back(graph);
+                 VZGRAPH inside =
+                     below(3) == 0 ? graphs[std::size_t(below(int(graphs.size())))] : nullptr;
+                 VZGRAPH graph =
+                     VZOPENGRAPH(inside ? VZGETGRAPHHWND(inside) : m_parent, any_int(), any_int(),
+                                 extreme ? any_int() : small_int(-200, 200),
+                                 extreme ? any_int() : small_int(-200, 200), std::uint16_t(rng()));
+                 if (graph) {
+                     graphs.push_back(graph);
+                     insides.push_back(inside);
+                 }
              }},
             {"VZCLOSEGRAPH",
              [this] {
                  if (graphs.size() <= 1) return VZCLOSEGRAPH(nullptr);
                  const std::size_t i = 1 + std::size_t(below(int(graphs.size()) - 1));
                  VZCLOSEGRAPH(graphs[i]);
-                 graphs.erase(graphs.begin() + std::ptrdiff_t(i));
+                 forget(i);
              }},
         };
+    }
+
+    // Drops graph i and every graph inside it (opened later, so further on in the list).
+    void forget(std::size_t i) {
+        std::vector<VZGRAPH> gone = {graphs[i]};
+        std::vector<VZGRAPH> kept_graphs, kept_insides;
+        for (std::size_t j = 0; j < graphs.size(); ++j) {
+            const bool dead =
+                j == i || std::find(gone.begin(), gone.end(), insides[j]) != gone.end();
+            if (dead) {
+                gone.push_back(graphs[j]);
+            } else {
+                kept_graphs.push_back(graphs[j]);
+                kept_insides.push_back(insides[j]);
+            }
+        }
+        graphs = kept_graphs;
+        insides = kept_insides;
     }
 
     void run_seed(unsigned seed, int count) {
         rng.seed(seed);
         graphs = {m_graph};
+        insides = {nullptr};
         const bool trace = std::getenv("ABI_STRESS_TRACE") != nullptr;
         const std::vector<Call> table = calls();
         for (int n = 0; n < count; ++n) {
@@ -334,7 +363,8 @@ protected:
         }
         for (VZIMAGE image : images) VZCLEARIMAGE(image);
         images.clear();
-        for (std::size_t i = 1; i < graphs.size(); ++i) VZCLOSEGRAPH(graphs[i]);
+        // Graphs inside others come later in the list: close from the end.
+        for (std::size_t i = graphs.size(); i-- > 1;) VZCLOSEGRAPH(graphs[i]);
         graphs.clear();
         fenwin_pump();
         core::ClearError();
