@@ -331,6 +331,16 @@ void translate(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_QUIT:
+        // Ctrl+C or a terminating signal: ask every top-level window to close, as its close
+        // box would, so programs end through their own close handling.
+        for (NativeWindow* n : sdl().windows) {
+            wm::InputEvent close;
+            close.kind = wm::InputEvent::Kind::Close;
+            close.top = n->owner;
+            wm::post_input(close);
+        }
+        return;
     default:
         return;
     }
