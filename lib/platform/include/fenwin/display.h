@@ -71,8 +71,9 @@ int pump_messages();
 
 // A copy of what the window shows now: its client area (Area::Client) or, for a top-level
 // window, all of it with frame, caption and menu bar (Area::Window). Parts covered by
-// other windows show those (as on screen); parts outside the framebuffer are black. Null
-// for a bad or hidden window, or a client area too large for one bitmap.
+// sibling or child windows show those, as on screen; other top-level windows over it
+// (dialogs, message boxes) are not included. Parts outside the framebuffer are black.
+// Null for a bad or hidden window, or a client area too large for one bitmap.
 enum class Area : std::uint8_t { Client, Window };
 std::unique_ptr<Bitmap> read_window_pixels(FwWindow window, Area area = Area::Client);
 // The same written as a PNG file; false when it cannot be written.
