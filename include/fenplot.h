@@ -56,17 +56,17 @@ typedef double (*VZREALFUNC0)(void);
 
 /* Label settings record (VZSETLABELSETTINGS, VZGETLABELSETTINGS), 24 bytes. */
 typedef struct VZLABELSETTINGS {
-    int16_t automatic;          /*  0: nonzero lets the drawing choose placement */
-    int16_t face;               /*  2: font face 1, 2, 4, 5, other = "terminal" */
-    int16_t style;              /*  4: 1 plain, 2 bold, 3 italic, 4 bold italic */
-    int16_t size;               /*  6: points */
-    int16_t orientation;        /*  8: 1..4 */
-    int16_t justification;      /* 10: 1..3 */
-    int32_t color;              /* 12: colour as VZCOLOR */
-    int16_t x_offset;           /* 16: percent of the cell width */
-    int16_t y_offset;           /* 18: percent of the cell height */
-    int16_t title_reference;    /* 20: 1 start, 2 middle, 3 end */
-    int16_t moved_number_rule;  /* 22: 1 draws numbers that had to be moved */
+    int16_t automatic;         /*  0: nonzero lets the drawing choose placement */
+    int16_t face;              /*  2: font face 1, 2, 4, 5, other = "terminal" */
+    int16_t style;             /*  4: 1 plain, 2 bold, 3 italic, 4 bold italic */
+    int16_t size;              /*  6: points */
+    int16_t orientation;       /*  8: 1..4 */
+    int16_t justification;     /* 10: 1..3 */
+    int32_t color;             /* 12: colour as VZCOLOR */
+    int16_t x_offset;          /* 16: percent of the cell width */
+    int16_t y_offset;          /* 18: percent of the cell height */
+    int16_t title_reference;   /* 20: 1 start, 2 middle, 3 end */
+    int16_t moved_number_rule; /* 22: 1 draws numbers that had to be moved */
 } VZLABELSETTINGS;
 VZ_ASSERT_LAYOUT(sizeof(VZLABELSETTINGS) == 24, label_settings_size);
 VZ_ASSERT_LAYOUT(offsetof(VZLABELSETTINGS, face) == 2, label_settings_face);
@@ -171,26 +171,25 @@ void SHOWABOUTBOX(VZMODULE instance, const char* name); /* 135 */
    6550 elements, every element 0.0 at first. Sizes are taken as absolute values. NULL for a
    zero size, more than 6550 elements or too little heap (last error 1 "Not enough memory on
    heap"). */
-VZARRAY VZNEWARRAY1(int16_t a); /* 1 */
-VZARRAY VZNEWARRAY2(int16_t a, int16_t b); /* 2 */
+VZARRAY VZNEWARRAY1(int16_t a);                       /* 1 */
+VZARRAY VZNEWARRAY2(int16_t a, int16_t b);            /* 2 */
 VZARRAY VZNEWARRAY3(int16_t a, int16_t b, int16_t c); /* 3 */
 /* Frees the array; NULL does nothing. */
 void VZDISPOSEARRAY(VZARRAY array); /* 4 */
 /* Element (i, j, k), numbered by the array's own dimensions (VZGETARRAY1 on a 2 by n array
    reads element (i, 1)); 0.0 for a NULL array or an index outside its range. */
-double VZGETARRAY1(VZARRAY array, int16_t i); /* 5 */
-double VZGETARRAY2(VZARRAY array, int16_t i, int16_t j); /* 6 */
+double VZGETARRAY1(VZARRAY array, int16_t i);                       /* 5 */
+double VZGETARRAY2(VZARRAY array, int16_t i, int16_t j);            /* 6 */
 double VZGETARRAY3(VZARRAY array, int16_t i, int16_t j, int16_t k); /* 7 */
 /* Writes element (i, j, k); a NULL array or an index outside its range writes nothing. */
-void VZSETARRAY1(VZARRAY array, int16_t i, double value); /* 8 */
-void VZSETARRAY2(VZARRAY array, int16_t i, int16_t j, double value); /* 9 */
+void VZSETARRAY1(VZARRAY array, int16_t i, double value);                       /* 8 */
+void VZSETARRAY2(VZARRAY array, int16_t i, int16_t j, double value);            /* 9 */
 void VZSETARRAY3(VZARRAY array, int16_t i, int16_t j, int16_t k, double value); /* 10 */
 /* As VZGETARRAYn, the element stored through destination (0.0 where VZGETARRAYn reads 0.0);
    a NULL destination does nothing. */
-void VZGETARRAY1BYVAR(VZARRAY array, int16_t i, double* destination); /* 24 */
-void VZGETARRAY2BYVAR(VZARRAY array, int16_t i, int16_t j, double* destination); /* 25 */
-void VZGETARRAY3BYVAR(VZARRAY array, int16_t i, int16_t j, int16_t k,
-                      double* destination); /* 26 */
+void VZGETARRAY1BYVAR(VZARRAY array, int16_t i, double* destination);                       /* 24 */
+void VZGETARRAY2BYVAR(VZARRAY array, int16_t i, int16_t j, double* destination);            /* 25 */
+void VZGETARRAY3BYVAR(VZARRAY array, int16_t i, int16_t j, int16_t k, double* destination); /* 26 */
 /* The element block (element 1 first, in the numbering above); NULL for a NULL array. */
 double* VZGETARRAYADDRESS(VZARRAY array); /* 32 */
 /* A heap block of size bytes; NULL (last error 1) when the heap cannot give it. */
@@ -215,37 +214,37 @@ void VZCLOSEGRAPH(VZGRAPH graph); /* 102 */
 /* Mode 1-4 if the graph's bitmaps allow it (else the mode stays); resets pen, font and
    colours to the style, clears the window. Returns the mode in force, 0 for NULL. */
 int16_t VZSETDRAWINGMODE(VZGRAPH graph, int16_t mode); /* 103 */
-int16_t VZWINDOWWIDTH(VZGRAPH graph);  /* 104: client width, 0 for NULL */
-int16_t VZWINDOWHEIGHT(VZGRAPH graph); /* 105: client height, 0 for NULL */
-int16_t VZCELLWIDTH(VZGRAPH graph);    /* 106: width of "0" in the current font */
-int16_t VZCELLHEIGHT(VZGRAPH graph);   /* 107: character height plus leading */
-int16_t VZENDTEXTX(VZGRAPH graph);     /* 108: text cursor x after the last text */
-int16_t VZENDTEXTY(VZGRAPH graph);     /* 109: text cursor y */
-void VZTEXTCOLOR(VZGRAPH graph, VZCOLOR color); /* 110 */
+int16_t VZWINDOWWIDTH(VZGRAPH graph);                  /* 104: client width, 0 for NULL */
+int16_t VZWINDOWHEIGHT(VZGRAPH graph);                 /* 105: client height, 0 for NULL */
+int16_t VZCELLWIDTH(VZGRAPH graph);                    /* 106: width of "0" in the current font */
+int16_t VZCELLHEIGHT(VZGRAPH graph);                   /* 107: character height plus leading */
+int16_t VZENDTEXTX(VZGRAPH graph);                     /* 108: text cursor x after the last text */
+int16_t VZENDTEXTY(VZGRAPH graph);                     /* 109: text cursor y */
+void VZTEXTCOLOR(VZGRAPH graph, VZCOLOR color);        /* 110 */
 /* Face 1 "Times-Roman", 2 "Helvetica", 4 "Symbol", 5 "Courier New", other "terminal";
    style 1 plain, 2 bold, 3 italic, 4 bold italic; size in points (sign ignored); fonts
    above 1000 pixels are refused. VZFONT2 adds the orientation 1-4 (other values 1):
    1 normal, 2 upwards, 3 upside down, 4 downwards. */
 void VZFONT(VZGRAPH graph, int16_t face, int16_t style, int16_t size); /* 111 */
-void VZBACKCOLOR(VZGRAPH graph, VZCOLOR color);  /* 112 */
+void VZBACKCOLOR(VZGRAPH graph, VZCOLOR color);                        /* 112 */
 void VZGRAPHCOLOR(VZGRAPH graph, VZCOLOR color); /* 113: pen and fill colour */
 /* 1 copy, 2 inverse, 3 and, 4 or, 5 xor; other modes change nothing. */
 void VZWRITEMODE(VZGRAPH graph, int16_t mode); /* 114 */
 /* Style 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot (others ignored). */
 void VZPEN(VZGRAPH graph, VZCOLOR color, int16_t style, int16_t width); /* 115 */
 /* Back to the graph's colour style and the user-coordinate defaults; no clearing. */
-void VZDEFAULTS(VZGRAPH graph); /* 116 */
+void VZDEFAULTS(VZGRAPH graph);    /* 116 */
 void VZCLEARWINDOW(VZGRAPH graph); /* 117: background colour, text cursor to 0, 0 */
 /* Pixel primitives; rectangles name two corner pixels, both included. */
 void VZGPFILL(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, VZCOLOR color,
-              int16_t mode); /* 118 */
-void VZGPPIXEL(VZGRAPH graph, int16_t x, int16_t y); /* 119 */
-void VZGPCOLORPIXEL(VZGRAPH graph, int16_t x, int16_t y, VZCOLOR color); /* 120 */
+              int16_t mode);                                                  /* 118 */
+void VZGPPIXEL(VZGRAPH graph, int16_t x, int16_t y);                          /* 119 */
+void VZGPCOLORPIXEL(VZGRAPH graph, int16_t x, int16_t y, VZCOLOR color);      /* 120 */
 void VZGPLINE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 121 */
 void VZGPRECTANGLE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                    uint16_t filled); /* 122 */
 /* count points x, y, x, y, ... ; NULL points or count < 1 draw nothing. */
-void VZGPPOLY(VZGRAPH graph, int16_t count, const int16_t* points, uint16_t filled); /* 123 */
+void VZGPPOLY(VZGRAPH graph, int16_t count, const int16_t* points, uint16_t filled);   /* 123 */
 void VZGPCIRCLE(VZGRAPH graph, int16_t x, int16_t y, int16_t radius, uint16_t filled); /* 124 */
 /* The first 255 characters of the text at x, y; NULL draws nothing. */
 void VZGPTEXT(VZGRAPH graph, int16_t x, int16_t y, const char* text); /* 125 */
@@ -254,15 +253,15 @@ void VZGPTEXT(VZGRAPH graph, int16_t x, int16_t y, const char* text); /* 125 */
 VZIMAGE VZGETIMAGE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 126 */
 /* Mode 1 copy, 2 inverse, 3 and, 4 or, 5 xor; other modes or a NULL image: nothing. */
 void VZPUTIMAGE(VZGRAPH graph, int16_t x, int16_t y, VZIMAGE image, int16_t mode); /* 127 */
-void VZCLEARIMAGE(VZIMAGE image); /* 128 */
+void VZCLEARIMAGE(VZIMAGE image);                                                  /* 128 */
 void VZSCROLLRECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t dx,
-                  int16_t dy); /* 129 */
+                  int16_t dy);                              /* 129 */
 void VZSCROLLWINDOW(VZGRAPH graph, int16_t dx, int16_t dy); /* 130 */
 /* Memory picture to the window (nothing in Foreground mode). */
-void VZDISPATCHTOWINDOW(VZGRAPH graph); /* 131 */
+void VZDISPATCHTOWINDOW(VZGRAPH graph);                                               /* 131 */
 void VZDISPATCHTORECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 132 */
 /* Repaint source to the window. */
-void VZREDRAWTOWINDOW(VZGRAPH graph); /* 133 */
+void VZREDRAWTOWINDOW(VZGRAPH graph);                                               /* 133 */
 void VZREDRAWTORECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2); /* 134 */
 /* 1 start, 2 end, 3 centre (others 1); returns the previous one, 0 for NULL. */
 int16_t VZTEXTJUSTIFIED(VZGRAPH graph, int16_t justification); /* 137 */
@@ -270,13 +269,13 @@ void VZFONT2(VZGRAPH graph, int16_t face, int16_t style, int16_t size,
              int16_t orientation); /* 138 */
 /* Moves and resizes; the window is cleared. 0 if a memory bitmap could not be made. */
 uint16_t VZRESIZE(VZGRAPH graph, int16_t x, int16_t y, int16_t width, int16_t height); /* 139 */
-void VZSHOWGRAPH(VZGRAPH graph); /* 140 */
-void VZHIDEGRAPH(VZGRAPH graph); /* 141 */
+void VZSHOWGRAPH(VZGRAPH graph);                                                       /* 140 */
+void VZHIDEGRAPH(VZGRAPH graph);                                                       /* 141 */
 VZWINDOW VZGETGRAPHHWND(VZGRAPH graph); /* 142: NULL for NULL */
 /* 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam, 6 = 1; others change nothing.
    Returns the previous shape, 0 for NULL. */
-int16_t VZSETMOUSESHAPE(VZGRAPH graph, int16_t shape); /* 143 */
-void VZSETWAITING(VZGRAPH graph, uint16_t waiting); /* 144: hourglass or arrow */
+int16_t VZSETMOUSESHAPE(VZGRAPH graph, int16_t shape);        /* 143 */
+void VZSETWAITING(VZGRAPH graph, uint16_t waiting);           /* 144: hourglass or arrow */
 void VZGETPAINTINFO(VZGRAPH graph, VZPAINTINFO* destination); /* 145 */
 /* destination[0] = x, destination[1] = y of the last mouse message. */
 void VZGETMOUSEPOS(VZGRAPH graph, int16_t* destination); /* 146 */
@@ -290,7 +289,7 @@ void VZSETRANGES(VZGRAPH graph, double x_low, double x_high, double y_low, doubl
 void VZSETRANGES3(VZGRAPH graph, double x_low, double x_high, double y_low, double y_high,
                   double z_low, double z_high); /* 202 */
 /* Requested crossing point of the axes. */
-void VZSETORIGIN(VZGRAPH graph, double x, double y); /* 203 */
+void VZSETORIGIN(VZGRAPH graph, double x, double y);            /* 203 */
 void VZSETORIGIN3(VZGRAPH graph, double x, double y, double z); /* 204 */
 /* Radians; the view becomes spatial when |elevation| > 0.0001. */
 void VZSETVIEWANGLES(VZGRAPH graph, double elevation, double azimuth); /* 205 */
@@ -301,7 +300,8 @@ void VZSETVIEW3D(VZGRAPH graph); /* 207 */
 /* Axis and pip colour, colour of the axis numbers, and the pen colour (at once). */
 void VZSETCOLORS(VZGRAPH graph, VZCOLOR axis, VZCOLOR pip, VZCOLOR number, VZCOLOR pen); /* 208 */
 /* Margins in pixels around the plot area (note the order). */
-void VZSETMARGINS(VZGRAPH graph, int16_t left, int16_t top, int16_t right, int16_t bottom); /* 209 */
+void VZSETMARGINS(VZGRAPH graph, int16_t left, int16_t top, int16_t right,
+                  int16_t bottom); /* 209 */
 /* Numbered graph parameter; unknown indices are ignored. Not range-checked. */
 void VZSETGRAPHPARAM(VZGRAPH graph, int16_t index, int16_t value); /* 210 */
 /* Computes the scale state from the settings. Repaired problems leave 10602, 10603 or
@@ -315,8 +315,8 @@ int16_t VZUSERTOWINDOWY(VZGRAPH graph, double x, double y); /* 218 */
    current graph alone. */
 double VZWINDOWTOUSERX(VZGRAPH graph, int16_t window_x, int16_t window_y); /* 219 */
 double VZWINDOWTOUSERY(VZGRAPH graph, int16_t window_x, int16_t window_y); /* 220 */
-int16_t VZUSERTOWINDOWX3(VZGRAPH graph, double x, double y, double z); /* 221 */
-int16_t VZUSERTOWINDOWY3(VZGRAPH graph, double x, double y, double z); /* 222 */
+int16_t VZUSERTOWINDOWX3(VZGRAPH graph, double x, double y, double z);     /* 221 */
+int16_t VZUSERTOWINDOWY3(VZGRAPH graph, double x, double y, double z);     /* 222 */
 /* As VZWINDOWTOUSERX/Y, stored through result; a NULL graph or result does nothing. */
 void VZWINDOWTOUSERXBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y,
                           double* result); /* 241 */
@@ -331,7 +331,7 @@ void VZSETLABELSETTINGS(VZGRAPH graph, int16_t which, VZLABELSETTINGS* record); 
 /* Graph colour index 1..19; other indices show the debug box and change nothing (the get
    gives 0). */
 void VZSETGRAPHCOLOR(VZGRAPH graph, int16_t index, VZCOLOR color); /* 246 */
-VZCOLOR VZGETGRAPHCOLOR(VZGRAPH graph, int16_t index); /* 247 */
+VZCOLOR VZGETGRAPHCOLOR(VZGRAPH graph, int16_t index);             /* 247 */
 /* Numbered graph parameter; 0 for unknown indices and a NULL graph. */
 int16_t VZGETGRAPHPARAM(VZGRAPH graph, int16_t index); /* 250 */
 /* Axis ends, crossings and view angles of the last VZSETSCALES; NULL does nothing. */
@@ -359,27 +359,27 @@ int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
 void VZCLEARPARALIST(VZGRAPH graph); /* 321 */
 /* Appends parameter name (blanks trimmed, cut to 8 characters) = value: its number 1..12;
    0 for a NULL graph or a full list. */
-int16_t VZADDPARALIST(VZGRAPH graph, const char *name, double value); /* 322 */
+int16_t VZADDPARALIST(VZGRAPH graph, const char* name, double value); /* 322 */
 /* Gives the last parameter spelled exactly as name (trimmed) the value: its number, or 0
    when none matches or the graph is NULL. */
-int16_t VZSETPARAVALUE(VZGRAPH graph, const char *name, double value); /* 323 */
+int16_t VZSETPARAVALUE(VZGRAPH graph, const char* name, double value); /* 323 */
 /* 0 when the list can be used, 10425 when a name repeats or is a built-in name. Leaves the
    last-error state alone. */
 int16_t VZCOMPILEPARALIST(VZGRAPH graph); /* 324 */
 /* Compiles the expression with the graph's parameters (NULL graph: none) as the current
    expression: the error code. */
-int16_t VZCOMPILEEX0(VZGRAPH graph, const char *expression); /* 404 */
+int16_t VZCOMPILEEX0(VZGRAPH graph, const char* expression); /* 404 */
 /* Compiles and evaluates with the graph's parameters into *result (NULL: not stored):
    the error code. A compile error leaves *result alone; an evaluation error stores 0. */
-int16_t VZEVALUATEEX0BYVAR(VZGRAPH graph, const char *expression, double *result); /* 405 */
+int16_t VZEVALUATEEX0BYVAR(VZGRAPH graph, const char* expression, double* result); /* 405 */
 /* The same without parameters, with variables named x_name (= x), y_name, z_name. */
-int16_t VZEVALUATE1BYVAR(const char *expression, const char *x_name, double x,
-                         double *result); /* 406 */
-int16_t VZEVALUATE2BYVAR(const char *expression, const char *x_name, const char *y_name,
-                         double x, double y, double *result); /* 418 */
-int16_t VZEVALUATE3BYVAR(const char *expression, const char *x_name, const char *y_name,
-                         const char *z_name, double x, double y, double z,
-                         double *result); /* 419 */
+int16_t VZEVALUATE1BYVAR(const char* expression, const char* x_name, double x,
+                         double* result); /* 406 */
+int16_t VZEVALUATE2BYVAR(const char* expression, const char* x_name, const char* y_name, double x,
+                         double y, double* result); /* 418 */
+int16_t VZEVALUATE3BYVAR(const char* expression, const char* x_name, const char* y_name,
+                         const char* z_name, double x, double y, double z,
+                         double* result); /* 419 */
 
 /* ---- end parameter lists and expressions ---- */
 
@@ -403,17 +403,16 @@ double FMIN(double ax, double bx, double tol, VZREALFUNC f); /* 408 */
 /* The integral of f from a to b by Romberg's method with n halvings (2^n + 1 calls of f;
    n from 1 to 30: message 6 below, 10 above); b < a negates. Clears the error flag first.
    *error_estimate (NULL: not written) = 2E-10 max |f| at inner points + the last change. */
-double ROMB(double a, double b, int16_t n, VZREALFUNC f, double *error_estimate); /* 409 */
+double ROMB(double a, double b, int16_t n, VZREALFUNC f, double* error_estimate); /* 409 */
 /* The same on an expression in the variable named variable (no parameters): the error code
    (0, a compile code, or 20900 + m; a point where the expression cannot be evaluated gives
    20901). The result (NULL: not stored) is stored whenever the expression compiled. */
-int16_t VZFINDROOTBYVAR(double ax, double bx, double tol, const char *expression,
-                        const char *variable, double *root); /* 401 */
-int16_t VZFINDMINBYVAR(double ax, double bx, double tol, const char *expression,
-                       const char *variable, double *abscissa); /* 402 */
-int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char *expression,
-                         const char *variable, double *integral,
-                         double *error_estimate); /* 403 */
+int16_t VZFINDROOTBYVAR(double ax, double bx, double tol, const char* expression,
+                        const char* variable, double* root); /* 401 */
+int16_t VZFINDMINBYVAR(double ax, double bx, double tol, const char* expression,
+                       const char* variable, double* abscissa); /* 402 */
+int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char* expression,
+                         const char* variable, double* integral, double* error_estimate); /* 403 */
 
 /* One adaptive Runge-Kutta-Fehlberg 4(5) step of n equations from (*t, y[0..n-1]), trying
    *h: derivatives() reads *t and y by its own means and writes y' into dy[0..n-1] (its
@@ -424,9 +423,9 @@ int16_t VZINTEGRATEBYVAR(double a, double b, int16_t n, const char *expression,
    next step. *made = 1 when a step was made. Messages 9, 10, 12, 8, 11 refuse the step;
    message 1 ends it with *t and y at the failed stage (a NULL derivatives function fails
    so). Any other NULL pointer: nothing (with *made = 0 when made is not NULL). */
-void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double *t, double *h,
-         double hmin, VZREALFUNC0 derivatives, double *y, double *dy, int16_t *counter,
-         uint16_t *made); /* 410 */
+void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double* t, double* h,
+         double hmin, VZREALFUNC0 derivatives, double* y, double* dy, int16_t* counter,
+         uint16_t* made); /* 410 */
 
 /* ODE objects: y_i' = f_i(t, y_1..y_n), n from 1 to 8, each f_i an expression in the names
    of the independent variable and the unknowns (spelled exactly; built-in names in any
@@ -435,20 +434,20 @@ void RKF(int16_t n, double absolute_tolerance, double relative_tolerance, double
 
 /* A new object; NULL for an order outside 1..8 (or code 1 when the heap has no room). The
    variable's name is cut to 9 characters; a NULL name reads as empty. */
-VZODE VZNEWODE(int16_t order, const char *variable, double absolute_tolerance,
+VZODE VZNEWODE(int16_t order, const char* variable, double absolute_tolerance,
                double relative_tolerance); /* 411 */
 /* Frees the object and its compiled lines; NULL does nothing. */
 void VZDISPOSEODE(VZODE ode); /* 412 */
 /* Line 1..n: the unknown's name (cut to 9 characters) and its right-hand side (cut to 255);
    NULL texts read as empty. 1 when the line was stored, 0 when it was refused (NULL
    object, line out of range; then nothing changes). */
-int16_t VZSETODELINE(VZODE ode, int16_t line, const char *name,
-                     const char *right_hand_side); /* 413 */
+int16_t VZSETODELINE(VZODE ode, int16_t line, const char* name,
+                     const char* right_hand_side); /* 413 */
 /* Sets value index (see above); any other index, or a NULL object, changes nothing. Keeps
    the compiled lines. */
 void VZSETODEVALUE(VZODE ode, int16_t index, double value); /* 414 */
 /* *value = value index; any other index, a NULL object or NULL value: nothing written. */
-void VZGETODEVALUEBYVAR(VZODE ode, int16_t index, double *value); /* 415 */
+void VZGETODEVALUEBYVAR(VZODE ode, int16_t index, double* value); /* 415 */
 /* Compiles the lines if they changed, then makes one RKF step (counter 5): 0 when a step
    was made, a compile code (10406 for an empty line, 10408 for an unknown name), or 22010
    when no step was made (20912 in the last-error state while hmin is 0, 20901 when a line
@@ -459,7 +458,7 @@ int16_t VZODESOLVE(VZODE ode); /* 416 */
    z_k = sum_j z_j exp(s 2 pi i (j-1)(k-1) / 2^m), s = -1 for a negative direction, else +1;
    unscaled. m from 1 to 58, else message 13 with the data untouched. Does nothing while the
    error flag is set, or for NULL data. */
-void FFT(double *data, int16_t m, double direction); /* 417 */
+void FFT(double* data, int16_t m, double direction); /* 417 */
 /* ---- end numerical methods ---- */
 
 #ifdef __cplusplus

@@ -3,8 +3,7 @@
 
 int fenplot_header_check(void);
 
-int fenplot_header_check(void)
-{
+int fenplot_header_check(void) {
     VZPSTRING text;
     VZPAINTINFO paint;
     text.length = 0;

@@ -10,8 +10,7 @@
 typedef VZGRAPH (*open_graph_fn)(VZWINDOW, int16_t, int16_t, int16_t, int16_t, uint16_t);
 typedef void (*close_graph_fn)(VZGRAPH);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     FwWindow parent;
     int load;
     if (argc < 2) {
@@ -31,8 +30,7 @@ int main(int argc, char** argv)
         }
         *(void**)(&open_graph) = dlsym(library, "VZOPENGRAPH");
         *(void**)(&close_graph) = dlsym(library, "VZCLOSEGRAPH");
-        if (!open_graph || !close_graph)
-            return 1;
+        if (!open_graph || !close_graph) return 1;
         graph = open_graph(parent, 0, 0, 50, 50, 3);
         if (!graph) {
             fprintf(stderr, "reload_check: no graph at load %d\n", load + 1);
