@@ -6,22 +6,6 @@ namespace {
 constexpr Color outline = rgb(200, 0, 0);
 constexpr Color inside = rgb(0, 0, 200);
 
-Color raster_result(RasterMode mode, Color d, Color p) {
-    switch (mode) {
-    case RasterMode::Copy:
-        return p;
-    case RasterMode::NotCopy:
-        return ~p & color_mask;
-    case RasterMode::Mask:
-        return d & p;
-    case RasterMode::Merge:
-        return d | p;
-    case RasterMode::Xor:
-        return d ^ p;
-    }
-    return d;
-}
-
 TEST(Rectangles, LeaveOutRightAndBottomEdges) {
     struct Case {
         Rect bounds;
@@ -255,13 +239,20 @@ TEST(Shapes, FarAndHugeCoordinatesClip) {
 // Copy fills build a row in doubling blocks and copy it down; every width and mode must
 // cover exactly its pixels.
 TEST(Fills, EveryWidthCoversExactlyItsPixels) {
-    for (RasterMode mode : {RasterMode::Copy, RasterMode::NotCopy, RasterMode::Xor}) {
+    // Fill colour (0, 200, 0) over (1, 1, 1).
+    const struct {
+        RasterMode mode;
+        Color expected;
+    } modes[] = {{RasterMode::Copy, rgb(0, 200, 0)},
+                 {RasterMode::NotCopy, rgb(255, 55, 255)},
+                 {RasterMode::Xor, rgb(1, 201, 1)}};
+    for (const auto& [mode, expected] : modes) {
         for (int width = 1; width <= 70; ++width) {
             Surface s(80, 5, rgb(1, 1, 1));
             s.dc->fill_rect({3, 1, 3 + width, 4}, rgb(0, 200, 0), mode);
             EXPECT_EQ(s.marked(rgb(1, 1, 1)).size(), std::size_t(width) * 3) << width;
             EXPECT_EQ(s.marked_bounds(rgb(1, 1, 1)), (Rect{3, 1, 3 + width, 4})) << width;
-            EXPECT_EQ(s.at(3 + width - 1, 3), raster_result(mode, rgb(1, 1, 1), rgb(0, 200, 0)));
+            EXPECT_EQ(s.at(3 + width - 1, 3), expected) << width;
         }
     }
 }
