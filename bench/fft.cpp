@@ -5,6 +5,8 @@
 
 #include "eval/fft.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -60,28 +62,11 @@ void BM_fft_fftw(benchmark::State& state) {
 BENCHMARK(BM_fft_fftw)->Arg(10)->Arg(12)->Arg(16);
 #endif
 
-// Keeps the fastest real time per iteration of each benchmark over its repetitions (the
-// least disturbed by other load) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.run_name.str();
-            double time = run.GetAdjustedRealTime();
-            auto known = times.find(name);
-            if (known == times.end() || time < known->second) times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    fenplot::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* m : {"10", "12", "16"}) {
         auto ours = reporter.times.find(std::string("BM_fft_ours/") + m);

@@ -6,6 +6,8 @@
 
 #include <fenplot.h>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,26 +64,11 @@ void BM_ode_step_gsl(benchmark::State& state) {
 BENCHMARK(BM_ode_step_gsl);
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.run_name.str();
-            double time = run.GetAdjustedRealTime();
-            auto known = times.find(name);
-            if (known == times.end() || time < known->second) times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    fenplot::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ours = reporter.times.find("BM_ode_step_ours");
     auto peer = reporter.times.find("BM_ode_step_gsl");
