@@ -52,11 +52,14 @@ struct Node {
 //   zero checked. RDivS: the accumulator (the dividend) over the saved divisor.
 //   DivZeroPush: the divisor is in the accumulator; 0 raises error 14 and jumps to `index`,
 //   past the dividend; otherwise it is saved.
+//   KDivV: constant over variable (zero checked). SquareV, PushSquareV: a variable's square,
+//   the latter saving the accumulator first. These fuse a load with the node above it.
 // clang-format off
 #define FENPLOT_EXPRESSION_OPS(X)                                                            \
     X(End) X(LoadK) X(LoadV) X(Push) X(PushLoadK) X(PushLoadV) X(Fail) X(Negate) X(AddS)     \
     X(AddK) X(AddV) X(SubS) X(SubK) X(SubV) X(RSubK) X(RSubV) X(MulS) X(MulK) X(MulV)        \
-    X(DivK) X(RDivK) X(RDivV) X(RDivS) X(DivZeroPush) X(Square) X(PowS) X(PowK) X(RPowK)     \
+    X(DivK) X(RDivK) X(RDivV) X(RDivS) X(DivZeroPush) X(KDivV) X(Square) X(SquareV)          \
+    X(PushSquareV) X(PowS) X(PowK) X(RPowK)                                                  \
     X(Exp) X(Log) X(Ln) X(Sqrt) X(Sin) X(Cos) X(Tan) X(Atan) X(Acos) X(Asin) X(Cosh)         \
     X(Sinh) X(Tanh) X(Abs) X(Rnd) X(FnH)
 // clang-format on

@@ -116,20 +116,39 @@ double evaluate_nodes(const CompiledExpression& expression, int& error) {
     return result;
 }
 
-namespace {
-
-// The program loop over variables already read, bounded and known to be within U. Each
-// handler jumps straight to the next one (threaded code), which keeps the processor's
-// branch prediction per instruction rather than through one shared jump.
-double run_program(const Instruction* program, const double* vars, double* stack,
-                   const NumericLimits& limits, int& error) {
+// The program loop. Each handler jumps straight to the next one (threaded code), which
+// keeps the processor's branch prediction per instruction rather than through one shared
+// jump. One function from the variables to the result, as it runs once per point.
+double evaluate_program(const CompiledExpression& expression, int& error) {
+    const NumericLimits& limits = numeric_limits();
+    std::size_t variable_count = expression.variables.size();
+    std::size_t needed = variable_count + std::size_t(expression.stack_depth);
+    double local[32];
+    double* vars = local;
+    if (needed > std::size(local)) [[unlikely]] {
+        if (expression.scratch.size() < needed) expression.scratch.resize(needed);
+        vars = expression.scratch.data();
+    }
+    // Every variable node would read, bound and check its variable; they cannot change
+    // during one evaluation, so read them once. One beyond U (or NaN) raises error 16 at
+    // its first use, which only the node-by-node evaluation places right.
+    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
+    const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(limits.upper);
+    for (std::size_t i = 0; i < variable_count; ++i) {
+        double v = *expression.variables[i];
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
+        if (bits > upper_bits) [[unlikely]]
+            return evaluate_nodes(expression, error);
+        vars[i] = bits < lower_bits ? 0.0 : v;
+    }
+    double* stack = vars + variable_count;
+    const Instruction* program = expression.program.data();
     static constexpr void* handlers[] = {
 #define FENPLOT_OP_LABEL(name) &&op_##name,
         FENPLOT_EXPRESSION_OPS(FENPLOT_OP_LABEL)
 #undef FENPLOT_OP_LABEL
     };
-    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
-    const std::uint64_t span = std::bit_cast<std::uint64_t>(limits.upper) - lower_bits;
+    const std::uint64_t span = upper_bits - lower_bits;
     auto bounded = [&](double v) {
         if (math::within_bounds(v, lower_bits, span)) [[likely]]
             return v;
@@ -231,8 +250,23 @@ op_DivZeroPush:
     }
     *sp++ = acc;
     FENPLOT_NEXT();
+op_KDivV:
+    if (vars[ip->index] == 0) {
+        math::raise(error, ExpressionError::DivisionByZero);
+        acc = 0;
+    } else {
+        acc = bounded(ip->k / vars[ip->index]);
+    }
+    FENPLOT_NEXT();
 op_Square:
     acc = bounded(acc * acc);
+    FENPLOT_NEXT();
+op_SquareV:
+    acc = bounded(vars[ip->index] * vars[ip->index]);
+    FENPLOT_NEXT();
+op_PushSquareV:
+    *sp++ = acc;
+    acc = bounded(vars[ip->index] * vars[ip->index]);
     FENPLOT_NEXT();
 op_PowS : {
     double base = *--sp;
@@ -294,33 +328,6 @@ op_FnH:
     acc = apply(FunctionCode::FnH, acc);
     FENPLOT_NEXT();
 #undef FENPLOT_NEXT
-}
-
-} // namespace
-
-double evaluate_program(const CompiledExpression& expression, int& error) {
-    const NumericLimits& limits = numeric_limits();
-    std::size_t variable_count = expression.variables.size();
-    std::size_t needed = variable_count + std::size_t(expression.stack_depth);
-    double local[32];
-    double* room = local;
-    if (needed > std::size(local)) {
-        if (expression.scratch.size() < needed) expression.scratch.resize(needed);
-        room = expression.scratch.data();
-    }
-    // Every variable node would read, bound and check its variable; they cannot change
-    // during one evaluation, so read them once. One beyond U (or NaN) raises error 16 at
-    // its first use, which only the node-by-node evaluation places right.
-    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
-    const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(limits.upper);
-    for (std::size_t i = 0; i < variable_count; ++i) {
-        double v = *expression.variables[i];
-        std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
-        if (bits > upper_bits) [[unlikely]]
-            return evaluate_nodes(expression, error);
-        room[i] = bits < lower_bits ? 0.0 : v;
-    }
-    return run_program(expression.program.data(), room, room + variable_count, limits, error);
 }
 
 double EvaluateExpression(const CompiledExpression* expression) {

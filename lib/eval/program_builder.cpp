@@ -156,6 +156,7 @@ private:
         case Op::Push:
         case Op::PushLoadK:
         case Op::PushLoadV:
+        case Op::PushSquareV:
         case Op::DivZeroPush:
             m_max_depth = std::max(m_max_depth, ++m_depth);
             break;
@@ -165,6 +166,21 @@ private:
         case Op::PowS:
         case Op::RDivS:
             --m_depth;
+            break;
+        case Op::RDivK:
+        case Op::Square:
+            // A variable's load and the node above it become one instruction (no jump
+            // lands between them, as below).
+            if (!program.empty() && program.back().op == Op::LoadV) {
+                program.back().op = instruction.op == Op::Square ? Op::SquareV : Op::KDivV;
+                program.back().k = instruction.k;
+                return;
+            }
+            if (instruction.op == Op::Square && !program.empty() &&
+                program.back().op == Op::PushLoadV) {
+                program.back().op = Op::PushSquareV;
+                return;
+            }
             break;
         case Op::LoadK:
         case Op::LoadV:

@@ -71,6 +71,8 @@ TEST_F(ExpressionTest, ProgramMatchesNodeByNodeEvaluation) {
         "sqrt(-1)*x + 1/y",
         "(x+y+z)*(x-y-z)/(x*y*z)",
         "x^2 - 2*x*y + y^2",
+        "y^2 + x^2 + 2/z", // loads fused with the node above them
+        "2/y - 3/x^2 + (x/y)^2",
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double points[][3] = {
