@@ -43,10 +43,10 @@ FT_Library freetype() {
 }
 
 // How the bytes of a text reach the font's character codes.
-enum class CodeMap : std::uint8_t { Windows1252, SymbolBuiltin, SymbolPrivateUse, SymbolUnicode };
+enum class CodeMap : std::uint8_t { CodePage1252, SymbolBuiltin, SymbolPrivateUse, SymbolUnicode };
 
-// Windows-1252 0x80..0x9F; the rest of the byte range is Latin-1.
-constexpr std::uint16_t windows_1252_high[32] = {
+// Code page 1252 at 0x80..0x9F; the rest of the byte range is Latin-1.
+constexpr std::uint16_t code_page_1252_high[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -150,7 +150,7 @@ std::int32_t round_to_int(double value) {
 
 struct FontFace::Impl {
     FT_Face face = nullptr;
-    CodeMap code_map = CodeMap::Windows1252;
+    CodeMap code_map = CodeMap::CodePage1252;
     bool embolden = false; // bold asked for, face not bold: thicken the outlines
     bool slant = false;    // italic asked for, face upright: slant the outlines
     std::int32_t em = 0;
@@ -168,8 +168,8 @@ FontFace::~FontFace() {
 
 static unsigned long code_for(CodeMap map, std::uint8_t character) {
     switch (map) {
-    case CodeMap::Windows1252:
-        if (character >= 0x80 && character < 0xA0) return windows_1252_high[character - 0x80];
+    case CodeMap::CodePage1252:
+        if (character >= 0x80 && character < 0xA0) return code_page_1252_high[character - 0x80];
         return character;
     case CodeMap::SymbolBuiltin:
         return character;
@@ -268,7 +268,7 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
 
     // Symbol fonts come with one of several character maps; take the first that gives a
     // glyph for "a" (alpha in the symbol character set).
-    impl->code_map = CodeMap::Windows1252;
+    impl->code_map = CodeMap::CodePage1252;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (symbol) {
         struct Option {
@@ -285,7 +285,7 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
             impl->code_map = option.map;
             break;
         }
-        if (impl->code_map == CodeMap::Windows1252) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        if (impl->code_map == CodeMap::CodePage1252) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     }
 
     // Ascent and descent at an em size: at least the typographic ones, rounded up, and

@@ -13,6 +13,18 @@ namespace {
 
 using CApiTest = WindowTest;
 
+// The C header's message numbers are the window manager's.
+static_assert(FENWIN_WM_CREATE == WM_CREATE && FENWIN_WM_DESTROY == WM_DESTROY &&
+              FENWIN_WM_SIZE == WM_SIZE && FENWIN_WM_PAINT == WM_PAINT &&
+              FENWIN_WM_CLOSE == WM_CLOSE && FENWIN_WM_COMMAND == WM_COMMAND &&
+              FENWIN_WM_USER == WM_USER);
+static_assert(FENWIN_WM_MOUSEMOVE == WM_MOUSEMOVE && FENWIN_WM_LBUTTONDOWN == WM_LBUTTONDOWN &&
+              FENWIN_WM_LBUTTONUP == WM_LBUTTONUP && FENWIN_WM_LBUTTONDBLCLK == WM_LBUTTONDBLCLK &&
+              FENWIN_WM_RBUTTONDOWN == WM_RBUTTONDOWN && FENWIN_WM_RBUTTONUP == WM_RBUTTONUP &&
+              FENWIN_WM_RBUTTONDBLCLK == WM_RBUTTONDBLCLK &&
+              FENWIN_WM_MBUTTONDOWN == WM_MBUTTONDOWN && FENWIN_WM_MBUTTONUP == WM_MBUTTONUP &&
+              FENWIN_WM_MBUTTONDBLCLK == WM_MBUTTONDBLCLK);
+
 std::vector<std::uint32_t> c_messages;
 FwWindow c_window_seen = nullptr;
 

@@ -42,6 +42,13 @@ extern "C" {
 #define FENWIN_WM_MOUSEMOVE 512u
 #define FENWIN_WM_LBUTTONDOWN 513u
 #define FENWIN_WM_LBUTTONUP 514u
+#define FENWIN_WM_LBUTTONDBLCLK 515u
+#define FENWIN_WM_RBUTTONDOWN 516u
+#define FENWIN_WM_RBUTTONUP 517u
+#define FENWIN_WM_RBUTTONDBLCLK 518u
+#define FENWIN_WM_MBUTTONDOWN 519u
+#define FENWIN_WM_MBUTTONUP 520u
+#define FENWIN_WM_MBUTTONDBLCLK 521u
 #define FENWIN_WM_USER 1024u
 
 typedef intptr_t (*fenwin_procedure)(FwWindow window, uint32_t message, uintptr_t wparam,

@@ -2,7 +2,8 @@
 
 // Fonts: a logical font (what a caller asks for) is matched to an installed font through
 // fontconfig and drawn with FreeType at 96 pixels per logical inch. Characters are bytes:
-// in the ANSI character set they are Windows-1252, in the symbol character set they are the
+// in the ANSI character set they are code page 1252 (Latin-1 with printable characters
+// at 0x80..0x9F), in the symbol character set they are the
 // symbol encoding (Latin letters give Greek ones).
 //
 // Face names and the fonts they find: "Times-Roman" a Times-metric serif, "Helvetica" a

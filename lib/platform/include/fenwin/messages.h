@@ -1,14 +1,15 @@
 #pragma once
 
-// Message numbers, parameters and the flags that travel with them. The numbers are those
-// programs of the original window system know, so code that forwards a mouse message as
+// Message numbers, parameters and the flags that travel with them. The numbers are fixed
+// (programs store and forward them as numbers), so code that forwards a mouse message as
 // its number + 1024 keeps working.
 //
+// clang-format off
 //   message             number  first parameter (WParam)      second parameter (LParam)
 //   WM_CREATE                1  0                             CreateStruct*
 //   WM_DESTROY               2  0                             0
-//   WM_MOVE                  3  0                             client origin in the parent: x low, y
-//   high WM_SIZE                  5  SIZE_RESTORED/MINIMIZED/MAX.  client width low, height high
+//   WM_MOVE                  3  0                             client origin in parent: x low, y high
+//   WM_SIZE                  5  SIZE_RESTORED/MINIMIZED/MAX.  client width low, height high
 //   WM_ACTIVATE              6  1 active, 0 inactive          0
 //   WM_SETFOCUS              7  window losing the focus       0
 //   WM_KILLFOCUS             8  window getting the focus      0
@@ -28,6 +29,7 @@
 //   WM_INITMENUPOPUP       279  FwMenu (as an integer)        position of the pop-up
 //   WM_MOUSEMOVE .. WM_MBUTTONDBLCLK 512..521  MK_ key flags   client x low, y high (signed 16)
 //   WM_USER               1024  first private message number
+// clang-format on
 
 #include <cstdint>
 
