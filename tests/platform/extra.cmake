@@ -21,3 +21,10 @@ if(TARGET embed_window)
     set_tests_properties(examples.embed_window PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless"
                          PASS_REGULAR_EXPRESSION "click at 100, 80 on the headless backend.*wrote .*embed_window.png")
 endif()
+
+# The raster test picture (every pen style and raster mode, shapes, transfers, text in every
+# face, style and orientation) draws and saves without a window.
+if(TARGET fenwin_picture)
+    add_test(NAME examples.fenwin_picture
+             COMMAND fenwin_picture ${CMAKE_BINARY_DIR}/fenwin_picture.png)
+endif()
