@@ -401,7 +401,8 @@ double ZEROIN(double ax, double bx, double tol, VZREALFUNC f); /* 407 */
    2 (1.1E-8 |x| + tol / 3). Returns 0 at once while the error flag is set. */
 double FMIN(double ax, double bx, double tol, VZREALFUNC f); /* 408 */
 /* The integral of f from a to b by Romberg's method with n halvings (2^n + 1 calls of f;
-   n from 1 to 30: message 6 below, 10 above); b < a negates. Clears the error flag first.
+   n from 1 to 30: message 6 below, 10 above; an end or b - a not finite: message 3, no call
+   of f); b < a negates. Clears the error flag first.
    *error_estimate (NULL: not written) = 2E-10 max |f| at inner points + the last change. */
 double ROMB(double a, double b, int16_t n, VZREALFUNC f, double* error_estimate); /* 409 */
 /* The same on an expression in the variable named variable (no parameters): the error code

@@ -42,6 +42,10 @@ double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* erro
     if (n <= 0) return fail(NumericsMessage::HalveOnce);
     // More halvings would take 2^31 calls of f and more.
     if (n > romberg_max_halvings) return fail(NumericsMessage::OrderTooLarge);
+    // An infinite or NaN interval has no trapezoidal sums; without this the result is NaN
+    // with nothing recorded.
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(b - a))
+        return fail(NumericsMessage::BadInterval);
 
     if (error_estimate) *error_estimate = 0;
     double largest = 0;

@@ -16,8 +16,9 @@ constexpr int romberg_max_halvings = 30;
 // from b to a and negates the result. *error_estimate (when not null) receives
 // 2E-10 * max |f| at the inner points + |change of the result in the last extrapolation|.
 // Clears the library's error flag first. Failures are recorded as numerics messages,
-// with result 0: 6 for n < 1 and 10 for n > 30 (the estimate is not written), 7 when the
-// table does not fit the heap, 1 for a failed call of f.
+// with result 0: 6 for n < 1, 10 for n > 30 and 3 for an end or a width that is not
+// finite (the estimate is not written, f is not called), 7 when the table does not fit
+// the heap, 1 for a failed call of f.
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate);
 
 } // namespace fenplot::eval

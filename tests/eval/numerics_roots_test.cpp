@@ -234,6 +234,18 @@ TEST_F(NumericsTest, FminFindsTheMinimumWithinTolerance) {
     }
 }
 
+TEST_F(NumericsTest, FminStepOfZeroMovesOn) {
+    // The parabola through three points of (x - 1)^2 hits the minimum exactly, after which
+    // the steps are 0; each must still move by the smallest step to a new point. With a
+    // step of 0 the search re-evaluates x and gives up half the interval unseen, taking
+    // 14 calls where 6 do.
+    core::ClearError();
+    g_calls = 0;
+    EXPECT_EQ(find_minimum(0, 2, 1e-6, shifted_square), 1);
+    EXPECT_FALSE(core::error_flag());
+    EXPECT_EQ(g_calls, 6);
+}
+
 TEST_F(NumericsTest, FminFailures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Interval {
@@ -326,6 +338,19 @@ TEST_F(NumericsTest, RombergFailures) {
         EXPECT_EQ(romberg(0, 3, n, square, &estimate), 0);
         EXPECT_EQ(core::error_code(), 20910);
         EXPECT_EQ(core::error_text(), "Order must be <= 30");
+    }
+    // Ends the trapezoidal sums cannot take: the interval's message, and f is never called.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double ends[][2] = {{0, inf}, {-inf, 0}, {-inf, inf},
+                              {nan, 1}, {0, nan},  {-1e308, 1e308}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(::testing::Message() << end[0] << " " << end[1]);
+        core::ClearError();
+        estimate = 42;
+        EXPECT_EQ(romberg(end[0], end[1], 4, square, &estimate), 0);
+        EXPECT_EQ(core::error_code(), 20903);
+        EXPECT_EQ(estimate, 42);
     }
     EXPECT_EQ(g_calls, 0);
 
