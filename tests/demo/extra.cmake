@@ -1,5 +1,5 @@
 # The demonstration program's tests: test_demo links the program's own objects (with the
-# static library in place of the shared one), and two scripts drive the fenshow binary.
+# static library in place of the shared one), and a script drives the fenshow binary.
 if(TARGET test_demo AND TARGET fenshow_objects)
     target_sources(test_demo PRIVATE $<TARGET_OBJECTS:fenshow_objects>)
     target_include_directories(test_demo PRIVATE ${CMAKE_SOURCE_DIR}/demo)
