@@ -172,5 +172,39 @@ TEST_F(Primitives, CoordinatesAnywhereInTheSixteenBitRange) {
     VZCLOSEGRAPH(graph);
 }
 
+TEST_F(Primitives, FarEndsDoNotWrapAround) {
+    VZGRAPH graph = open(40, 40, 2);
+    ASSERT_NE(graph, nullptr);
+    const int16_t lo = -32768, hi = 32767;
+    // Both corners of the visible part must be coloured, besides the exact count.
+    struct Case {
+        const char* name;
+        void (*draw)(VZGRAPH);
+        int pixels;
+        int first_x, first_y, last_x, last_y;
+    } cases[] = {
+        {"fill up to the top end", [](VZGRAPH g) { VZGPFILL(g, 10, 10, hi, hi, red, 1); }, 900, 10,
+         10, 39, 39},
+        {"filled rectangle up to the top end", [](VZGRAPH g) { VZGPRECTANGLE(g, 5, 5, hi, hi, 1); },
+         1225, 5, 5, 39, 39},
+        {"outline from the bottom end", [](VZGRAPH g) { VZGPRECTANGLE(g, lo, lo, 9, 9, 0); }, 19, 9,
+         0, 0, 9},
+        {"row from end to end", [](VZGRAPH g) { VZGPLINE(g, lo, 5, hi, 5); }, 40, 0, 5, 39, 5},
+        {"diagonal from corner to corner", [](VZGRAPH g) { VZGPLINE(g, lo, lo, hi, hi); }, 40, 0, 0,
+         39, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VZCLEARWINDOW(graph);
+        VZPEN(graph, red, 1, 1);
+        c.draw(graph);
+        EXPECT_EQ(count_shown(graph, red, 40, 40), c.pixels);
+        EXPECT_EQ(shown(graph, c.first_x, c.first_y), red);
+        EXPECT_EQ(shown(graph, c.last_x, c.last_y), red);
+        EXPECT_EQ(count_held(graph, 1, red, 40, 40), c.pixels) << "window and bitmap agree";
+    }
+    VZCLOSEGRAPH(graph);
+}
+
 } // namespace
 } // namespace fenplot::testing
