@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace fenplot::grap {
 namespace {
@@ -82,6 +83,45 @@ TEST_F(ProjectionTest, RoundTripThroughTheWindow) {
             const double wx = ProjectX2(x, y), wy = ProjectY2(x, y);
             EXPECT_NEAR(window_to_user_x(g, wx, wy), x, 1e-9);
             EXPECT_NEAR(window_to_user_y(g, wx, wy), y, 1e-9);
+        }
+    }
+}
+
+TEST_F(ProjectionTest, SpaceViewRoundTripOnTheCrossingPlane) {
+    const struct {
+        double elevation, azimuth;
+        double x_low, x_high, y_low, y_high;
+        int scale_type;
+    } views[] = {
+        {1.0471975511965979, -1.3089969389957472, -10, 10, -10, 10, 0}, // the default view
+        {0.5, 2.2, 0, 100, -1, 1, 0}, // azimuth with cos b < 0, unequal scales
+        {1.0471975511965979, -1.3089969389957472, -10, 10, -10, 10, 5}, // linear all the same
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message()
+                     << v.elevation << ", " << v.azimuth << " type " << v.scale_type);
+        g.space_view = true;
+        g.elevation = v.elevation;
+        g.azimuth = v.azimuth;
+        g.low[axis_x] = v.x_low;
+        g.high[axis_x] = v.x_high;
+        g.low[axis_y] = v.y_low;
+        g.high[axis_y] = v.y_high;
+        g.scale_type = std::int16_t(v.scale_type);
+        ASSERT_TRUE(set_scales(graph));
+        const double z0 = s.crossing[axis_z];
+        for (auto [fx, fy] : {std::pair{0.1, 0.9}, {0.5, 0.5}, {0.8, 0.2}, {0.0, 0.0}}) {
+            const double x = v.x_low + fx * (v.x_high - v.x_low);
+            const double y = v.y_low + fy * (v.y_high - v.y_low);
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const double wx = ProjectX(x, y, z0), wy = ProjectY(x, y, z0);
+            EXPECT_NEAR(window_to_user_x(g, wx, wy), x, 1e-9 * (v.x_high - v.x_low));
+            EXPECT_NEAR(window_to_user_y(g, wx, wy), y, 1e-9 * (v.y_high - v.y_low));
+            // From the pixel back to a user point that lies on that pixel.
+            const int X = to_window_coordinate(wx), Y = to_window_coordinate(wy);
+            const double ux = window_to_user_x(g, X, Y), uy = window_to_user_y(g, X, Y);
+            EXPECT_NEAR(ProjectX(ux, uy, z0), X, 1e-6);
+            EXPECT_NEAR(ProjectY(ux, uy, z0), Y, 1e-6);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -280,6 +281,69 @@ TEST_F(SetScalesTest, WorkingLowEndOfALogarithmicAxis) {
     ASSERT_TRUE(set_scales(graph));
     EXPECT_DOUBLE_EQ(s.high_end[axis_y], 10);
     EXPECT_DOUBLE_EQ(s.low_end[axis_y], 0.1);
+}
+
+TEST_F(SetScalesTest, LogarithmicPlaneViewPositions) {
+    // Logarithmic axes 1..1000 (origin 10), the linear axis 2..12 (origin 7), ends not rounded.
+    // Plot area 32..368 x 24..276: W = 336, H = 252, centre (200, 150). Equal-scale mode 4
+    // makes sx and sy equal (the smaller) when |sx - sy| / (sx + sy) < 0.2.
+    constexpr double ln10 = std::numbers::ln10;
+    const struct {
+        int type;
+        double x_pixels, y_pixels; // per decade on a logarithmic axis, per unit on a linear one
+    } cases[] = {
+        {1, 33.6, 84},          // 336 / 10 and 252 / 3: apart
+        {2, 33.6, 33.6 * ln10}, // sy = 252 / ln 1000 = 36.48 is close to 33.6: both 33.6
+        {3, 112, 25.2},         // 336 / 3 and 252 / 10
+        {4, 112, 25.2},         // sx = 336 / ln 1000 = 48.64 per unit of ln: 112 per decade
+        {5, 84, 84},            // 112 and 84 made equal
+        {6, 84, 84},            // 48.64 and 36.48 made equal: 36.48 per unit of ln
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale type " << c.type);
+        const bool x_log = c.type >= 3, y_log = c.type != 3 && c.type != 4;
+        g.scale_type = std::int16_t(c.type);
+        g.rounded_ends = false;
+        g.low[axis_x] = x_log ? 1 : 2;
+        g.high[axis_x] = x_log ? 1000 : 12;
+        g.origin[axis_x] = x_log ? 10 : 7;
+        g.low[axis_y] = y_log ? 1 : 2;
+        g.high[axis_y] = y_log ? 1000 : 12;
+        g.origin[axis_y] = y_log ? 10 : 7;
+        ASSERT_TRUE(set_scales(graph));
+        EXPECT_FALSE(g.linear);
+        const double x0 = g.origin[axis_x], y0 = g.origin[axis_y];
+        const auto X = [&](double x) { return ProjectX2(x, y0); };
+        const auto Y = [&](double y) { return ProjectY2(x0, y); };
+
+        // 10^i lies i decade widths past 1, a linear u lies u - 2 unit widths past 2.
+        // Window y grows downwards.
+        const double decades[] = {1, 10, 100, 1000};
+        const double linear_steps[] = {2, 4.5, 7, 12};
+        for (int i = 0; i < 4; ++i) {
+            const double ux = x_log ? decades[i] : linear_steps[i];
+            const double uy = y_log ? decades[i] : linear_steps[i];
+            const double widths_x = x_log ? i : linear_steps[i] - 2;
+            const double widths_y = y_log ? i : linear_steps[i] - 2;
+            EXPECT_NEAR(X(ux) - X(g.low[axis_x]), widths_x * c.x_pixels, 1e-9);
+            EXPECT_NEAR(Y(g.low[axis_y]) - Y(uy), widths_y * c.y_pixels, 1e-9);
+        }
+        // Moving along one axis leaves the other window coordinate alone.
+        EXPECT_NEAR(ProjectY2(g.low[axis_x], y0), ProjectY2(g.high[axis_x], y0), 1e-9);
+        EXPECT_NEAR(ProjectX2(x0, g.low[axis_y]), ProjectX2(x0, g.high[axis_y]), 1e-9);
+
+        // The axes are centred in the plot area up to the snap, which moves the crossing to
+        // 0.4 pixel past a whole pixel (less than 0.6 pixel).
+        const double left = X(g.low[axis_x]), right = X(g.high[axis_x]);
+        const double bottom = Y(g.low[axis_y]), top = Y(g.high[axis_y]);
+        EXPECT_NEAR(right - left, c.x_pixels * (x_log ? 3 : 10), 1e-9);
+        EXPECT_NEAR(bottom - top, c.y_pixels * (y_log ? 3 : 10), 1e-9);
+        EXPECT_NEAR((left + right) / 2, 200, 0.6);
+        EXPECT_NEAR((top + bottom) / 2, 150, 0.6);
+        const double Xo = X(x0), Yo = Y(y0);
+        EXPECT_NEAR(Xo - std::trunc(Xo), 0.4, 1e-9);
+        EXPECT_NEAR(Yo - std::trunc(Yo), 0.4, 1e-9);
+    }
 }
 
 TEST_F(SetScalesTest, UnknownScaleTypeIsReported) {
