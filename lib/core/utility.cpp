@@ -1,5 +1,7 @@
 #include "core/utility.h"
 
+#include "core/arc_sine.h"
+
 #include <fenwin/system.h>
 
 #include <cfloat>
@@ -17,7 +19,7 @@ namespace {
 // Below this distance from an integer a real counts as that integer, and beyond this
 // magnitude an argument of the inverse functions counts as +-1 (1 - 1.2e-16).
 constexpr double integer_tolerance = 1.2e-16;
-constexpr long double unit_limit = 0.99999999999999988L;
+constexpr long double unit_limit = arc_sine_unit_limit;
 
 constexpr long double pi_l = std::numbers::pi_v<long double>;
 
@@ -103,13 +105,7 @@ double arc_cosine(double x) {
 }
 
 double arc_sine(double x) {
-    if (std::isnan(x)) return 0.0;
-    long double v = x;
-    if (std::fabs(v) > unit_limit) return sign_of(x) * (std::numbers::pi / 2);
-    long double root = std::sqrt(1.0L - v * v);
-    if (v > 0.5L) return capped(pi_l / 2 - std::atan(root / v));
-    if (v > -0.5L) return capped(std::atan(v / root));
-    return capped(-pi_l / 2 - std::atan(root / v));
+    return arc_sine_of(x);
 }
 
 char* make_pchar(PString& text) {

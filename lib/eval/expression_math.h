@@ -5,6 +5,7 @@
 // only the first error of an evaluation is kept (`error` < 0 means none yet). Every value
 // leaves a node through bounded(): beyond U (or NaN) is error 16, below the lower bound 0.
 
+#include "core/arc_sine.h"
 #include "eval/compiler.h"
 #include "eval/expression_unit.h"
 
@@ -49,15 +50,6 @@ inline bool exp_extended(long double v, const NumericLimits& limits, long double
     if (std::fabs(v) > limits.exponent) return v <= 0;
     e = std::exp(v);
     return true;
-}
-
-// Arc sine by arc tangents; arguments beyond +-1 count as +-1.
-inline double arc_sine(double x) {
-    constexpr double t = 0.99999999999999988;
-    if (std::fabs(x) > t) return x > 0 ? half_pi : -half_pi;
-    if (x > 0.5) return half_pi - std::atan(std::sqrt(1 - x * x) / x);
-    if (x > -0.5) return std::atan(x / std::sqrt(1 - x * x));
-    return -half_pi - std::atan(std::sqrt(1 - x * x) / x);
 }
 
 // a^b.
@@ -144,9 +136,9 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
     case FunctionCode::Atan:
         return std::atan(v);
     case FunctionCode::Acos:
-        return half_pi - arc_sine(v);
+        return half_pi - core::arc_sine_of(v);
     case FunctionCode::Asin:
-        return arc_sine(v);
+        return core::arc_sine_of(v);
     case FunctionCode::Cosh: {
         long double e;
         if (!exp_extended(std::fabs((long double)v), limits, e)) break;

@@ -3,6 +3,8 @@
 
 #include "expr_fixture.h"
 
+#include "core/utility.h"
+
 #include <fenwin/heap.h>
 
 #include <cmath>
@@ -187,6 +189,24 @@ TEST_F(ExpressionTest, VariablesBeyondTheBoundsRaiseAtTheirNode) {
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.value, 0);
     }
+}
+
+TEST_F(ExpressionTest, InverseSineIsTheLibrarysArcSine) {
+    // asin and acos give the bits of ARCSIN, also next to +-1 where a double-precision form
+    // loses digits and a rounded limit lets 1 - 2^-53 through.
+    const double below_one = 1 - 0x1p-53;
+    for (double x : {below_one, -below_one, 0.9999999, -0.9999999, 0.7, -0.6, 0.51, 0.3, 2.0}) {
+        SCOPED_TRACE(x);
+        Outcome sine = run("asin(x)", x);
+        Outcome cosine = run("acos(x)", x);
+        EXPECT_EQ(sine.code, 0);
+        EXPECT_EQ(cosine.code, 0);
+        EXPECT_TRUE(same_bits(sine.value, core::arc_sine(x))) << sine.value;
+        EXPECT_TRUE(same_bits(cosine.value, 1.5707963267948966 - core::arc_sine(x)))
+            << cosine.value;
+    }
+    EXPECT_EQ(run("asin(x)", below_one).value, 1.5707963267948966);
+    EXPECT_EQ(run("acos(x)", below_one).value, 0);
 }
 
 TEST_F(ExpressionTest, NumericLimits) {
