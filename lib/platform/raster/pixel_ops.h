@@ -29,19 +29,6 @@ inline std::uint32_t apply(RasterMode mode, std::uint32_t d, Color p) {
     return d;
 }
 
-// Stores one 32-bit value `count` times: a short run by hand, then the run copies itself
-// forward in doubling blocks with memcpy, which the C library does at memset speed (the
-// compiler turns a plain store loop, and even wmemset, into slower code).
-inline void fill_words(std::uint32_t* span, std::int32_t count, std::uint32_t value) {
-    const std::int32_t head = std::min<std::int32_t>(count, 16);
-    for (std::int32_t i = 0; i < head; ++i) span[i] = value;
-    for (std::int32_t done = head; done < count;) {
-        const std::int32_t block = std::min(done, count - done);
-        std::memcpy(span + done, span, std::size_t(block) * 4);
-        done += block;
-    }
-}
-
 inline void fill_span(std::uint32_t* span, std::int32_t count, Color p, RasterMode mode) {
     switch (mode) {
     case RasterMode::Copy:
