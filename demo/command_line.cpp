@@ -115,8 +115,8 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
     }
 
     if ((size_given || style_given || out_given) && line.mode != RunMode::Render) {
-        // The gallery renders at the default size and style; silently ignoring an option
-        // would leave the user wondering why it had no effect.
+        // The gallery takes a size but renders in the default style into its own files;
+        // silently ignoring an option would leave the user wondering why it had no effect.
         if (!(line.mode == RunMode::Gallery && !out_given && !style_given))
             return fail("--size, --style and --out go with --render");
     }
@@ -131,7 +131,8 @@ std::string usage_text() {
            "                               run menu commands headless, save the graph as PNG;\n"
            "                               --size is the main window (default 600x400),\n"
            "                               --style a colour style 0-3 chosen first\n"
-           "       fenshow --gallery DIR   render every menu command into DIR, with index.html\n"
+           "       fenshow --gallery DIR [--size WxH]\n"
+           "                               render every menu command into DIR, with index.html\n"
            "       fenshow --list          print the menu with its command numbers\n";
 }
 
