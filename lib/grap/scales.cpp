@@ -199,7 +199,9 @@ Ends SetEnds(double o, double a, double b, double p, bool logarithmic, bool forc
             changed = true;
         }
         if (lo <= 0) {
-            lo = std::min(c, b / 100);
+            // Not above the data's own low value either: a range of more than two decades
+            // (1..1000) would otherwise lose its lowest decades below the axis.
+            lo = std::min({c, b / 100, a});
             changed = true;
         }
         if (changed) p = (hi - lo) / std::max(1.0, round_half_even((hi - lo) / p));

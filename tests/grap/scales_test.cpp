@@ -67,6 +67,8 @@ TEST(SetEnds, CrossingAndEnds) {
         {3, 1, 9, 2, false, true, 0, 0, 10, 2},             // forced to the low end's multiple
         {0, -9.5, 10, 2, false, true, -10, -10, 10, 2},     // forced, negative low stays inside
         {0, 1, 100, 20, true, false, 1, 1, 100, 99.0 / 5},  // logarithmic: ends above zero
+        {10, 1, 1000, 200, true, false, 10, 1, 1000, 999.0 / 5}, // three decades all kept
+        {0, 0.1, 1, 0.2, true, false, 0.01, 0.01, 1, 0.99 / 5},  // two decades below the top
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " origin " << c.origin);
