@@ -271,7 +271,11 @@ bool ModifyMenu(FwMenu handle, unsigned item, unsigned flags, std::uintptr_t id_
     if (!f.menu) return false;
     MenuItem fresh;
     if (!make_item(fresh, flags, id_or_popup, text)) return false;
+    // The menu owned the pop-up it replaces; nothing else refers to it.
+    FwMenu replaced = f.menu->items[f.position].popup;
+    bool kept = replaced && replaced == fresh.popup;
     f.menu->items[f.position] = std::move(fresh);
+    if (replaced && !kept) DestroyMenu(replaced);
     return true;
 }
 

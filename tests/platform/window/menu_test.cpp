@@ -81,8 +81,15 @@ TEST_F(MenuTest, EditingMenus) {
     ASSERT_TRUE(AppendMenu(bar, MF_POPUP, reinterpret_cast<std::uintptr_t>(popup), "&File"));
     EXPECT_EQ(GetSubMenu(bar, 0), popup);
     EXPECT_FALSE(AppendMenu(bar, MF_POPUP, 12345, "bad pop-up"));
-    DestroyMenu(bar);
+    // Replacing a pop-up item keeps the pop-up when the new item opens it, and destroys it
+    // when the item becomes a command.
+    ASSERT_TRUE(ModifyMenu(bar, 0, MF_BYPOSITION | MF_POPUP,
+                           reinterpret_cast<std::uintptr_t>(popup), "&Files"));
+    EXPECT_EQ(GetSubMenu(bar, 0), popup);
+    ASSERT_TRUE(ModifyMenu(bar, 0, MF_BYPOSITION, 21, "&Quit"));
     EXPECT_FALSE(IsMenu(popup));
+    EXPECT_EQ(GetMenuItemID(bar, 0), 21);
+    DestroyMenu(bar);
 }
 
 TEST_F(MenuTest, MenuResourcesAreFoundWithoutRegardToCase) {

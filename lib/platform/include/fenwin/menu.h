@@ -82,6 +82,7 @@ bool AppendMenu(FwMenu menu, unsigned flags, std::uintptr_t id_or_popup, std::st
 // Inserts before the item given (by command or position); a position past the end appends.
 bool InsertMenu(FwMenu menu, unsigned item, unsigned flags, std::uintptr_t id_or_popup,
                 std::string_view text);
+// Replaces the item; a pop-up it had is destroyed unless the new item opens the same one.
 bool ModifyMenu(FwMenu menu, unsigned item, unsigned flags, std::uintptr_t id_or_popup,
                 std::string_view text);
 // Removes the item; a pop-up under it is destroyed by DeleteMenu, kept by RemoveMenu.
