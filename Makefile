@@ -29,14 +29,14 @@ test-asan: bootstrap
 bench: bootstrap
 	@cmake --preset bench >/dev/null
 	@$(CMAKE_BUILD) build-bench -j $(JOBS)
-	@for b in build-bench/bin/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
+	@for b in build-bench/bin/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
 
 # Runs the fuzz targets for FUZZ_SECONDS each (default 60).
 fuzz: bootstrap
 	@scripts/run-fuzz $(or $(FUZZ_SECONDS),60)
 
 format:
-	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.cc' '*.h' '*.c' | xargs clang-format -i
 
 clean:
 	@rm -rf build build-asan build-bench build-fuzz

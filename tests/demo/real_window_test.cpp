@@ -146,10 +146,12 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position) {
 
 TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(have_tool(tool)) << tool << " is not installed (scripts/bootstrap installs it)";
     const fs::path fenshow = fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
     ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
-    const fs::path out = fs::path(FENPLOT_BINARY_DIR) / "real_window";
+    // A folder of its own: the platform layer's real-window test clears its folder when it
+    // starts, and the two may run at the same time.
+    const fs::path out = fs::path(FENPLOT_BINARY_DIR) / "real_window_demo";
     fs::create_directories(out);
 
     std::optional<MenuClicks> clicks = find_menu_clicks(1); // "Vz&Prim"
@@ -194,8 +196,9 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
     std::this_thread::sleep_for(500ms);
     const std::string geometry = run_output(on_display + "xdotool getwindowgeometry --shell " + id);
     int wx = 0, wy = 0;
-    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &wx, &wy), 2)
-        << geometry;
+    const std::size_t at = geometry.find("X=");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + at, "X=%d\nY=%d", &wx, &wy), 2) << geometry;
 
     auto click = [&](fenwin::Point p) {
         const std::string command = on_display + "xdotool mousemove " + std::to_string(wx + p.x) +

@@ -11,6 +11,10 @@ if(TARGET test_eval)
         target_link_libraries(test_eval PRIVATE PkgConfig::PEER_FFTW)
         target_compile_definitions(test_eval PRIVATE FENPLOT_PEER_FFTW=1)
     endif()
+    if(NOT PEER_GSL_FOUND OR NOT PEER_FFTW_FOUND)
+        message(WARNING "GSL or FFTW not found: the numerics tests against them are left out "
+                        "(scripts/bootstrap installs libgsl-dev and libfftw3-dev)")
+    endif()
 endif()
 
 # The numerics exports' bad-input tests call the C entries themselves.
