@@ -17,10 +17,6 @@ namespace {
 
 ExpressionState g_expression;
 
-std::string_view view_or_empty(const char* text) {
-    return text ? std::string_view(text) : std::string_view("");
-}
-
 // The name as the symbol table would store it.
 std::string_view cut_name(std::string_view name) {
     return name.substr(0, std::min(name.size(), Symbol::name_capacity));

@@ -4,18 +4,11 @@
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/symbol_table.h"
+#include "eval/text_pieces.h"
 
 #include <string_view>
 
 namespace fenplot::eval {
-
-namespace {
-
-std::string_view view_or_empty(const char* text) {
-    return text ? std::string_view(text) : std::string_view("");
-}
-
-} // namespace
 
 void clear_parameters(ParameterList* parameters) {
     if (parameters) parameters->clear();

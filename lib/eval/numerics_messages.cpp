@@ -29,11 +29,6 @@ constexpr std::array<std::string_view, 15> message_texts = {
 
 } // namespace
 
-std::string_view numerics_message_text(int m) {
-    if (m < 1 || m >= int(message_texts.size())) return {};
-    return message_texts[std::size_t(m)];
-}
-
 void RecordNumericsMessage(int m) {
     auto code = std::int16_t(numerics_code_base + m);
     if (m >= 1 && m < int(message_texts.size())) {

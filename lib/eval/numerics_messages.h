@@ -28,9 +28,6 @@ enum class NumericsMessage : std::int16_t {
 
 constexpr std::int16_t numerics_code_base = 20900;
 
-// The text of message m, or an empty view for a number outside the table.
-std::string_view numerics_message_text(int m);
-
 // Records code 20900 + m with the text of message m. For an m outside the table the code is
 // recorded and the message text is left as it was.
 void RecordNumericsMessage(int m);

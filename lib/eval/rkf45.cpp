@@ -24,8 +24,9 @@ void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t,
     if (!(hmin > 0)) return RecordNumericsMessage(NumericsMessage::MinimumTimeStep);
     if (!(absolute_tolerance >= 0) || !(relative_tolerance >= 0))
         return RecordNumericsMessage(NumericsMessage::NegativeTolerance);
-    // An infinite step would be halved for ever without getting below hmin.
-    if (!std::isfinite(h)) return RecordNumericsMessage(NumericsMessage::TimeStep);
+    // An infinite step would be halved for ever without getting below hmin; a zero step
+    // would be accepted without moving, so a caller's loop up to some t would never end.
+    if (!std::isfinite(h) || h == 0) return RecordNumericsMessage(NumericsMessage::TimeStep);
 
     Stages stages;
     double* y0 = stages.y0;

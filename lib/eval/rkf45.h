@@ -21,7 +21,7 @@ constexpr int rkf_max_order = 30;
 // doubled on each rejection, and an even counter with a ratio of tolerance to error above
 // 32 doubles h for the next step (and halves counter).
 // Refusals (numerics messages, nothing changed): 9 n < 1, 10 n > 30, 12 hmin not positive,
-// 8 a negative or NaN tolerance, 11 h not a finite number. A failed call of derivatives()
+// 8 a negative or NaN tolerance, 11 h zero or not a finite number. A failed call of derivatives()
 // records message 1 and ends the step with t and y at that stage's values.
 void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t, double& h,
          double hmin, RealFunction0 derivatives, double* y, double* dy, std::int16_t& counter,

@@ -167,8 +167,4 @@ void free_symbol_table() {
     g_symbols.made = false;
 }
 
-bool symbol_table_made() {
-    return g_symbols.made;
-}
-
 } // namespace fenplot::eval

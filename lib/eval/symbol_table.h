@@ -90,6 +90,5 @@ void ResetSymbols();
 // Makes the table afresh with the built-ins and takes the built-in mark; frees it all.
 void make_symbol_table();
 void free_symbol_table();
-bool symbol_table_made();
 
 } // namespace fenplot::eval

@@ -12,7 +12,7 @@ constexpr std::size_t piece_size = 100;
 } // namespace
 
 core::TextNode* MakeTextPieces(const char* text) {
-    std::string_view rest = text ? std::string_view(text) : std::string_view("");
+    std::string_view rest = view_or_empty(text);
     core::TextNode* first = nullptr;
     core::TextNode** link = &first;
     auto append = [&](std::string_view piece) {

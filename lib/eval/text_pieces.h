@@ -5,7 +5,14 @@
 
 #include "core/heap_routines.h"
 
+#include <string_view>
+
 namespace fenplot::eval {
+
+// A caller's text as a view; null reads as empty.
+inline std::string_view view_or_empty(const char* text) {
+    return text ? std::string_view(text) : std::string_view("");
+}
 
 // The pieces of a null-terminated text (null reads as empty): one piece for a text shorter
 // than 100 characters; else a piece holding one blank, pieces of 100 characters while more

@@ -345,6 +345,7 @@ TEST_F(OdeTest, RkfRefusesBadArguments) {
         {"NaN relative tolerance", 1, 1e-6, nan, 0.1, 1e-9, 20908},
         {"infinite step", 1, 1e-6, 0, inf, 1e-9, 20911},
         {"NaN step", 1, 1e-6, 0, nan, 1e-9, 20911},
+        {"zero step", 1, 1e-6, 0, 0.0, 1e-9, 20911},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

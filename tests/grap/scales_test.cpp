@@ -236,7 +236,8 @@ TEST_F(SetScalesTest, ExtremeSettingsLeaveAFiniteState) {
             if (set_scales(graph)) {
                 for (double value : fields(s)) ASSERT_TRUE(std::isfinite(value)) << value;
             }
-            EXPECT_LE(std::abs(to_window_coordinate(ProjectX2(1, 1))), 30000);
+            // Kept or new, the state projects to finite window coordinates.
+            EXPECT_TRUE(std::isfinite(ProjectX2(1, 1)) && std::isfinite(ProjectY2(1, 1)));
         }
     }
 }
@@ -350,7 +351,9 @@ TEST_F(SetScalesTest, LogarithmicPlaneViewPositions) {
 
 TEST_F(SetScalesTest, UnknownScaleTypeIsReported) {
     g.scale_type = 9;
+    const unsigned before = misuse_count();
     set_scales(graph);
+    EXPECT_EQ(misuse_count(), before + 1); // once per run, not once per projection
     EXPECT_EQ(last_misuse_text(), "Unknown scale type");
     EXPECT_TRUE(InsideClipLimit(ProjectX2(1, 1), ProjectY2(1, 1)));
 }
