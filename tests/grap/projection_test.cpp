@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 namespace fenplot::grap {
@@ -123,6 +124,51 @@ TEST_F(ProjectionTest, SpaceViewRoundTripOnTheCrossingPlane) {
             EXPECT_NEAR(ProjectX(ux, uy, z0), X, 1e-6);
             EXPECT_NEAR(ProjectY(ux, uy, z0), Y, 1e-6);
         }
+    }
+}
+
+TEST_F(ProjectionTest, ViewCorrectionWithUnequalPixelsPerUnit) {
+    // Pixels per unit 1 : 2 : 3; expected values in closed form from tan b' = 2 tan b and
+    // tan a' = tan a cos b / (3 cos b').
+    constexpr double pi = std::numbers::pi;
+    const double r5 = std::sqrt(5.0), r6 = std::sqrt(6.0), r230 = std::sqrt(230.0),
+                 r330 = std::sqrt(330.0);
+    const struct {
+        double elevation, azimuth;
+        double c1, c2, c3, c4, c5;
+        double x, y; // window position of the point crossing + (2, -1, 1), offsets (200, 150)
+    } views[] = {
+        // cos b > 0: b' = arctan 2, tan a' = sqrt(10) / 6
+        {pi / 4, pi / 4, -2 / r5, 1 / r5, -6 / r230, -12 / r230, std::sqrt(5.0 / 23), 200 - 6 / r5,
+         150 - (12 + 15 * std::sqrt(2.0)) / r230},
+        // cos b < 0: b' = pi - arctan 2, tan a' = sqrt(30) / 6
+        {pi / 3, 3 * pi / 4, -2 / r5, -1 / r5, 6 / r330, -12 / r330, 5 * r6 / r330, 200 - 2 / r5,
+         150 - (36 + 15 * r6) / r330},
+        // cos b < 0 with b < 0 and cos a < 0: b' = arctan 2 - pi, a' = pi - arctan(sqrt(30) / 6)
+        {2 * pi / 3, -3 * pi / 4, 2 / r5, -1 / r5, -6 / r330, -12 / r330, 5 * r6 / r330,
+         200 + 6 / r5, 150 - (12 + 15 * r6) / r330},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << v.elevation << ", " << v.azimuth);
+        g.space_view = true;
+        g.elevation = v.elevation;
+        g.azimuth = v.azimuth;
+        s.sx = 1;
+        s.sy = 2;
+        s.sz = 3;
+        compute_view_correction(g);
+        EXPECT_NEAR(s.c1, v.c1, 1e-12);
+        EXPECT_NEAR(s.c2, v.c2, 1e-12);
+        EXPECT_NEAR(s.c3, v.c3, 1e-12);
+        EXPECT_NEAR(s.c4, v.c4, 1e-12);
+        EXPECT_NEAR(s.c5, v.c5, 1e-12);
+        s.crossing[axis_x] = 1;
+        s.crossing[axis_y] = 2;
+        s.crossing[axis_z] = 3;
+        s.offset_x = 200;
+        s.offset_y = 150;
+        EXPECT_NEAR(ProjectX(3, 1, 4), v.x, 1e-9);
+        EXPECT_NEAR(ProjectY(3, 1, 4), v.y, 1e-9);
     }
 }
 
