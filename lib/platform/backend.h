@@ -1,7 +1,7 @@
 #pragma once
 
 // The interface between the window manager and the thing that shows its windows. A
-// backend registers a {name, create} entry (backends.cpp) and fills in what it can; the
+// backend registers a {name, create} entry (registry.cpp) and fills in what it can; the
 // window manager checks an optional entry before calling it. Backend state hides behind
 // NativeWindow, which each backend defines for itself.
 

@@ -1,5 +1,7 @@
 #include "resources/module_data.h"
 
+#include "window/wm.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -83,7 +85,9 @@ FwModule program_module() {
 
 bool destroy_module(FwModule handle) {
     auto& r = resources::registry();
-    if (!module(handle) || handle == r.program) return false;
+    // The library's own module stays too: its classes are the built-in controls.
+    if (!module(handle) || handle == r.program || handle == wm::system_module()) return false;
+    wm::unregister_module_classes(handle);
     r.modules.erase(resources::id_of(handle));
     return true;
 }

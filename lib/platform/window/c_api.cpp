@@ -129,9 +129,7 @@ int fenwin_inject_text(const char* text) {
 
 int fenwin_inject_client_size(FwWindow window, int client_width, int client_height) {
     Rect whole, client;
-    if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client) ||
-        GetParent(window) == window)
-        return 0;
+    if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client)) return 0;
     if (GetTopLevel(window) != window || client_width < 0 || client_height < 0 ||
         client_width > Bitmap::max_side || client_height > Bitmap::max_side)
         return 0;

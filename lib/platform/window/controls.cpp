@@ -171,12 +171,14 @@ LResult static_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
             Font& font = ui::dialog_font();
             int line_height = font.metrics().height;
             int y = 0;
+            bool mnemonics = (w.style & static_style_no_prefix) == 0;
             for (const std::string& line : ui::wrap(w.text, r.width(), font)) {
-                int tw = ui::text_width(line, true, font);
+                int tw = ui::text_width(line, mnemonics, font);
                 int x = kind == static_style_center  ? (r.width() - tw) / 2
                         : kind == static_style_right ? r.width() - tw
                                                      : 0;
-                ui::draw_text(dc, {x, y}, line, w.enabled ? ui::text : ui::grey_text, true, font);
+                ui::draw_text(dc, {x, y}, line, w.enabled ? ui::text : ui::grey_text, mnemonics,
+                              font);
                 y += line_height;
             }
         });

@@ -20,6 +20,8 @@ constexpr unsigned static_style_black_rect = 4;
 constexpr unsigned static_style_gray_rect = 5;
 constexpr unsigned static_style_black_frame = 7;
 constexpr unsigned static_style_gray_frame = 8;
+// A text static that shows '&' as it is rather than as a mnemonic mark.
+constexpr unsigned static_style_no_prefix = 0x80;
 
 constexpr const char* dialog_class_name = "FenwinDialog";
 // Extra words of a dialog window: index 8 is free for the dialog procedure's own use.

@@ -156,7 +156,7 @@ ModalRequest make_request(FwWindow dialog, FwWindow owner, const DialogState& st
     return r;
 }
 
-void apply_answer(FwWindow dialog, const ModalAnswer& answer, const DialogState& st) {
+void apply_answer(FwWindow dialog, const ModalAnswer& answer) {
     if (answer.edit_text) {
         for (FwWindow c : controls_of(dialog)) {
             if (is_class(c, "Edit")) {
@@ -165,16 +165,17 @@ void apply_answer(FwWindow dialog, const ModalAnswer& answer, const DialogState&
             }
         }
     }
-    if (answer.wait) return;
+    // Read again: the dialog's procedure may have destroyed it on a notification.
+    DialogState* st = dialog_state(dialog);
+    if (answer.wait || !st) return;
     int id = answer.button;
-    if (id == 0) id = st.default_id ? st.default_id : IDCANCEL;
+    if (id == 0) id = st->default_id ? st->default_id : IDCANCEL;
     press(dialog, id);
 }
 
 // The nested loop: runs until the dialog ends; its owner takes no input meanwhile.
 std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled) {
     auto& s = state();
-    ++s.modal_depth;
     FwWindow owner_top = GetTopLevel(owner);
     ShowWindow(dialog, SW_SHOW);
     std::intptr_t result = IDCANCEL;
@@ -203,8 +204,14 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
         if (answer_modal) {
             ModalRequest request = make_request(dialog, owner, *st);
             ModalAnswer answer = st->asked >= max_rounds ? ModalAnswer{} : answer_modal(request);
+            // The responder, and the procedure the answer reaches, may destroy the dialog
+            // (DestroyWindow rather than EndDialog), and its state with it.
+            st = dialog_state(dialog);
+            if (!st) break;
             ++st->asked;
-            apply_answer(dialog, answer, *st);
+            apply_answer(dialog, answer);
+            st = dialog_state(dialog);
+            if (!st) break;
             if (st->asked > max_rounds + 1) {
                 // Nothing ends this dialog: give up on it rather than spin for ever.
                 EndDialog(dialog, IDCANCEL);
@@ -224,7 +231,6 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
     if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, true);
     DestroyWindow(dialog);
     if (owner_top && IsWindow(owner_top)) set_active(owner_top);
-    --s.modal_depth;
     return result;
 }
 
@@ -388,11 +394,6 @@ LResult dialog_window_procedure(FwWindow handle, std::uint32_t message, WParam w
     default:
         return DefWindowProc(handle, message, wparam, lparam);
     }
-}
-
-bool is_modal_blocked(FwWindow top) {
-    auto* w = window(top);
-    return w && !w->enabled;
 }
 
 } // namespace fenwin::wm
@@ -563,6 +564,12 @@ int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, 
     FwWindow dialog = make_dialog(t, system_module(), owner, message_box_procedure,
                                   ModalKind::MessageBox, std::string(text));
     if (!dialog) return 0;
+    // The message shows as given: an '&' in it is no mnemonic mark.
+    for (FwWindow c : controls_of(dialog)) {
+        auto* w = window(c);
+        if (w && is_class(c, "Static") && (w->style & 0xF) == static_style_left)
+            w->style |= static_style_no_prefix;
+    }
     DialogState* st = dialog_state(dialog);
     bool has_cancel =
         std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b.id == IDCANCEL; });

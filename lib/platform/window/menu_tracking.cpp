@@ -157,8 +157,11 @@ int next_selectable(const MenuData& popup, int from, int step) {
 bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, bool keyboard) {
     auto& t = state().menu;
     if (t.popups.size() >= max_levels) return false;
-    SendMessage(top.handle, WM_INITMENUPOPUP, WParam(popup_handle), t.bar_item);
-    if (!window(top.handle) || t.top != top.handle) return false;
+    // The owner may destroy itself while it prepares the pop-up.
+    FwWindow handle = top.handle;
+    auto keep = window_ref(handle);
+    SendMessage(handle, WM_INITMENUPOPUP, WParam(popup_handle), t.bar_item);
+    if (!window(handle) || t.top != handle) return false;
     MenuData* popup = menu(popup_handle);
     if (!popup) return false;
     Size size = popup_size(*popup);
@@ -400,6 +403,8 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
     std::size_t deepest = t.popups.size();
     MenuData* popup = deepest ? menu(t.popups[deepest - 1].menu) : nullptr;
     int lit = deepest ? t.popups[deepest - 1].highlighted : -1;
+    // The program may have deleted items while the pop-up was open.
+    if (!popup || lit >= int(popup->items.size())) lit = -1;
     switch (key) {
     case VK_ESCAPE:
         // Back one pop-up; from the bar's own pop-up, out of the menu.
@@ -474,16 +479,13 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
     return true;
 }
 
-bool menu_handle_char(char) {
-    return state().menu.top != nullptr;
-}
-
 } // namespace fenwin::wm
 
 namespace fenwin {
 
 bool OpenMenuPopup(FwWindow handle, int position) {
-    auto* w = wm::window(handle);
+    // Kept for the call: the window's procedure may destroy it on WM_INITMENUPOPUP.
+    auto w = wm::window_ref(handle);
     if (!w || w->is_child()) return false;
     if (position < 0) {
         if (wm::state().menu.top == handle) wm::menu_close();

@@ -287,6 +287,7 @@ bool ValidateRect(FwWindow handle, const Rect* rect) {
         w->erase_pending = false;
     } else {
         w->invalid.subtract(rect->normalized());
+        if (w->invalid.is_empty()) w->erase_pending = false;
     }
     return true;
 }

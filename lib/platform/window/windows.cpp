@@ -207,6 +207,12 @@ void set_active(FwWindow top) {
     }
 }
 
+void unregister_module_classes(FwModule module) {
+    // Windows hold their class by reference count, so those already made keep working.
+    std::erase_if(state().classes,
+                  [module](const auto& entry) { return entry.first.first == module; });
+}
+
 } // namespace fenwin::wm
 
 namespace fenwin::backend {
@@ -307,9 +313,16 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
         data->rect = Rect::from_size({clamp_coordinate(dx), clamp_coordinate(dy)},
                                      {clamp_size(dw), clamp_size(dh)});
         data->menu = IsMenu(menu) ? menu : nullptr;
-        if (!data->menu && !window_class->info.menu_name.empty())
+        bool class_menu = false;
+        if (!data->menu && !window_class->info.menu_name.empty()) {
             data->menu = LoadMenu(window_class->module, window_class->info.menu_name);
-        if (!resize_framebuffer(*data)) return nullptr;
+            class_menu = data->menu != nullptr;
+        }
+        if (!resize_framebuffer(*data)) {
+            // The caller's menu stays the caller's; the one loaded here would be lost.
+            if (class_menu) DestroyMenu(data->menu);
+            return nullptr;
+        }
     }
     if (window_class->info.style & CS_OWNDC) {
         Bitmap* fb = nullptr;

@@ -158,7 +158,6 @@ struct State {
     MenuTracking menu;
     int send_depth = 0;
     std::uint16_t paint_serial = 0;
-    int modal_depth = 0;
 
     std::unique_ptr<Bitmap> screen_bitmap; // GetDC(null)
     std::vector<std::unique_ptr<DeviceContext>> screen_dcs;
@@ -172,7 +171,7 @@ std::shared_ptr<WindowData> window_ref(FwWindow handle);
 MenuData* menu(FwMenu handle);
 FwMenu new_menu(bool popup);
 
-// Geometry (window.cpp).
+// Geometry (windows.cpp).
 struct Frame {
     int border = 0;  // frame thickness on every side
     int caption = 0; // caption height below the top frame
@@ -191,6 +190,9 @@ bool is_shown(const WindowData& w); // it and its ancestors shown, its top-level
 bool is_in_subtree(FwWindow window, FwWindow root);
 FwWindow deepest_child_at(WindowData& top, Point framebuffer_point);
 Rect desktop_rect();
+// Drops the classes a module registered, for a module being destroyed; windows already
+// made keep their class.
+void unregister_module_classes(FwModule module);
 
 // Painting (painting.cpp).
 Region visible_region(const WindowData& w); // framebuffer coordinates, client area
@@ -230,9 +232,8 @@ bool menu_open_popup(WindowData& top, int bar_item, bool keyboard);
 void menu_close();
 bool menu_handle_mouse(const InputEvent& event, WindowData& top);
 bool menu_handle_key(int key, bool alt, WindowData& top);
-bool menu_handle_char(char c);
 
-// Interface drawing shared by the non-client area, menus and controls (ui_draw.cpp).
+// Interface drawing shared by the non-client area, menus and controls (nonclient.cpp).
 namespace ui {
 constexpr Color face = rgb(192, 192, 192);
 constexpr Color shadow = rgb(128, 128, 128);
@@ -260,9 +261,6 @@ void frame_rect(DeviceContext& dc, Rect r, Color color, int thickness = 1);
 void raised_box(DeviceContext& dc, Rect r);
 void sunken_box(DeviceContext& dc, Rect r);
 } // namespace ui
-
-// Modal loops (dialogs.cpp).
-bool is_modal_blocked(FwWindow top);
 
 // System classes (controls.cpp), registered on first use.
 void register_system_classes();

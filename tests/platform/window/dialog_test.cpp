@@ -261,6 +261,85 @@ TEST_F(DialogTest, NestedModalLoopsEndInOrder) {
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+// A dialog destroyed outright, not ended, by its procedure or by the responder.
+bool destroy_on_command(FwWindow dialog, std::uint32_t message, WParam, LParam) {
+    if (message == WM_COMMAND) {
+        DestroyWindow(dialog);
+        return true;
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, ADestroyedDialogEndsItsLoop) {
+    struct Case {
+        const char* what;
+        DialogProc procedure;
+        bool responder_destroys;
+    };
+    const Case cases[] = {
+        {"the procedure, on the answer's command", destroy_on_command, false},
+        {"the responder, before answering", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FwWindow owner = make_top();
+        FwWindow dialog = nullptr;
+        int asked = 0;
+        set_modal_responder([&](const ModalRequest& r) {
+            dialog = r.dialog;
+            ++asked;
+            if (c.responder_destroys) DestroyWindow(r.dialog);
+            return ModalAnswer{};
+        });
+        EXPECT_EQ(DialogBoxIndirect(about_template(), nullptr, owner, c.procedure), IDCANCEL);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+// A message box shows its text as given: its "Tom & Jerry" looks as a dialog's own text
+// "Tom && Jerry" does, where "&&" stands for '&'.
+TEST_F(DialogTest, MessageBoxShowsAmpersandsAsGiven) {
+    // The part of a text control's pixels that is not background.
+    auto ink = [](const Bitmap& b) {
+        Rect r{b.width(), b.height(), 0, 0};
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (b.pixel(x, y) != rgb(255, 255, 255))
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
+        auto out = Bitmap::create(std::max(1, r.width()), std::max(1, r.height()));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out->set_pixel(x - r.left, y - r.top, b.pixel(x, y));
+        return out;
+    };
+    std::unique_ptr<Bitmap> box_text, dialog_text;
+    set_modal_responder([&](const ModalRequest& r) {
+        bool box = r.kind == ModalKind::MessageBox;
+        auto pixels = read_window_pixels(GetDlgItem(r.dialog, box ? -1 : 7));
+        if (pixels) (box ? box_text : dialog_text) = ink(*pixels);
+        return ModalAnswer{};
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Tom & Jerry", "Cartoon", MB_OK), IDOK);
+    DialogTemplate t;
+    t.caption = "Cartoon";
+    t.width = 120;
+    t.height = 50;
+    t.style = WS_CAPTION;
+    t.controls = {{ControlType::LeftText, 7, 4, 4, 100, 10, "Tom && Jerry", 0},
+                  {ControlType::DefPushButton, IDOK, 40, 30, 40, 14, "OK", WS_TABSTOP}};
+    EXPECT_EQ(DialogBoxIndirect(t, nullptr, nullptr, nullptr), IDOK);
+    ASSERT_TRUE(box_text);
+    ASSERT_TRUE(dialog_text);
+    ASSERT_EQ(box_text->width(), dialog_text->width());
+    ASSERT_EQ(box_text->height(), dialog_text->height());
+    for (int y = 0; y < box_text->height(); ++y)
+        for (int x = 0; x < box_text->width(); ++x)
+            ASSERT_EQ(box_text->pixel(x, y), dialog_text->pixel(x, y)) << x << ", " << y;
+}
+
 TEST_F(DialogTest, BadInputFailsCleanly) {
     FwWindow stale = make_top();
     DestroyWindow(stale);

@@ -242,5 +242,82 @@ TEST_F(MenuTest, PopupsInsidePopups) {
     }
 }
 
+// A window may destroy itself while it prepares a pop-up; the menu then does not open.
+LResult destroy_on_init_menu(FwWindow window, std::uint32_t message, WParam wparam, LParam lparam) {
+    if (message == WM_INITMENUPOPUP) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+TEST_F(MenuTest, WindowDestroyedOnInitMenuPopup) {
+    WindowClass c;
+    c.class_name = "DestroyOnInitMenu";
+    c.procedure = destroy_on_init_menu;
+    RegisterClass(c); // an earlier run in this process may have registered it
+    struct Case {
+        const char* what;
+        void (*open)(FwWindow);
+    };
+    const Case cases[] = {
+        {"OpenMenuPopup", [](FwWindow w) { EXPECT_FALSE(OpenMenuPopup(w, 0)); }},
+        {"Alt+mnemonic", [](FwWindow) { inject_key_press('W', true); }},
+        {"a click on the bar", [](FwWindow w) { inject_window_mouse(w, 20, 34, int(MK_LBUTTON)); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        FwWindow w =
+            CreateWindow("DestroyOnInitMenu", "Gone", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                         300, nullptr, LoadMenuIndirect(test_menu()), nullptr, nullptr);
+        ASSERT_TRUE(w);
+        pump_messages();
+        SetFocus(w);
+        k.open(w);
+        pump_messages();
+        EXPECT_FALSE(IsWindow(w));
+        EXPECT_EQ(OpenMenuPosition(w), -1);
+    }
+}
+
+// Items removed while their pop-up is open leave the highlight past the end: it counts as
+// no item.
+TEST_F(MenuTest, KeysAfterTheLitItemWasRemoved) {
+    MenuTemplate two{{menu_popup("&File", {menu_item(50, "&Open"), menu_item(53, "E&xit"),
+                                           menu_popup("&Recent", {menu_item(51, "&First")})}),
+                      menu_popup("&Edit", {menu_item(60, "&Undo")})}};
+    struct Case {
+        const char* what;
+        int key;
+        int open_after; // the bar item whose pop-up is open afterwards
+    };
+    const Case cases[] = {
+        {"Right goes on to the next menu", VK_RIGHT, 1},
+        {"Enter chooses nothing", VK_RETURN, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FwWindow w = CreateWindow("LogWindow", "Removed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  400, 300, nullptr, LoadMenuIndirect(two), nullptr, nullptr);
+        m_windows.push_back(w);
+        pump_messages();
+        SetFocus(w);
+        ASSERT_TRUE(OpenMenuPopup(w, 0)); // from the keyboard: "&Open" lit
+        inject_key_press(VK_UP);          // round to "&Recent", the last item
+        pump_messages();
+        FwMenu file = GetSubMenu(GetMenu(w), 0);
+        FwMenu recent = GetSubMenu(file, 2);
+        ASSERT_TRUE(recent);
+        ASSERT_TRUE(RemoveMenu(file, 2, MF_BYPOSITION)); // "&Recent" itself stays a menu
+        message_log().clear();
+        inject_key_press(c.key);
+        pump_messages();
+        EXPECT_EQ(OpenMenuPosition(w), c.open_after);
+        EXPECT_EQ(commands(w), std::vector<WParam>{});
+        OpenMenuPopup(w, -1);
+        DestroyMenu(recent);
+    }
+}
+
 } // namespace
 } // namespace fenwin::testing

@@ -31,6 +31,39 @@ TEST_F(ResourcesTest, NamesAreComparedWithoutRegardToCase) {
     EXPECT_FALSE(destroy_module(program_module()));
 }
 
+// A destroyed module's classes make no new windows; windows already made of them go on.
+TEST_F(ResourcesTest, DestroyingAModuleDropsItsClasses) {
+    FwModule module = create_module("class-module");
+    ASSERT_TRUE(module);
+    WindowClass c;
+    c.class_name = "ModuleWindow";
+    c.procedure = logging_procedure;
+    c.instance = module;
+    ASSERT_TRUE(RegisterClass(c));
+    auto make = [&] {
+        return CreateWindow("ModuleWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80,
+                            nullptr, nullptr, module, nullptr);
+    };
+    FwWindow before = make();
+    ASSERT_TRUE(before);
+    m_windows.push_back(before);
+    ASSERT_TRUE(destroy_module(module));
+    EXPECT_EQ(make(), nullptr);
+    EXPECT_EQ(GetClassName(before), "ModuleWindow");
+    message_log().clear();
+    EXPECT_TRUE(InvalidateRect(before, nullptr, true));
+    pump_messages();
+    auto got = logged_numbers(before);
+    EXPECT_EQ(std::count(got.begin(), got.end(), WM_PAINT), 1);
+    // The library's own module, whose classes are the built-in controls, stays.
+    FwWindow button = CreateWindow("Button", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, before,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(destroy_module(GetWindowInstance(button)));
+    EXPECT_TRUE(
+        CreateWindow("Button", "Again", WS_CHILD, 0, 0, 40, 20, before, nullptr, nullptr, nullptr));
+}
+
 TEST_F(ResourcesTest, LibraryPicturesAndCursors) {
     FwModule module = create_module("pictures");
     ASSERT_TRUE(add_library_resources(module));
@@ -113,7 +146,14 @@ TEST_F(ResourcesTest, ClockGivesHundredthsSinceMidnight) {
 TEST_F(ResourcesTest, FreeMemoryFollowsTheHeapBudget) {
     heap::set_budget(heap::used_memory() + 10000);
     EXPECT_EQ(GetFreeSpace(0), 10000u);
-    EXPECT_EQ(GlobalCompact(0), heap::largest_free_block());
+    // The largest block the budget gives: a block header less than what is free.
+    std::size_t largest = GlobalCompact(0);
+    EXPECT_LE(largest, 10000u);
+    EXPECT_GE(largest, 10000u - 64);
+    EXPECT_EQ(heap::allocate(largest + 1), nullptr);
+    void* whole = heap::allocate(largest);
+    EXPECT_TRUE(whole);
+    heap::release(whole);
     void* block = heap::allocate(4000);
     ASSERT_TRUE(block);
     EXPECT_EQ(GetFreeSpace(0), 6000u);

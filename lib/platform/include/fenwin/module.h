@@ -33,7 +33,8 @@ struct ResourceImage {
 FwModule program_module();
 // A new, empty module; null for an empty name or a name already in use.
 FwModule create_module(std::string_view name);
-// Destroys a module, its classes and resources; the program's module stays.
+// Destroys a module, its classes and resources; the program's module and the library's
+// own stay. Windows already made of its classes keep them.
 bool destroy_module(FwModule module);
 FwModule find_module(std::string_view name);
 std::string module_name(FwModule module);

@@ -163,7 +163,8 @@ FwWindow GetActiveWindow();
 FwWindow SetCapture(FwWindow window); // returns the window that had captured the mouse
 bool ReleaseCapture();
 FwWindow GetCapture();
-// The topmost visible, enabled window under a desktop point (children searched).
+// The topmost visible window under a desktop point, children searched. Disabled windows
+// count too; the children of a disabled child are not searched.
 FwWindow WindowFromPoint(Point desktop_point);
 
 // Messages.
