@@ -339,7 +339,8 @@ void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
 /* Writes x in width characters (fixed or exponent form) plus a zero into text, which holds
    width + 1 bytes; at most 15 significant digits are written, so a field wider than 17 can
    come back shorter, never longer. Returns 0, 10201 when x (or NaN, infinity) does not
-   fit, or 10202 for a width above 254 or a NULL text; on error text is untouched. */
+   fit, 10202 for a width above 254 or a NULL text, or 1 when memory runs out; on error
+   text is untouched. */
 int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
 /* ---- end user coordinates ---- */
 
@@ -390,7 +391,7 @@ int16_t VZEVALUATE3BYVAR(const char* expression, const char* x_name, const char*
    flag set, or is NULL), 2 "f(a) and f(b) not of opposite sign", 3 "Bad interval: high end
    <= low end", 6 "Must halve interval at least once", 7 "Not enough heap space",
    8 "Tolerance must not be negative", 9 "Order must be >= 1", 10 "Order must be <= 30",
-   11 "Time Step must be positive" (h not finite), 12 "Minimum time step must be positive",
+   11 "Time Step must be positive" (h zero or not finite), 12 "Minimum time step must be positive",
    13 "Power of 2 must be >= 1", 14 "No convergence after 100 iterations.". The value that
    comes with messages 1, 2, 3, 6 and 7 is 0; with 14 it is the last estimate. */
 

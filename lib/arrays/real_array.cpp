@@ -15,12 +15,12 @@ RealArray* new_real_array(int dimensions, int a, int b, int c) {
     std::int64_t size1 = std::llabs(a);
     std::int64_t size2 = dimensions >= 2 ? std::llabs(b) : 1;
     std::int64_t size3 = dimensions >= 3 ? std::llabs(c) : 1;
-    // Checked one factor at a time, so that no product can overflow and every size fits
-    // the header's 16-bit fields.
-    std::int64_t count = size1 * size2 * size3;
-    if (count == 0 || size1 > max_array_elements || size2 > max_array_elements ||
-        size3 > max_array_elements || count > max_array_elements)
+    // Each size is bounded before multiplying, so the product cannot overflow and every
+    // size fits the header's 16-bit fields.
+    if (size1 > max_array_elements || size2 > max_array_elements || size3 > max_array_elements)
         return nullptr;
+    const std::int64_t count = size1 * size2 * size3;
+    if (count == 0 || count > max_array_elements) return nullptr;
 
     void* block = fenwin::heap::allocate(sizeof(RealArray));
     if (!block) {

@@ -2,7 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
-#include "window/graph_window.h"
+#include "core/library_module.h"
 
 #include <fenwin/messages.h>
 #include <fenwin/module.h>

@@ -31,8 +31,4 @@ void set_debug_mode(bool on) {
     library_state().debug_mode = on;
 }
 
-bool debug_mode() {
-    return library_state().debug_mode;
-}
-
 } // namespace fenplot::core

@@ -16,6 +16,5 @@ void Debug(std::string_view message);
 
 // Debug mode (on at load).
 void set_debug_mode(bool on);
-bool debug_mode();
 
 } // namespace fenplot::core

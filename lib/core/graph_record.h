@@ -120,8 +120,8 @@ struct GraphRecord {
     // ---- group 3: parameter list ----
     fenplot::eval::ParameterList parameters;
 
-    // A zero-filled record from the library heap; null (heap shortage recorded) without
-    // room.
+    // A new record in a library heap block: members take their defaults above and any
+    // without one are zero. Null (heap shortage recorded) without room.
     static GraphRecord* create();
     // Runs the destructor and gives the block back; null does nothing. The caller has put
     // the saved objects back first (window/graph_window.h destroy_record).

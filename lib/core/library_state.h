@@ -14,7 +14,6 @@ namespace fenplot::core {
 struct LibraryState {
     bool debug_mode = true;                          // DEBUG shows its box
     std::array<fenwin::Color, 16> standard_colors{}; // made at start-up
-    double ln10 = 0;                                 // for logarithms to base 10
     std::uint16_t low_memory_threshold = 8192;       // bytes, for VZLOWMEMORY
     bool creation_border = false;                    // set only while VZOPENGRAPH makes a window
 };

@@ -35,10 +35,6 @@ struct PString {
 static_assert(sizeof(PString) == 256);
 static_assert(alignof(PString) == 1);
 
-inline PString make_pstring(std::string_view text) {
-    return PString::from(text);
-}
-
 // The text of a caller's record; a null record reads as the empty text.
 inline std::string_view view_of(const PString* text) {
     return text ? text->view() : std::string_view();

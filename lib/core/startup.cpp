@@ -6,7 +6,6 @@
 #include "window/colors.h"
 #include "window/graph_window.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace fenplot::core {
@@ -23,7 +22,6 @@ void exit_procedure() {
 void start_utility_unit() {
     LibraryState& state = library_state();
     state.standard_colors = window::compute_standard_colors();
-    state.ln10 = std::log(10.0);
     ClearError();
 }
 
@@ -52,10 +50,6 @@ void shutdown() {
     g_started = false;
     eval::expression_unit_shutdown();
     window::unregister_graph_window_class();
-}
-
-bool is_started() {
-    return g_started;
 }
 
 } // namespace fenplot::core

@@ -7,7 +7,7 @@
 
 namespace fenplot::core {
 
-// The units in their fixed order: heap, utility unit (standard colours, ln 10, last-error
+// The units in their fixed order: heap, utility unit (standard colours, last-error
 // state), expression unit, graph window class, the remaining units, the built-in names of
 // the expression language and the exit procedure. A graph window class that cannot be
 // registered ends the program with exit code 255.
@@ -17,7 +17,5 @@ void startup();
 // unregisters the graph window class. Graph windows are left alone; their records go with
 // their windows.
 void shutdown();
-
-bool is_started();
 
 } // namespace fenplot::core

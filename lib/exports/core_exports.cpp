@@ -20,7 +20,7 @@ void DEBUG(const VZPSTRING* message) {
 }
 
 void SETDEBUGMODE(uint16_t on) {
-    core::library_state().debug_mode = (on & 0xFF) != 0;
+    core::set_debug_mode((on & 0xFF) != 0);
 }
 
 int16_t VZGETVERSION(void) {

@@ -194,7 +194,9 @@ void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom) {
 }
 
 int16_t VZFORMATREAL(double x, int16_t width, char* text) {
-    return exports::guarded(int16_t(grap::format_parameters_code), [&] {
+    // The result is the last-error code, so an escaped exception returns the code the
+    // guard recorded for it rather than a fixed failure value.
+    try {
         core::ClearError();
         if (!text) {
             core::RecordError(grap::format_parameters_code, grap::format_parameters_text);
@@ -206,7 +208,10 @@ int16_t VZFORMATREAL(double x, int16_t width, char* text) {
             text[result.size()] = '\0';
         }
         return core::error_code();
-    });
+    } catch (...) {
+        exports::record_escaped_exception();
+        return core::error_code();
+    }
 }
 
 } // extern "C"

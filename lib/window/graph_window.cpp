@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/last_error.h"
+#include "core/library_module.h"
 #include "core/library_state.h"
 #include "grap/graph_defaults.h"
 #include "grap/scales.h"
@@ -311,17 +312,3 @@ bool resize_graph(int x, int y, int width, int height) {
 }
 
 } // namespace fenplot::window
-
-namespace fenplot::core {
-
-FwModule library_module() {
-    static FwModule module = [] {
-        FwModule made = fenwin::find_module("fenplot");
-        if (!made) made = fenwin::create_module("fenplot");
-        if (made) fenwin::add_library_resources(made);
-        return made;
-    }();
-    return module;
-}
-
-} // namespace fenplot::core

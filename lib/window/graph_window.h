@@ -50,11 +50,3 @@ std::int16_t set_mouse_shape(core::GraphRecord& graph, int shape);
 core::GraphRecord* graph_of_window(FwWindow window);
 
 } // namespace fenplot::window
-
-namespace fenplot::core {
-
-// The library's own module: it holds the graph window class and the library's resources
-// (the icon "SKORP", the cursor "VzHand" and the unused "VZARROW" and "VZGHOST").
-FwModule library_module();
-
-} // namespace fenplot::core

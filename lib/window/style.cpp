@@ -227,7 +227,8 @@ void set_font(int face, int style, int size, int orientation) {
     if (!graph) return;
     auto logical = logical_font(face, style, size, orientation);
     if (!logical) return;
-    if (orientation < 1 || orientation > 4) orientation = 1;
+    // The orientation as logical_font corrected it (1 for one out of range).
+    orientation = logical->escapement / 900 + 1;
     DrawingTargets targets = drawing_targets(*graph);
     std::array<std::unique_ptr<fenwin::Font>, 2> fonts;
     for (int i = 0; i < targets.count; ++i) {

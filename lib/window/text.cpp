@@ -5,6 +5,8 @@
 #include "window/surfaces.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 
 namespace fenplot::window {
@@ -108,7 +110,24 @@ void text_output(std::int32_t x, std::int32_t y, std::string_view text) {
     const std::int32_t client_h = graph->client_height;
     const bool autoredraw = graph->drawing_mode == core::autoredraw_mode;
 
-    TextBox box = text_box(x, y, text_advance(text), orientation, graph->justification, h, a);
+    // Each distinct character is measured once, for the text's advance and its cells.
+    std::array<fenwin::AbcWidths, 256> widths_of{};
+    std::array<bool, 256> measured{};
+    auto widths_for = [&](char c) -> const fenwin::AbcWidths& {
+        const std::uint8_t code = std::uint8_t(c);
+        if (!measured[code]) {
+            widths_of[code] = character_widths(*dc, code);
+            measured[code] = true;
+        }
+        return widths_of[code];
+    };
+    std::int32_t advance = 0;
+    for (char c : text) {
+        const fenwin::AbcWidths& widths = widths_for(c);
+        advance += widths.a + widths.b + widths.c;
+    }
+
+    TextBox box = text_box(x, y, advance, orientation, graph->justification, h, a);
     // The characters follow one another from the first one's reference point.
     std::int32_t cx = 0, cy = 0;
     switch (orientation) {
@@ -134,7 +153,7 @@ void text_output(std::int32_t x, std::int32_t y, std::string_view text) {
     dc->set_text_color(graph->text_color);
     bool copied = false;
     for (char c : text) {
-        fenwin::AbcWidths widths = character_widths(*dc, std::uint8_t(c));
+        const fenwin::AbcWidths& widths = widths_for(c);
         const std::int32_t w = widths.a + widths.b + widths.c;
         const std::int32_t lead = widths.a;
         const std::int32_t trail = widths.c;

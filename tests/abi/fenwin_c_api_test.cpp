@@ -96,9 +96,19 @@ TEST(FenwinCApi, AbsurdArgumentsOnALiveWindow) {
 TEST(FenwinCApi, ClientSizeAtTheEndOfInt) {
     FwWindow window = fenwin_create_main_window("live", 30, 20, plain_procedure);
     ASSERT_NE(window, nullptr);
-    fenwin_inject_client_size(window, INT_MAX, INT_MAX);
-    fenwin_inject_client_size(window, INT_MAX - 10, 5);
+    // Sizes no window can have are refused, and the window keeps its size.
+    EXPECT_EQ(fenwin_inject_client_size(window, INT_MAX, INT_MAX), 0);
+    EXPECT_EQ(fenwin_inject_client_size(window, INT_MAX - 10, 5), 0);
     fenwin_pump();
+    int width = 0, height = 0;
+    ASSERT_EQ(fenwin_client_size(window, &width, &height), 1);
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(height, 20);
+    EXPECT_EQ(fenwin_inject_client_size(window, 40, 25), 1);
+    fenwin_pump();
+    ASSERT_EQ(fenwin_client_size(window, &width, &height), 1);
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 25);
     fenwin_destroy_window(window);
     fenwin_pump();
 }

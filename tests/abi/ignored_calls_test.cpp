@@ -26,17 +26,21 @@ TEST_F(IgnoredCalls, PenStylesAndWriteModesOutsideTheirRange) {
     for (std::int16_t bad : {std::int16_t(0), std::int16_t(6), std::int16_t(-1),
                              std::int16_t(-32768), std::int16_t(32767)}) {
         SCOPED_TRACE(bad);
-        VZWRITEMODE(m_graph, 1);
+        // Xor first: an unknown mode taken as copy would then show.
+        VZWRITEMODE(m_graph, 5);
         VZPEN(m_graph, red, 1, 1);
         VZPEN(m_graph, green, bad, 3); // ignored: colour and width stay
-        VZWRITEMODE(m_graph, bad);     // ignored: the mode stays copy
+        VZWRITEMODE(m_graph, bad);     // ignored: the mode stays xor
         VZCLEARWINDOW(m_graph);
         VZGPLINE(m_graph, 10, 20, 60, 20);
-        VZGPLINE(m_graph, 10, 20, 60, 20); // under xor the second would erase the first
         fenwin_pump();
-        EXPECT_EQ(shown(30, 20), red);
+        EXPECT_EQ(shown(30, 20), 0xFFFFFFu ^ red) << "the line was not drawn in xor";
         EXPECT_EQ(shown(30, 21), 0xFFFFFFu) << "the width of the ignored pen was taken";
+        VZGPLINE(m_graph, 10, 20, 60, 20); // erases the first under xor
+        fenwin_pump();
+        EXPECT_EQ(shown(30, 20), 0xFFFFFFu) << "the ignored mode replaced xor";
     }
+    VZWRITEMODE(m_graph, 1);
 }
 
 TEST_F(IgnoredCalls, FillAndImageModesOutsideTheirRange) {

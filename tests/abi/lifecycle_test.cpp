@@ -6,6 +6,7 @@
 
 #include <fenwin/dialog.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -43,40 +44,73 @@ TEST_F(Lifecycle, ImagesOutliveTheirGraph) {
     VZCLOSEGRAPH(second);
     fenwin_pump();
     for (int mode = 0; mode <= 6; ++mode) VZPUTIMAGE(m_graph, 5, 5, image, std::int16_t(mode));
+    // The pixels were kept with the image, not read from the closed graph's bitmaps.
+    VZPUTIMAGE(m_graph, 5, 5, image, 1);
+    fenwin_pump();
+    const FwWindow window = VZGETGRAPHHWND(m_graph);
+    EXPECT_EQ(fenwin_pixel(window, 10, 10), 0x0000FFu);
+    EXPECT_EQ(fenwin_pixel(window, 54, 44), 0x0000FFu);
     VZCLEARIMAGE(image);
 }
 
+// Notifications (repaints, mouse messages) reaching a parent window.
+std::size_t& parent_notifications() {
+    static std::size_t count = 0;
+    return count;
+}
+
+std::intptr_t counting_procedure(FwWindow window, std::uint32_t message, std::uintptr_t wparam,
+                                 std::intptr_t lparam) {
+    if (message == 1039 || message == FENWIN_WM_PAINT || (message >= 512 && message <= 521) ||
+        (message >= 1536 && message <= 1545))
+        ++parent_notifications();
+    return fenwin_default_procedure(window, message, wparam, lparam);
+}
+
 TEST_F(Lifecycle, RoutesInCircles) {
-    VZGRAPH second = VZOPENGRAPH(m_parent, 0, 160, 100, 60, 2);
+    FwWindow parent = fenwin_create_main_window("routes", 320, 240, counting_procedure);
+    ASSERT_NE(parent, nullptr);
+    VZGRAPH first = VZOPENGRAPH(parent, 0, 0, 100, 60, 2);
+    VZGRAPH second = VZOPENGRAPH(parent, 0, 160, 100, 60, 2);
+    ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    FwWindow first_window = VZGETGRAPHHWND(m_graph);
+    FwWindow first_window = VZGETGRAPHHWND(first);
     FwWindow second_window = VZGETGRAPHHWND(second);
     const FwWindow routes[][2] = {
         {first_window, second_window}, // each to itself
         {second_window, first_window}, // to each other
-        {m_parent, m_parent},          // to the parent, which holds both
+        {parent, parent},              // to the parent, which holds both
     };
     for (const auto& route : routes) {
-        VZSETMESSAGEROUTE(m_graph, route[0]);
+        SCOPED_TRACE(route[0] == parent ? "to the parent" : "between the graphs");
+        VZSETMESSAGEROUTE(first, route[0]);
         VZSETMESSAGEROUTE(second, route[1]);
+        fenwin_pump();
+        parent_notifications() = 0;
         fenwin_invalidate(first_window);
         fenwin_invalidate(second_window);
         fenwin_pump();
         fenwin_inject_mouse_move(first_window, 5, 5);
         fenwin_inject_click(second_window, 5, 5);
         fenwin_pump();
+        // Each message reaches the parent a bounded number of times, not once per loop.
+        EXPECT_GT(parent_notifications(), 0u);
+        EXPECT_LT(parent_notifications(), 40u);
     }
     // A route to a window that is gone.
     FwWindow other = fenwin_create_main_window("route", 50, 50, fenwin_default_procedure);
     ASSERT_NE(other, nullptr);
-    VZSETMESSAGEROUTE(m_graph, other);
+    VZSETMESSAGEROUTE(first, other);
     fenwin_destroy_window(other);
     fenwin_invalidate(first_window);
     fenwin_inject_click(first_window, 3, 3);
     fenwin_pump();
-    VZSETMESSAGEROUTE(m_graph, nullptr);
+    VZSETMESSAGEROUTE(first, nullptr);
     VZSETMESSAGEROUTE(second, nullptr);
+    EXPECT_EQ(VZWINDOWWIDTH(first), 100);
+    VZCLOSEGRAPH(first);
     VZCLOSEGRAPH(second);
+    fenwin_destroy_window(parent);
     fenwin_pump();
     EXPECT_EQ(VZWINDOWWIDTH(m_graph), 200);
 }
@@ -100,7 +134,27 @@ void inject_everywhere(VZGRAPH graph, const std::vector<int>& positions) {
 }
 
 TEST_F(Lifecycle, InputFarOutsideTheWindow) {
-    inject_everywhere(m_graph, {0, -1, 199, 200, 32767, 32768, -32768, -32769, 100000, -100000});
+    const std::vector<int> positions = {0,     -1,     199,    200,    32767,
+                                        32768, -32768, -32769, 100000, -100000};
+    inject_everywhere(m_graph, positions);
+    // The graph keeps the position of the last mouse message it got: one inside the window
+    // exactly, while one outside goes elsewhere and must not wrap back into the window.
+    const FwWindow window = VZGETGRAPHHWND(m_graph);
+    for (int x : positions) {
+        SCOPED_TRACE(x);
+        std::int16_t position[2] = {0, 0};
+        fenwin_inject_mouse_move(window, 50, 60);
+        fenwin_pump();
+        VZGETMOUSEPOS(m_graph, position);
+        EXPECT_EQ(position[0], 50);
+        EXPECT_EQ(position[1], 60);
+        fenwin_inject_mouse_move(window, x, -x);
+        fenwin_pump();
+        VZGETMOUSEPOS(m_graph, position);
+        const bool inside = x >= 0 && x < 200 && -x >= 0 && -x < 150;
+        EXPECT_EQ(position[0], inside ? x : 50);
+        EXPECT_EQ(position[1], inside ? -x : 60);
+    }
     for (int side : {0, -1, 100000, -100000, 320}) fenwin_inject_client_size(m_parent, side, side);
     fenwin_inject_client_size(m_parent, 320, 240);
     fenwin_pump();
@@ -222,13 +276,8 @@ TEST_F(Lifecycle, HeapShortageInsideExports) {
              return done;
          },
          0},
-        {"VZRESIZE",
-         [this] {
-             const bool done = VZRESIZE(m_graph, 0, 0, 150, 120) == 1;
-             VZRESIZE(m_graph, 0, 0, 200, 150);
-             return done;
-         },
-         0},
+        // VZRESIZE takes no heap block; its failure (no bitmap that large) is covered by
+        // ResizeKeepsOrRemakesTheBitmapsAndClears in the export tests.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -117,6 +118,10 @@ TEST_F(Arrays, MakingTable) {
         {3, 1, 1, 0, 0, 0, 0},
         {3, 256, 256, 256, 0, 0, 0},
         {3, 2, -3, 4, 2, 3, 4},
+        // Sizes whose product would overflow 64 bits.
+        {3, INT_MAX, INT_MAX, INT_MAX, 0, 0, 0},
+        {3, INT_MIN, INT_MIN, INT_MIN, 0, 0, 0},
+        {2, INT_MIN, 1, 1, 0, 0, 0},
         // Sizes of dimensions an array lacks are ignored.
         {1, 7, 0, 99999, 7, 1, 1},
         {2, 7, 2, 0, 7, 2, 1},

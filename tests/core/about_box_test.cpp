@@ -1,7 +1,7 @@
 #include "core/about_box.h"
 #include "core/current_graph.h"
 #include "core/graph_record.h"
-#include "window/graph_window.h"
+#include "core/library_module.h"
 
 #include <fenwin/window.h>
 

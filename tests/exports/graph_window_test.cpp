@@ -5,6 +5,7 @@
 
 #include "core/current_graph.h"
 #include "core/last_error.h"
+#include "core/library_module.h"
 #include "core/library_state.h"
 
 #include <stdexcept>
