@@ -12,7 +12,9 @@ std::unique_ptr<Bitmap> Bitmap::create(std::int32_t width, std::int32_t height) 
     auto* pixels = static_cast<std::uint32_t*>(
         std::calloc(std::size_t(width) * std::size_t(height), sizeof(std::uint32_t)));
     if (!pixels) return nullptr;
-    return std::unique_ptr<Bitmap>(new (std::nothrow) Bitmap(width, height, pixels, false));
+    auto* bitmap = new (std::nothrow) Bitmap(width, height, pixels, false);
+    if (!bitmap) std::free(pixels);
+    return std::unique_ptr<Bitmap>(bitmap);
 }
 
 std::unique_ptr<Bitmap> Bitmap::create_discardable(std::int32_t width, std::int32_t height) {

@@ -9,13 +9,10 @@
 
 namespace fenwin {
 
+using raster::clamp_coordinate;
+using raster::coordinate_limit;
+
 namespace {
-
-constexpr std::int64_t coordinate_limit = std::int64_t(1) << 30;
-
-std::int32_t clamp_coordinate(std::int64_t value) {
-    return std::int32_t(std::clamp(value, -coordinate_limit, coordinate_limit));
-}
 
 // Copies the rectangles `pieces` (destination coordinates) of `to` from `from` at offset
 // (sx, sy): destination (x, y) takes source (x + sx, y + sy). When both are one bitmap the

@@ -146,6 +146,12 @@ std::int32_t round_to_int(double value) {
     return std::int32_t(std::lround(value));
 }
 
+// An escapement in tenths of a degree, taken to the nearest of 0, 900, 1800 and 2700.
+std::int32_t quarter_turn(std::int32_t escapement) {
+    const std::int32_t turn = ((escapement % 3600) + 3600) % 3600;
+    return ((turn + 450) / 900 % 4) * 900;
+}
+
 } // namespace
 
 struct FontFace::Impl {
@@ -186,10 +192,10 @@ unsigned long FontFace::code_of(std::uint8_t character) const {
     return m_impl ? code_for(m_impl->code_map, character) : character;
 }
 
-const Glyph& FontFace::glyph(std::uint8_t character) const {
+std::shared_ptr<const Glyph> FontFace::glyph(std::uint8_t character) const {
     std::lock_guard guard(font_lock());
-    if (m_glyphs[character]) return *m_glyphs[character];
-    auto glyph = std::make_unique<Glyph>();
+    if (m_glyphs[character]) return m_glyphs[character];
+    auto glyph = std::make_shared<Glyph>();
     FT_Face face = m_impl ? m_impl->face : nullptr; // none in the blank face
     if (face && FT_Load_Glyph(face, FT_Get_Char_Index(face, code_of(character)),
                               FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
@@ -222,15 +228,12 @@ const Glyph& FontFace::glyph(std::uint8_t character) const {
         }
     }
     // Huge sizes would make the cache huge: past the budget a glyph is drawn each time it
-    // is asked for and only kept until the next one.
+    // is asked for and belongs to the caller alone.
     const std::size_t bytes = glyph->coverage.size();
-    if (m_cached_bytes + bytes > glyph_cache_budget) {
-        m_scratch = std::move(glyph);
-        return *m_scratch;
-    }
+    if (m_cached_bytes + bytes > glyph_cache_budget) return glyph;
     m_cached_bytes += bytes;
-    m_glyphs[character] = std::move(glyph);
-    return *m_glyphs[character];
+    m_glyphs[character] = glyph;
+    return glyph;
 }
 
 namespace {
@@ -366,7 +369,7 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
     sized->m_family = match.family;
     sized->m_file = match.file;
     metrics.average_char_width =
-        average_width > 0 ? round_to_int(average_width * scale) : sized->glyph('x').advance;
+        average_width > 0 ? round_to_int(average_width * scale) : sized->glyph('x')->advance;
     sized->m_metrics = metrics;
     return sized;
 }
@@ -423,9 +426,8 @@ std::unique_ptr<Font> Font::create(const LogicalFont& logical) {
     if (logical.height > max_height || logical.height < -max_height) return nullptr;
     auto face = find_font_face(logical);
     if (!face) return nullptr;
-    std::int32_t turn = ((logical.escapement % 3600) + 3600) % 3600;
-    std::int32_t escapement = ((turn + 450) / 900 % 4) * 900;
-    return std::unique_ptr<Font>(new (std::nothrow) Font(logical, std::move(face), escapement));
+    return std::unique_ptr<Font>(
+        new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
 }
 
 std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
@@ -441,9 +443,8 @@ std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
     m.weight = logical.weight;
     m.italic = logical.italic;
     m.charset = logical.charset;
-    std::int32_t turn = ((logical.escapement % 3600) + 3600) % 3600;
     return std::unique_ptr<Font>(
-        new (std::nothrow) Font(logical, std::move(face), ((turn + 450) / 900 % 4) * 900));
+        new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
 }
 
 Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int32_t escapement)
@@ -464,18 +465,18 @@ TextMetrics Font::metrics() const {
 
 Size Font::text_extent(std::string_view text) const {
     std::int32_t width = 0;
-    for (char c : text) width += m_face->glyph(static_cast<std::uint8_t>(c)).advance;
+    for (char c : text) width += m_face->glyph(static_cast<std::uint8_t>(c))->advance;
     return {width, m_face->metrics().height};
 }
 
 AbcWidths Font::abc_widths(std::uint8_t character) const {
-    const Glyph& glyph = m_face->glyph(character);
-    if (glyph.width == 0) return {0, 0, glyph.advance};
-    return {glyph.left, glyph.width, glyph.advance - glyph.left - glyph.width};
+    const auto glyph = m_face->glyph(character);
+    if (glyph->width == 0) return {0, 0, glyph->advance};
+    return {glyph->left, glyph->width, glyph->advance - glyph->left - glyph->width};
 }
 
 std::int32_t Font::char_width(std::uint8_t character) const {
-    return m_face->glyph(character).advance;
+    return m_face->glyph(character)->advance;
 }
 
 } // namespace fenwin

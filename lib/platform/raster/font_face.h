@@ -35,17 +35,17 @@ public:
     const TextMetrics& metrics() const { return m_metrics; }
     // The font's character code for a byte of text.
     unsigned long code_of(std::uint8_t character) const;
-    // The glyph of a byte of text, drawn on first use.
-    const Glyph& glyph(std::uint8_t character) const;
+    // The glyph of a byte of text, drawn on first use. Shared with the cache, or past the
+    // cache budget the caller's own, so it stays valid after the font lock is released.
+    std::shared_ptr<const Glyph> glyph(std::uint8_t character) const;
 
     std::unique_ptr<Impl> m_impl;
     std::string m_family;
     std::string m_file;
     TextMetrics m_metrics;
-    mutable std::array<std::unique_ptr<Glyph>, 256> m_glyphs;
+    mutable std::array<std::shared_ptr<const Glyph>, 256> m_glyphs;
     static constexpr std::size_t glyph_cache_budget = std::size_t(16) << 20;
     mutable std::size_t m_cached_bytes = 0;
-    mutable std::unique_ptr<Glyph> m_scratch;
 };
 
 // The shared face for a logical font; null when no font can be opened at all.

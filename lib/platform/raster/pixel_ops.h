@@ -12,6 +12,15 @@
 
 namespace fenwin::raster {
 
+// Device coordinates are kept within +-2^29: every clip lies within the 16-bit range, so
+// clamping a coordinate far outside it changes nothing that is drawn, and the width or
+// height of a rectangle between clamped coordinates still fits in 32 bits.
+constexpr std::int64_t coordinate_limit = std::int64_t(1) << 29;
+
+inline std::int32_t clamp_coordinate(std::int64_t value) {
+    return std::int32_t(std::clamp(value, -coordinate_limit, coordinate_limit));
+}
+
 // D' = f(D, P) for the binary raster modes.
 inline std::uint32_t apply(RasterMode mode, std::uint32_t d, Color p) {
     switch (mode) {
@@ -85,11 +94,7 @@ inline std::uint32_t blend(std::uint32_t d, Color c, std::uint32_t a) {
     return channel(0) | channel(8) | channel(16);
 }
 
-// Integer division rounding towards minus / plus infinity (b > 0).
-inline std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
+// Integer division rounding towards plus infinity (b > 0).
 inline std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;

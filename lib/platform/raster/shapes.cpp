@@ -13,11 +13,10 @@
 namespace fenwin {
 
 using raster::ceil_div;
+using raster::clamp_coordinate;
 
 namespace {
 
-// Logical to device, kept well inside 32 bits: every clip lies within the 16-bit range, so
-// clamping a coordinate far outside it changes nothing that is drawn.
 // Ellipse and polygon arithmetic squares coordinates; beyond +-2^24 (far outside any
 // surface) they are pulled in, which keeps 128-bit (ellipses) and 64-bit (polygons)
 // products exact at the cost of the shape of absurdly large figures.
@@ -26,12 +25,7 @@ std::int64_t clamp_far(std::int64_t value) {
     return std::clamp(value, -limit, limit);
 }
 
-// Within +-2^29, so that widths and heights of the result fit in 32 bits too.
-std::int32_t clamp_coordinate(std::int64_t value) {
-    constexpr std::int64_t limit = std::int64_t(1) << 29;
-    return std::int32_t(std::clamp(value, -limit, limit));
-}
-
+// Logical to device.
 Rect to_device(const Rect& logical, Point origin) {
     return {clamp_coordinate(std::int64_t(logical.left) + origin.x),
             clamp_coordinate(std::int64_t(logical.top) + origin.y),
@@ -152,19 +146,43 @@ void DeviceContext::rectangle(Rect bounds) {
 }
 
 // Rings and fills of ellipses row by row. For each row the outer span [ol, or] is split
-// into the pen's part (outside the inner ellipse, shrunk by the pen width) and the brush's
-// part (inside it). `accept` filters single ring pixels (arcs); null takes all.
+// into the pen's part and the brush's part inside it. A pixel is the brush's when it lies
+// inside the inner ellipse (the bounds shrunk by the pen width) and every pixel within the
+// pen width of it (offsets dx^2 + dy^2 <= w^2) lies in the outer ellipse. The second rule
+// matters where a long ellipse turns sharply: there the outer span widens by more than the
+// pen width from one row to the next, and the inner ellipse alone would let the brush
+// touch the outside. For circles it never removes a pixel of the inner circle.
+// `accept` filters single ring pixels (arcs); null takes all.
 template <typename Accept>
-static void ellipse_rows(DeviceContext&, const std::vector<Rect>& clips, Bitmap& bitmap,
-                         const EllipseRows& outer, std::int64_t pen_width, const Color* pen,
-                         const Color* brush, RasterMode mode, Accept accept, Rect& touched) {
+static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const EllipseRows& outer,
+                         std::int64_t pen_width, const Color* pen, const Color* brush,
+                         RasterMode mode, Accept accept, Rect& touched) {
     const EllipseRows inner{outer.l + pen_width, outer.t + pen_width, outer.r - pen_width,
                             outer.b - pen_width};
-    const bool has_inner = inner.valid();
+    const bool has_inner = pen && inner.valid();
     Rect bounds;
     for (const Rect& clip : clips) bounds = bounds.united(clip);
     const std::int64_t y_first = std::max<std::int64_t>(outer.t, bounds.top);
     const std::int64_t y_last = std::min<std::int64_t>(outer.b, bounds.bottom) - 1;
+
+    // Left ends of the outer rows from w above the first drawn row to w below the last
+    // (no_span for rows outside the ellipse), and how far the pen reaches sideways at each
+    // row distance: the largest dx with dx^2 + dy^2 <= w^2.
+    constexpr std::int64_t no_span = INT64_MAX / 2;
+    std::vector<std::int64_t> left_ends, reach;
+    const std::int64_t rows_first = y_first - pen_width;
+    if (has_inner && y_first <= y_last) {
+        for (std::int64_t y = rows_first; y <= y_last + pen_width; ++y) {
+            std::int64_t first, last;
+            left_ends.push_back(outer.span(y, first, last) ? first : no_span);
+        }
+        for (std::int64_t dy = 0; dy <= pen_width; ++dy) {
+            std::int64_t dx = std::int64_t(std::sqrt(double(pen_width * pen_width - dy * dy)));
+            while (dx * dx + dy * dy > pen_width * pen_width) --dx;
+            while ((dx + 1) * (dx + 1) + dy * dy <= pen_width * pen_width) ++dx;
+            reach.push_back(dx);
+        }
+    }
 
     auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, bool ring) {
         for (const Rect& clip : clips) {
@@ -187,12 +205,23 @@ static void ellipse_rows(DeviceContext&, const std::vector<Rect>& clips, Bitmap&
     for (std::int64_t y = y_first; y <= y_last; ++y) {
         std::int64_t ol, orr;
         if (!outer.span(y, ol, orr)) continue;
-        std::int64_t il, ir;
         if (!pen) {
             if (brush) emit(y, ol, orr, *brush, false);
             continue;
         }
+        std::int64_t il, ir;
         if (has_inner && inner.span(y, il, ir)) {
+            // Rows are symmetric about the centre, so the right end follows from the left.
+            std::int64_t left = il;
+            for (std::int64_t dy = -pen_width; dy <= pen_width; ++dy)
+                left = std::max(left, left_ends[std::size_t(y + dy - rows_first)] +
+                                          reach[std::size_t(dy < 0 ? -dy : dy)]);
+            il = left;
+            ir = std::min(ir, outer.l + outer.r - 1 - left);
+        } else {
+            il = 1, ir = 0;
+        }
+        if (il <= ir) {
             emit(y, ol, il - 1, *pen, true);
             if (brush) emit(y, il, ir, *brush, false);
             emit(y, ir + 1, orr, *pen, true);
@@ -217,7 +246,7 @@ void DeviceContext::ellipse(Rect bounds) {
     const Color pen = m_pen->color(), brush = m_brush->color();
     Rect touched;
     const NoFilter* none = nullptr;
-    ellipse_rows(*this, clip_rects(), *m_surface, outer, m_pen->width(),
+    ellipse_rows(clip_rects(), *m_surface, outer, m_pen->width(),
                  m_pen->is_visible() ? &pen : nullptr, m_brush->is_visible() ? &brush : nullptr,
                  m_raster_mode, none, touched);
     note_change(touched);
@@ -240,7 +269,18 @@ void DeviceContext::arc(Rect bounds, Point start, Point end) {
     const double to =
         angle_of(2.0 * (double(end.x) + m_origin.x), 2.0 * (double(end.y) + m_origin.y));
     constexpr double turn = 2 * std::numbers::pi;
-    const bool whole = start == end;
+    // The rays are the same when the points lie in one direction from the centre (exact in
+    // doubled coordinates); equal points count as the same ray, also at the centre.
+    auto ray = [&](Point p, std::int64_t& x2, std::int64_t& y2) {
+        x2 = 2 * (std::int64_t(p.x) + m_origin.x) - (outer.l + outer.r);
+        y2 = 2 * (std::int64_t(p.y) + m_origin.y) - (outer.t + outer.b);
+    };
+    std::int64_t sx, sy, ex, ey;
+    ray(start, sx, sy);
+    ray(end, ex, ey);
+    const __int128 cross = __int128(sx) * ey - __int128(sy) * ex;
+    const __int128 dot = __int128(sx) * ex + __int128(sy) * ey;
+    const bool whole = start == end || (cross == 0 && dot > 0);
     const double sweep = std::fmod(to - from + 2 * turn, turn);
     struct ArcFilter {
         bool whole;
@@ -253,8 +293,8 @@ void DeviceContext::arc(Rect bounds, Point start, Point end) {
     } filter{whole, from, sweep, cx, cy};
     const Color pen = m_pen->color();
     Rect touched;
-    ellipse_rows(*this, clip_rects(), *m_surface, outer, m_pen->width(), &pen, nullptr,
-                 m_raster_mode, &filter, touched);
+    ellipse_rows(clip_rects(), *m_surface, outer, m_pen->width(), &pen, nullptr, m_raster_mode,
+                 &filter, touched);
     note_change(touched);
 }
 

@@ -18,13 +18,9 @@
 
 namespace fenwin {
 
+using raster::clamp_coordinate;
+
 namespace {
-
-constexpr std::int64_t coordinate_limit = std::int64_t(1) << 30;
-
-std::int32_t clamp_coordinate(std::int64_t value) {
-    return std::int32_t(std::clamp(value, -coordinate_limit, coordinate_limit));
-}
 
 struct CellTurn {
     std::int32_t escapement;
@@ -107,7 +103,8 @@ void DeviceContext::text_out(Point point, std::string_view text) {
     const Color color = m_text_color;
     std::int64_t pen = 0;
     for (char c : text) {
-        const Glyph& glyph = face.glyph(static_cast<std::uint8_t>(c));
+        const auto held = face.glyph(static_cast<std::uint8_t>(c));
+        const Glyph& glyph = *held;
         const std::int64_t u0 = pen + glyph.left, v0 = metrics.ascent - glyph.top;
         pen += glyph.advance;
         if (glyph.width == 0 || glyph.height == 0) continue;

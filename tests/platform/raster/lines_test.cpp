@@ -113,28 +113,25 @@ TEST(Lines, FarCoordinatesClipWithoutWrapping) {
     }
 }
 
-TEST(Lines, XorTwiceRestoresForEveryPen) {
+// Each line combines each of its pixels once, whatever the pen and direction.
+TEST(Lines, OneXorPassShowsTheLineForEveryPen) {
     struct Case {
         PenStyle style;
         int width;
-    } cases[] = {{PenStyle::Solid, 1},   {PenStyle::Dash, 1},  {PenStyle::Dot, 1},
-                 {PenStyle::DashDot, 1}, {PenStyle::Solid, 4}, {PenStyle::Solid, 7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width);
-        Surface s(64, 64, rgb(10, 20, 30));
-        s.dc->set_background_mode(BackgroundMode::Transparent);
-        s.use_pen(c.style, c.width, rgb(255, 0, 255));
-        s.dc->set_raster_mode(RasterMode::Xor);
-        for (int pass = 0; pass < 2; ++pass) {
-            s.dc->move_to({3, 5});
-            s.dc->line_to({60, 41});
-            s.dc->line_to({20, 60});
-            // A single xor pass must actually change something.
-            if (pass == 0) {
-                EXPECT_FALSE(s.marked(rgb(10, 20, 30)).empty());
-            }
+    } pens[] = {{PenStyle::Solid, 1},   {PenStyle::Dash, 1},  {PenStyle::Dot, 1},
+                {PenStyle::DashDot, 1}, {PenStyle::Solid, 4}, {PenStyle::Solid, 7}};
+    const Point ends[][2] = {{{3, 5}, {60, 41}}, {{60, 41}, {20, 60}}, {{50, 2}, {10, 2}}};
+    for (const Case& c : pens) {
+        for (const auto& [from, to] : ends) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << c.width << " from " << from.x << "," << from.y);
+            expect_one_xor_pass_shows_the_copy(64, 64, rgb(10, 20, 30), [&](Surface& s) {
+                s.dc->set_background_mode(BackgroundMode::Transparent);
+                s.use_pen(c.style, c.width, rgb(255, 0, 255));
+                s.dc->move_to(from);
+                s.dc->line_to(to);
+            });
         }
-        EXPECT_TRUE(s.marked(rgb(10, 20, 30)).empty());
     }
 }
 

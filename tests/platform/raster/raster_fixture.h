@@ -60,4 +60,34 @@ struct Surface {
     }
 };
 
+// Draws with `draw(surface)` once in copy mode and once in xor mode, each over
+// `background`, and calls check(x, y, copied, xored) for every pixel.
+template <typename Draw, typename Check>
+void copy_and_xor(int width, int height, Color background, Draw draw, Check check) {
+    Surface copied(width, height, background), xored(width, height, background);
+    copied.dc->set_raster_mode(RasterMode::Copy);
+    xored.dc->set_raster_mode(RasterMode::Xor);
+    draw(copied);
+    draw(xored);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) check(x, y, copied.at(x, y), xored.at(x, y));
+}
+
+// One xor pass shows the figure exactly: every pixel copy mode colours is combined once,
+// with the colour copy mode gives it, and no other pixel changes. The figure's colours
+// must differ from the background.
+template <typename Draw>
+void expect_one_xor_pass_shows_the_copy(int width, int height, Color background, Draw draw) {
+    std::size_t changed = 0, wrong = 0;
+    copy_and_xor(width, height, background, draw, [&](int x, int y, Color copied, Color xored) {
+        const Color expected = copied == background ? background : background ^ copied;
+        if (xored != expected && wrong++ == 0)
+            ADD_FAILURE() << "pixel " << x << "," << y << ": copy " << std::hex << copied
+                          << ", xor " << xored << ", expected " << expected;
+        changed += xored != background;
+    });
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(changed, 0u);
+}
+
 } // namespace fenwin::test

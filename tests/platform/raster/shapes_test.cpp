@@ -34,7 +34,7 @@ TEST(Rectangles, LeaveOutRightAndBottomEdges) {
     }
 }
 
-TEST(Rectangles, NullPenFillsTheWholeBoundsAndStyledOutlinesDrawEachPixelOnce) {
+TEST(Rectangles, NullPenFillsTheWholeBoundsAndOutlinesDrawEachPixelOnce) {
     Surface s(16, 16);
     s.use_pen(PenStyle::Null, 1, outline);
     s.use_brush(inside);
@@ -42,13 +42,20 @@ TEST(Rectangles, NullPenFillsTheWholeBoundsAndStyledOutlinesDrawEachPixelOnce) {
     EXPECT_EQ(s.marked().size(), 100u);
     EXPECT_EQ(s.marked_bounds(), (Rect{0, 0, 10, 10}));
 
-    Surface x(16, 16, rgb(7, 7, 7));
-    x.use_pen(PenStyle::Dot, 1, outline);
-    x.use_brush(inside);
-    x.dc->set_raster_mode(RasterMode::Xor);
-    x.dc->rectangle({1, 1, 13, 11});
-    x.dc->rectangle({1, 1, 13, 11});
-    EXPECT_TRUE(x.marked(rgb(7, 7, 7)).empty());
+    struct Case {
+        PenStyle style;
+        int width;
+    } pens[] = {
+        {PenStyle::Dot, 1}, {PenStyle::DashDot, 1}, {PenStyle::Solid, 1}, {PenStyle::Solid, 3}};
+    for (const Case& c : pens) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width);
+        // Opaque background: a styled pen's gaps are drawn too, in the background colour.
+        expect_one_xor_pass_shows_the_copy(16, 16, rgb(7, 7, 7), [&](Surface& x) {
+            x.use_pen(c.style, c.width, outline);
+            x.use_brush(inside);
+            x.dc->rectangle({1, 1, 13, 11});
+        });
+    }
 }
 
 TEST(Ellipses, FillTheirBoundsWithoutRightAndBottomEdges) {
@@ -85,30 +92,98 @@ TEST(Ellipses, FillTheirBoundsWithoutRightAndBottomEdges) {
     }
 }
 
-TEST(Ellipses, OutlineAndFillAreDisjointSoXorTwiceRestores) {
-    Surface s(40, 40, rgb(9, 9, 9));
-    s.use_pen(PenStyle::Solid, 3, outline);
-    s.use_brush(inside);
-    s.dc->set_raster_mode(RasterMode::Xor);
-    s.dc->ellipse({2, 3, 37, 30});
-    s.dc->arc({2, 3, 37, 30}, {20, 0}, {0, 20});
-    s.dc->arc({2, 3, 37, 30}, {20, 0}, {0, 20});
-    // Interior pixels were xored with the brush only, ring pixels with the pen only.
-    EXPECT_EQ(s.at(19, 16), rgb(9, 9, 9) ^ inside);
-    EXPECT_EQ(s.at(2, 16), rgb(9, 9, 9) ^ outline);
-    s.dc->ellipse({2, 3, 37, 30});
-    EXPECT_TRUE(s.marked(rgb(9, 9, 9)).empty());
+// Outline and fill are disjoint, and each ring pixel of an arc is combined once.
+TEST(Ellipses, OneXorPassShowsEllipsesAndArcs) {
+    struct Case {
+        Rect bounds;
+        int pen_width;
+    } cases[] = {{{2, 3, 37, 30}, 3}, {{2, 3, 37, 30}, 1}, {{4, 2, 12, 38}, 2}, {{1, 1, 39, 6}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.pen_width << " right " << c.bounds.right);
+        for (bool arc : {false, true}) {
+            expect_one_xor_pass_shows_the_copy(40, 40, rgb(9, 9, 9), [&](Surface& s) {
+                s.use_pen(PenStyle::Solid, c.pen_width, outline);
+                s.use_brush(inside);
+                if (arc)
+                    s.dc->arc(c.bounds, {20, 0}, {0, 20});
+                else
+                    s.dc->ellipse(c.bounds);
+            });
+        }
+    }
 }
 
-TEST(Arcs, FullCircleWhenStartIsEndAndQuarterOtherwise) {
-    Surface full(30, 30);
-    full.use_pen(PenStyle::Solid, 1, outline);
-    full.dc->arc({5, 5, 26, 26}, {5, 15}, {5, 15});
+// The outline is closed for every size, also where a long ellipse turns sharply: every
+// pixel within the pen width of a brush pixel (dx^2 + dy^2 <= w^2, for width 1 the four
+// beside it) is inside the ellipse. Outline and brush together cover exactly the pixels a
+// null pen leaves to the brush, and the whole arc is the outline.
+TEST(Ellipses, OutlinesAreClosedAndStayInsideTheBoundsAtEverySize) {
+    constexpr int side = 44;
+    for (int pen_width : {1, 3}) {
+        for (int w = 1; w <= 40; ++w) {
+            for (int h = 1; h <= 40; ++h) {
+                SCOPED_TRACE(testing::Message() << w << " x " << h << " width " << pen_width);
+                const Rect bounds{2, 2, 2 + w, 2 + h};
+                Surface s(side, side), whole(side, side), ring(side, side);
+                s.use_pen(PenStyle::Solid, pen_width, outline);
+                s.use_brush(inside);
+                s.dc->ellipse(bounds);
+                whole.use_pen(PenStyle::Null, 1, outline);
+                whole.use_brush(inside);
+                whole.dc->ellipse(bounds);
+                ring.use_pen(PenStyle::Solid, pen_width, outline);
+                ring.dc->arc(bounds, {0, 0}, {0, 0});
+
+                std::size_t open = 0;
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        const Color c = s.at(x, y);
+                        ASSERT_EQ(c != paper, whole.at(x, y) != paper) << x << "," << y;
+                        ASSERT_EQ(c == outline, ring.at(x, y) == outline) << x << "," << y;
+                        if (c != inside) continue;
+                        for (int dy = -pen_width; dy <= pen_width; ++dy)
+                            for (int dx = -pen_width; dx <= pen_width; ++dx)
+                                if (dx * dx + dy * dy <= pen_width * pen_width)
+                                    open += s.at(x + dx, y + dy) == paper;
+                    }
+                }
+                EXPECT_EQ(open, 0u);
+                EXPECT_EQ(s.marked_bounds().united(bounds), bounds);
+            }
+        }
+    }
+}
+
+TEST(Arcs, FullCircleWhenTheRaysAreTheSameAndQuarterOtherwise) {
     Surface ring(30, 30);
     ring.use_pen(PenStyle::Solid, 1, outline);
     ring.use_brush(paper);
-    ring.dc->ellipse({5, 5, 26, 26});
-    EXPECT_EQ(full.marked(), ring.marked());
+    ring.dc->ellipse({5, 5, 25, 25});
+    // The centre is (15, 15) in pixel corner coordinates.
+    struct Case {
+        Point start, end;
+        bool whole;
+    } cases[] = {
+        {{5, 15}, {5, 15}, true},   // equal points
+        {{5, 15}, {0, 15}, true},   // one ray to the left, points apart
+        {{10, 10}, {1, 1}, true},   // one ray up and to the left
+        {{15, 15}, {15, 15}, true}, // both at the centre
+        {{5, 15}, {29, 15}, false}, // opposite rays: the upper half only
+        {{10, 10}, {9, 10}, false}, // nearly the same ray: nearly the whole outline
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y);
+        Surface full(30, 30);
+        full.use_pen(PenStyle::Solid, 1, outline);
+        full.dc->arc({5, 5, 25, 25}, c.start, c.end);
+        if (c.whole) {
+            EXPECT_EQ(full.marked(), ring.marked());
+        } else {
+            EXPECT_NE(full.marked(), ring.marked());
+            EXPECT_FALSE(full.marked().empty());
+        }
+    }
 
     // Anticlockwise from the right (3 o'clock) to the top (12 o'clock): upper right quarter.
     Surface quarter(30, 30);
@@ -155,35 +230,37 @@ TEST(Polygons, FillCoversPixelCentresInside) {
     }
 }
 
-// Outline and fill combine each pixel once, also where they overlap. (A self-crossing or
-// wide outline meets itself; that is the outline's own business, so the shape here is
-// simple and the pen thin.)
-TEST(Polygons, XorCombinesEveryPixelOnceAndTwiceRestores) {
+// Outline and fill combine each pixel once, also where they overlap.
+TEST(Polygons, OneXorPassCombinesEveryPixelOnce) {
     const Color d = rgb(9, 9, 9);
     const Point arrow[] = {{2, 10}, {20, 2}, {38, 12}, {24, 14}, {30, 37}, {12, 20}};
     const Point star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
     for (PenStyle style : {PenStyle::Solid, PenStyle::Dash}) {
-        Surface s(40, 40, d);
-        s.use_pen(style, 1, outline);
-        s.use_brush(inside);
-        s.dc->set_raster_mode(RasterMode::Xor);
-        s.dc->set_background_mode(BackgroundMode::Transparent);
-        s.dc->polygon(arrow);
-        std::size_t filled = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) {
-                Color c = s.at(x, y);
-                ASSERT_TRUE(c == d || c == (d ^ outline) || c == (d ^ inside)) << x << "," << y;
-                filled += c == (d ^ inside);
-            }
-        EXPECT_GT(filled, 200u);
-        s.dc->polygon(arrow);
-        EXPECT_TRUE(s.marked(d).empty());
+        SCOPED_TRACE(static_cast<int>(style));
+        auto draw = [&](const auto& points, int pen_width) {
+            return [&, pen_width](Surface& s) {
+                s.use_pen(style, pen_width, outline);
+                s.use_brush(inside);
+                s.dc->set_background_mode(BackgroundMode::Transparent);
+                s.dc->polygon(points);
+            };
+        };
+        expect_one_xor_pass_shows_the_copy(40, 40, d, draw(arrow, 1));
 
-        s.use_pen(style, 3, outline);
-        s.dc->polygon(star);
-        s.dc->polygon(star);
-        EXPECT_TRUE(s.marked(d).empty());
+        // A self-crossing or wide outline meets itself, which is the outline's own business:
+        // there a pixel may be combined twice with the pen. The fill still never shares a
+        // pixel with the outline and covers the rest once.
+        std::size_t filled = 0;
+        copy_and_xor(40, 40, d, draw(star, 3), [&](int x, int y, Color copied, Color xored) {
+            if (copied == inside)
+                EXPECT_EQ(xored, d ^ inside) << x << "," << y;
+            else if (copied == outline)
+                EXPECT_TRUE(xored == d || xored == (d ^ outline)) << x << "," << y;
+            else
+                EXPECT_EQ(xored, d) << x << "," << y;
+            filled += copied == inside;
+        });
+        EXPECT_GT(filled, 40u);
     }
 }
 
@@ -231,13 +308,15 @@ TEST(Shapes, FarAndHugeCoordinatesClip) {
         }
         Surface e(10, 10);
         e.use_pen(PenStyle::Solid, 2, outline);
-        e.dc->ellipse(c.bounds); // must not crash or wrap; a huge ellipse covers the surface
+        e.use_brush(inside);
+        e.dc->ellipse(c.bounds); // must not crash or wrap
         e.dc->arc(c.bounds, {0, 0}, {1, 1});
+        EXPECT_EQ(e.marked().size(), c.pixels);
     }
 }
 
-// Copy fills build a row in doubling blocks and copy it down; every width and mode must
-// cover exactly its pixels.
+// Copy fills build one row and copy it down; every width and mode must cover exactly its
+// pixels.
 TEST(Fills, EveryWidthCoversExactlyItsPixels) {
     // Fill colour (0, 200, 0) over (1, 1, 1).
     const struct {

@@ -56,16 +56,49 @@ TEST(Fonts, MetricsAndExtentsOfEachFaceAtSeveralSizes) {
             EXPECT_GE(m.max_char_width, m.average_char_width);
             EXPECT_GT(m.height, previous_height);
             previous_height = m.height;
-
-            const std::string text = "Wil0 xy";
-            int sum = 0;
-            for (char c : text) {
-                AbcWidths abc = font->abc_widths(std::uint8_t(c));
-                EXPECT_EQ(abc.a + abc.b + abc.c, font->char_width(std::uint8_t(c)));
-                sum += font->char_width(std::uint8_t(c));
-            }
-            EXPECT_EQ(font->text_extent(text), (Size{sum, m.height}));
             EXPECT_EQ(font->text_extent("").width, 0);
+            EXPECT_EQ(font->text_extent("Wil0 xy").height, m.height);
+        }
+    }
+}
+
+// The measures callers lay text out by agree with the ink: a character's ink lies in the
+// columns [a, a + b) from the pen point, the next character starts its advance further on,
+// and the ink of a text ends within its extent (give or take the overhangs a and c).
+TEST(Fonts, WidthsAgreeWithTheInk) {
+    const std::string text = "Wil0 xyf";
+    for (const char* face : faces) {
+        for (bool italic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << face << (italic ? " italic" : ""));
+            auto font = make_font(face, -20, 0, false, italic);
+            const int x0 = 40, y0 = 10;
+            Surface all(400, 60), one(400, 60);
+            for (Surface* s : {&all, &one}) {
+                s->dc->select(font.get());
+                s->dc->set_background_mode(BackgroundMode::Transparent);
+            }
+            all.dc->text_out({x0, y0}, text);
+            int pen = x0;
+            for (char c : text) {
+                const AbcWidths abc = font->abc_widths(std::uint8_t(c));
+                EXPECT_EQ(abc.a + abc.b + abc.c, font->char_width(std::uint8_t(c)));
+                one.bitmap->fill(paper);
+                one.dc->text_out({pen, y0}, std::string_view(&c, 1));
+                const Rect ink = one.marked_bounds();
+                if (c != ' ') {
+                    EXPECT_FALSE(ink.is_empty()) << c;
+                    EXPECT_GE(ink.left, pen + abc.a) << c;
+                    EXPECT_LE(ink.right, pen + abc.a + abc.b) << c;
+                }
+                pen += font->char_width(std::uint8_t(c));
+            }
+            const AbcWidths first = font->abc_widths(std::uint8_t(text.front()));
+            const AbcWidths last = font->abc_widths(std::uint8_t(text.back()));
+            const Rect ink = all.marked_bounds();
+            EXPECT_GE(ink.left, x0 + first.a);
+            EXPECT_LE(ink.right, x0 + font->text_extent(text).width - last.c);
+            EXPECT_EQ(x0 + font->text_extent(text).width, pen);
+            for (Surface* s : {&all, &one}) s->dc->select(&DeviceContext::stock_font());
         }
     }
 }
@@ -200,17 +233,36 @@ TEST(Text, OpaqueFillsTheCellAndInkIsTheTextColour) {
     s.dc->select(&DeviceContext::stock_font());
 }
 
-TEST(Text, HugeSizesDrawWithoutKeepingEveryGlyph) {
-    auto font = make_font("Times-Roman", -1000);
+// At the largest sizes the glyphs outgrow their cache; those past it are drawn each time
+// and must draw and measure as the cached ones do.
+TEST(Text, HugeSizesDrawAndMeasurePastTheGlyphCache) {
+    auto font = make_font("Times-Roman", -Font::max_height);
     ASSERT_TRUE(font);
-    EXPECT_GE(font->metrics().height, 1000);
+    EXPECT_GE(font->metrics().height, Font::max_height);
     Surface s(300, 300);
     s.dc->select(font.get());
     s.dc->set_background_mode(BackgroundMode::Transparent);
     const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    s.dc->text_out({-100, -200}, text);
+    // The baseline at y = 150, the ink of the A from x = 0.
+    s.dc->text_out({-font->abc_widths('A').a, 150 - font->metrics().ascent}, text);
     EXPECT_FALSE(s.marked().empty());
-    EXPECT_GT(font->text_extent(text).width, 20000);
+    EXPECT_GT(font->text_extent(text).width, 40000);
+    // The last letters were drawn after the cache was full: each draws the same twice, and
+    // its ink lies within its a and b columns. Their ink starts at x = 0 and the baseline
+    // is at y = 150, through their bottom bars.
+    for (char c : {'x', 'z'}) {
+        const AbcWidths abc = font->abc_widths(std::uint8_t(c));
+        const int at = -abc.a, top = 150 - font->metrics().ascent;
+        s.bitmap->fill(paper);
+        s.dc->text_out({at, top}, std::string_view(&c, 1));
+        const auto first = s.marked();
+        s.bitmap->fill(paper);
+        s.dc->text_out({at, top}, std::string_view(&c, 1));
+        EXPECT_FALSE(first.empty()) << c;
+        EXPECT_EQ(s.marked(), first) << c;
+        EXPECT_GE(s.marked_bounds().left, std::max(0, at + abc.a)) << c;
+        EXPECT_LE(s.marked_bounds().right, std::min(300, at + abc.a + abc.b)) << c;
+    }
     s.dc->select(&DeviceContext::stock_font());
 }
 

@@ -10,13 +10,15 @@
 //
 // Pixel rules:
 // - line_to draws from the current position to the point, leaving the point out; each
-//   pixel is set once, so a line drawn twice in xor mode restores the picture. Clipping
-//   never changes which pixels a line sets inside the clip.
+//   pixel is set once, so that one pass in xor mode shows exactly the line. Clipping never
+//   changes which pixels a line sets inside the clip.
 // - rectangle and ellipse cover left <= x < right, top <= y < bottom (right and bottom left
 //   out); the outline is drawn with the pen inside those bounds, the rest with the brush,
 //   each pixel once. With a null pen the brush covers the whole bounds. Ellipse and arc
 //   outlines are solid whatever the pen style. A pixel belongs to an ellipse when its
-//   centre lies inside or on it.
+//   centre lies inside or on it. Brush pixels lie inside the inner ellipse (the bounds
+//   shrunk by the pen width w), and every pixel within distance w of one lies inside the
+//   ellipse, so that the outline is closed.
 // - polygon fills by the alternate (even-odd) rule, the pixels whose centres lie inside
 //   (left and top edges in, right and bottom out); then the pen draws the closed outline.
 //   In the modes that combine with the picture (mask, merge, xor) the fill leaves out the

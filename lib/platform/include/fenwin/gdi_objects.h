@@ -11,7 +11,7 @@
 //
 // Wide pens: a pen of width w > 1 draws, for every pixel that the one-pixel line would set,
 // the w x w square of pixels centred on it (offsets -(w-1)/2 .. w/2 in x and y); each pixel
-// of the union is set once per line, so xor twice still restores the picture. Such a pen
+// of the union is set once per line, so one xor pass shows exactly the line. Such a pen
 // is always solid: the dash, dot and dash-dot styles apply to width 1 only. Width 0 is
 // width 1. Rectangles and ellipses draw their outline of width w inside their bounds.
 
