@@ -22,18 +22,6 @@ double sgn(double v) {
     return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
 }
 
-// Logarithmic x for scale types 3..6, logarithmic y for 1, 2, 5, 6; base 10 for odd types.
-bool x_logarithmic(int scale_type) {
-    return scale_type >= 3 && scale_type <= 6;
-}
-bool y_logarithmic(int scale_type) {
-    return scale_type == 1 || scale_type == 2 || scale_type == 5 || scale_type == 6;
-}
-
-double transform(double v, int scale_type) {
-    return scale_type % 2 == 1 ? ExtendedLog10(v) : ExtendedLn(v);
-}
-
 struct Deltas {
     double x, y, z;
 };
@@ -44,8 +32,10 @@ Deltas deltas(const GrapSettings& settings, double x, double y, double z) {
     Deltas d{x - s.crossing[axis_x], y - s.crossing[axis_y], z - s.crossing[axis_z]};
     if (!settings.linear) {
         const int type = settings.scale_type;
-        if (x_logarithmic(type)) d.x = transform(x, type) - transform(s.crossing[axis_x], type);
-        if (y_logarithmic(type)) d.y = transform(y, type) - transform(s.crossing[axis_y], type);
+        if (x_logarithmic(type))
+            d.x = log_of_scale_type(x, type) - log_of_scale_type(s.crossing[axis_x], type);
+        if (y_logarithmic(type))
+            d.y = log_of_scale_type(y, type) - log_of_scale_type(s.crossing[axis_y], type);
     }
     return d;
 }

@@ -17,6 +17,18 @@ constexpr double clip_limit = 30000.0;
 double ExtendedLog10(double v);
 double ExtendedLn(double v);
 
+// Logarithmic x for scale types 3..6, logarithmic y for 1, 2, 5, 6; base 10 for odd types.
+inline bool x_logarithmic(int scale_type) {
+    return scale_type >= 3 && scale_type <= 6;
+}
+inline bool y_logarithmic(int scale_type) {
+    return scale_type == 1 || scale_type == 2 || scale_type == 5 || scale_type == 6;
+}
+// A value on a logarithmic axis of the scale type, in the base of that type.
+inline double log_of_scale_type(double v, int scale_type) {
+    return scale_type % 2 == 1 ? ExtendedLog10(v) : ExtendedLn(v);
+}
+
 // On the current graph (0 when there is none).
 double ProjectX(double x, double y, double z);
 double ProjectY(double x, double y, double z);

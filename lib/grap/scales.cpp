@@ -22,17 +22,6 @@ constexpr double empty_range_widening = 1.2e-16;
 // Plot area of the last run (read by tests and by nothing else).
 PlotArea g_last_plot_area;
 
-bool x_logarithmic(int type) {
-    return type >= 3 && type <= 6;
-}
-bool y_logarithmic(int type) {
-    return type == 1 || type == 2 || type == 5 || type == 6;
-}
-
-double transformed(double v, int type) {
-    return type % 2 == 1 ? ExtendedLog10(v) : ExtendedLn(v);
-}
-
 bool all_finite(const ScaleState& s) {
     const double values[] = {
         s.low_end[0],  s.low_end[1],  s.low_end[2],  s.high_end[0], s.high_end[1], s.high_end[2],
@@ -270,9 +259,11 @@ bool set_scales(core::GraphRecord& graph) {
     if (!linear) {
         if (type < 1 || type > 6) report_misuse("Unknown scale type");
         if (log_axis[axis_x])
-            dx = transformed(s.high_end[axis_x], type) - transformed(s.low_end[axis_x], type);
+            dx = log_of_scale_type(s.high_end[axis_x], type) -
+                 log_of_scale_type(s.low_end[axis_x], type);
         if (log_axis[axis_y])
-            dy = transformed(s.high_end[axis_y], type) - transformed(s.low_end[axis_y], type);
+            dy = log_of_scale_type(s.high_end[axis_y], type) -
+                 log_of_scale_type(s.low_end[axis_y], type);
     }
     s.sx = W / dx;
     s.sy = H / dy;
