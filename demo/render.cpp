@@ -17,20 +17,17 @@
 
 namespace fenshow {
 
-namespace {
-
-// Dispatches until nothing is left, with a bound in case something keeps invalidating.
 void pump_until_idle() {
     for (int round = 0; round < 10000 && fenwin::pump_messages() > 0; ++round) {}
 }
 
-// Drops what a destroyed main window left in the queue (its quit message among it), so
-// the next run starts from an empty queue.
 void drain_queue() {
     fenwin::Msg msg;
     for (int round = 0;
          round < 10000 && fenwin::PeekMessage(&msg, nullptr, 0, 0, fenwin::PM_REMOVE); ++round) {}
 }
+
+namespace {
 
 // The graph window as the screen shows it with a modal box open over it: the box is a
 // window of its own, so its pixels are laid over the graph's where it stands.

@@ -13,6 +13,12 @@
 
 namespace fenshow {
 
+// Dispatches until nothing is left, with a bound in case something keeps invalidating.
+void pump_until_idle();
+// Drops what a destroyed main window left in the queue (its quit message among it), so the
+// next run starts from an empty queue.
+void drain_queue();
+
 struct RenderRequest {
     std::vector<std::uint16_t> commands;
     int width = 600; // main window

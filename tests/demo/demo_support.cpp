@@ -22,17 +22,7 @@ public:
 [[maybe_unused]] const auto* const headless_environment =
     ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
 
-void drain_queue() {
-    fenwin::Msg msg;
-    for (int round = 0;
-         round < 10000 && fenwin::PeekMessage(&msg, nullptr, 0, 0, fenwin::PM_REMOVE); ++round) {}
-}
-
 } // namespace
-
-void pump_until_idle() {
-    for (int round = 0; round < 10000 && fenwin::pump_messages() > 0; ++round) {}
-}
 
 RunningProgram::RunningProgram(int width, int height) : m_app(width, height) {
     drain_queue(); // nothing left over from an earlier test

@@ -4,6 +4,7 @@
 // commands posted as the menu posts them, and pictures of what the graph window shows.
 
 #include "palette.h"
+#include "render.h"
 #include "test_app.h"
 
 #include <fenwin/bitmap.h>
@@ -47,7 +48,7 @@ private:
     std::vector<SeenBox> m_boxes;
 };
 
-void pump_until_idle();
+using fenshow::pump_until_idle;
 
 // Pixels of `rect` (clipped to the picture) for which `test` holds.
 int count_pixels(const fenwin::Bitmap& picture, fenwin::Rect rect,
