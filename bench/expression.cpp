@@ -68,9 +68,17 @@ void BM_Grid_Fenplot_CompileIncluded(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * grid_nx * grid_ny);
 }
 
+// A failed compilation would time the no-expression path; say so instead.
+bool compiled(benchmark::State& state) {
+    if (eval::current_expression()) return true;
+    state.SkipWithError("the expression did not compile");
+    return false;
+}
+
 void BM_Grid_Fenplot_CompileExcluded(benchmark::State& state) {
     start_unit();
     eval::CompileCurrentExpression(nullptr, grid_text, "x", "y", "");
+    if (!compiled(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(fenplot_grid());
     state.SetItemsProcessed(state.iterations() * grid_nx * grid_ny);
 }
@@ -88,6 +96,7 @@ void BM_Curve_Fenplot_CompileIncluded(benchmark::State& state) {
 void BM_Curve_Fenplot_CompileExcluded(benchmark::State& state) {
     start_unit();
     eval::CompileCurrentExpression(nullptr, curve_text, "x", "", "");
+    if (!compiled(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(fenplot_curve());
     state.SetItemsProcessed(state.iterations() * curve_n);
 }
