@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace fenwin {
 
@@ -138,6 +139,34 @@ void run_solid(std::uint32_t* p, std::int64_t count, std::ptrdiff_t major_step,
     }
 }
 
+// Wide pen: the union of w x w squares on the thin pixels. For one major coordinate m the
+// squares that reach it are a run of consecutive i, and since the minor coordinate is
+// monotonic in i, they cover one span across. Calls span(m, lo, hi) for each m whose span
+// [lo, hi] meets the clip, clipped to it.
+template <typename Span>
+void wide_spans(const LineSetup& line, std::int64_t half_low, std::int64_t half_high,
+                const Rect& clip, Span span) {
+    const std::int64_t amin = line.x_major ? clip.left : clip.top;
+    const std::int64_t amax = std::int64_t(line.x_major ? clip.right : clip.bottom) - 1;
+    const std::int64_t bmin = line.x_major ? clip.top : clip.left;
+    const std::int64_t bmax = std::int64_t(line.x_major ? clip.bottom : clip.right) - 1;
+    const std::int64_t a_end = line.a0 + line.sa * (line.n - 1);
+    const std::int64_t mlo = std::max(amin, std::min(line.a0, a_end) - half_low);
+    const std::int64_t mhi = std::min(amax, std::max(line.a0, a_end) + half_high);
+    for (std::int64_t m = mlo; m <= mhi; ++m) {
+        std::int64_t first, last;
+        major_range(line, m - half_high, m + half_low, first, last);
+        first = std::max<std::int64_t>(first, 0);
+        last = std::min(last, line.n - 1);
+        if (first > last) continue;
+        std::int64_t b_first = line.b0 + line.sb * minor_offset(line, first);
+        std::int64_t b_last = line.b0 + line.sb * minor_offset(line, last);
+        std::int64_t lo = std::max(bmin, std::min(b_first, b_last) - half_low);
+        std::int64_t hi = std::min(bmax, std::max(b_first, b_last) + half_high);
+        if (lo <= hi) span(m, lo, hi);
+    }
+}
+
 } // namespace
 
 void DeviceContext::line_to(Point point) {
@@ -147,10 +176,85 @@ void DeviceContext::line_to(Point point) {
 
 void DeviceContext::polyline(std::span<const Point> points) {
     if (points.empty()) return;
-    Point saved = m_position;
-    move_to(points[0]);
-    for (std::size_t k = 1; k < points.size(); ++k) line_to(points[k]);
-    m_position = saved;
+    const Pen& pen = *m_pen;
+    // Thin segments leave out their last pixel, so neighbours do not share the joint; copy
+    // mode sets the same pixels however often they are drawn. Otherwise the squares of a
+    // wide pen overlap where segments join or cross, and each pixel must be combined once:
+    // the union of the segments is gathered in a mask first.
+    if (pen.width() == 1 || m_raster_mode == RasterMode::Copy || !pen.is_visible() || !m_surface) {
+        Point saved = m_position;
+        move_to(points[0]);
+        for (std::size_t k = 1; k < points.size(); ++k) line_to(points[k]);
+        m_position = saved;
+        return;
+    }
+    m_pattern_phase = 0; // as move_to; wide pens are solid and leave it there
+
+    const std::int64_t half_low = (pen.width() - 1) / 2, half_high = pen.width() / 2;
+    std::vector<LineSetup> lines;
+    lines.reserve(points.size() - 1);
+    std::int64_t xmin = std::int64_t(points[0].x) + m_origin.x, xmax = xmin;
+    std::int64_t ymin = std::int64_t(points[0].y) + m_origin.y, ymax = ymin;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const std::int64_t x0 = std::int64_t(points[k - 1].x) + m_origin.x,
+                           y0 = std::int64_t(points[k - 1].y) + m_origin.y;
+        const std::int64_t x1 = std::int64_t(points[k].x) + m_origin.x,
+                           y1 = std::int64_t(points[k].y) + m_origin.y;
+        LineSetup line = setup_line(x0, y0, x1, y1);
+        if (line.n > 0) lines.push_back(line);
+        xmin = std::min(xmin, x1), xmax = std::max(xmax, x1);
+        ymin = std::min(ymin, y1), ymax = std::max(ymax, y1);
+    }
+    if (lines.empty()) return;
+
+    Bitmap& bitmap = *m_surface;
+    const Color color = pen.color();
+    const RasterMode mode = m_raster_mode;
+    std::vector<std::uint8_t> mask;
+    Rect touched;
+    for (const Rect& clip : clip_rects()) {
+        // The mask covers the polyline's bounds within this clip, so within the surface.
+        const std::int64_t left = std::max<std::int64_t>(clip.left, xmin - half_low);
+        const std::int64_t top = std::max<std::int64_t>(clip.top, ymin - half_low);
+        const std::int64_t right = std::min<std::int64_t>(clip.right, xmax + half_high + 1);
+        const std::int64_t bottom = std::min<std::int64_t>(clip.bottom, ymax + half_high + 1);
+        if (left >= right || top >= bottom) continue;
+        const Rect box{std::int32_t(left), std::int32_t(top), std::int32_t(right),
+                       std::int32_t(bottom)};
+        const std::size_t width = std::size_t(box.width());
+        mask.assign(width * std::size_t(box.height()), 0);
+        for (const LineSetup& line : lines) {
+            wide_spans(line, half_low, half_high, box,
+                       [&](std::int64_t m, std::int64_t lo, std::int64_t hi) {
+                           if (line.x_major) {
+                               std::uint8_t* q =
+                                   &mask[std::size_t(lo - top) * width + std::size_t(m - left)];
+                               for (std::int64_t k = lo; k <= hi; ++k, q += width) *q = 1;
+                           } else {
+                               std::fill_n(
+                                   &mask[std::size_t(m - top) * width + std::size_t(lo - left)],
+                                   hi - lo + 1, std::uint8_t(1));
+                           }
+                       });
+        }
+        for (std::int32_t y = box.top; y < box.bottom; ++y) {
+            const std::uint8_t* row = &mask[std::size_t(y - box.top) * width];
+            std::uint32_t* pixels = bitmap.row(y) + box.left;
+            for (std::size_t x = 0; x < width;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                std::size_t end = x + 1;
+                while (end < width && row[end]) ++end;
+                raster::fill_span(pixels + x, std::int32_t(end - x), color, mode);
+                touched = touched.united(
+                    {box.left + std::int32_t(x), y, box.left + std::int32_t(end), y + 1});
+                x = end;
+            }
+        }
+    }
+    note_change(touched);
 }
 
 void DeviceContext::draw_line(Point from, Point to) {
@@ -177,44 +281,31 @@ void DeviceContext::draw_line(Point from, Point to) {
 
     Rect touched;
     for (const Rect& clip : clip_rects()) {
+        if (pen.width() > 1) {
+            wide_spans(line, half_low, half_high, clip,
+                       [&](std::int64_t m, std::int64_t lo, std::int64_t hi) {
+                           if (line.x_major) {
+                               std::uint32_t* p = bitmap.row(std::int32_t(lo)) + m;
+                               for (std::int64_t k = lo; k <= hi; ++k, p += stride)
+                                   *p = raster::apply(mode, *p, color);
+                               touched =
+                                   touched.united({std::int32_t(m), std::int32_t(lo),
+                                                   std::int32_t(m + 1), std::int32_t(hi + 1)});
+                           } else {
+                               raster::fill_span(bitmap.row(std::int32_t(m)) + lo,
+                                                 std::int32_t(hi - lo + 1), color, mode);
+                               touched =
+                                   touched.united({std::int32_t(lo), std::int32_t(m),
+                                                   std::int32_t(hi + 1), std::int32_t(m + 1)});
+                           }
+                       });
+            continue;
+        }
+
         const std::int64_t amin = line.x_major ? clip.left : clip.top;
         const std::int64_t amax = (line.x_major ? clip.right : clip.bottom) - 1;
         const std::int64_t bmin = line.x_major ? clip.top : clip.left;
         const std::int64_t bmax = (line.x_major ? clip.bottom : clip.right) - 1;
-
-        if (pen.width() > 1) {
-            // Wide pen: the union of w x w squares on the thin pixels. For one major
-            // coordinate m the squares that reach it are a run of consecutive i, and
-            // since the minor coordinate is monotonic in i, they cover one span across.
-            const std::int64_t a_end = line.a0 + line.sa * (line.n - 1);
-            const std::int64_t mlo = std::max(amin, std::min(line.a0, a_end) - half_low);
-            const std::int64_t mhi = std::min(amax, std::max(line.a0, a_end) + half_high);
-            for (std::int64_t m = mlo; m <= mhi; ++m) {
-                std::int64_t first, last;
-                major_range(line, m - half_high, m + half_low, first, last);
-                first = std::max<std::int64_t>(first, 0);
-                last = std::min(last, line.n - 1);
-                if (first > last) continue;
-                std::int64_t b_first = line.b0 + line.sb * minor_offset(line, first);
-                std::int64_t b_last = line.b0 + line.sb * minor_offset(line, last);
-                std::int64_t lo = std::max(bmin, std::min(b_first, b_last) - half_low);
-                std::int64_t hi = std::min(bmax, std::max(b_first, b_last) + half_high);
-                if (lo > hi) continue;
-                if (line.x_major) {
-                    std::uint32_t* p = bitmap.row(std::int32_t(lo)) + m;
-                    for (std::int64_t k = lo; k <= hi; ++k, p += stride)
-                        *p = raster::apply(mode, *p, color);
-                    touched = touched.united({std::int32_t(m), std::int32_t(lo),
-                                              std::int32_t(m + 1), std::int32_t(hi + 1)});
-                } else {
-                    raster::fill_span(bitmap.row(std::int32_t(m)) + lo, std::int32_t(hi - lo + 1),
-                                      color, mode);
-                    touched = touched.united({std::int32_t(lo), std::int32_t(m),
-                                              std::int32_t(hi + 1), std::int32_t(m + 1)});
-                }
-            }
-            continue;
-        }
 
         std::int64_t first, last;
         major_range(line, amin, amax, first, last);

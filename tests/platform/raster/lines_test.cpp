@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace fenwin::test {
 namespace {
@@ -130,6 +131,30 @@ TEST(Lines, OneXorPassShowsTheLineForEveryPen) {
                 s.use_pen(c.style, c.width, rgb(255, 0, 255));
                 s.dc->move_to(from);
                 s.dc->line_to(to);
+            });
+        }
+    }
+}
+
+// A wide polyline combines each pixel of the union of its segments once: where the squares
+// of neighbouring segments overlap at a joint, or where the line crosses or retraces
+// itself, a second combination would leave holes in xor.
+TEST(Lines, OneXorPassShowsAWidePolylineWithoutHolesAtTheJoints) {
+    const std::vector<std::vector<Point>> shapes = {
+        {{10, 10}, {40, 10}, {40, 40}},                    // right-angle corner
+        {{4, 50}, {14, 8}, {24, 50}, {34, 8}, {44, 50}},   // acute zig-zag
+        {{8, 8}, {50, 50}, {50, 12}, {6, 46}},             // crosses itself
+        {{10, 30}, {50, 34}, {20, 32}, {56, 31}},          // doubles back on itself
+        {{-6, 20}, {30, 58}, {62, 2}, {30, 30}, {70, 40}}, // runs off the surface
+    };
+    for (int width : {2, 3, 5}) {
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " shape " << k);
+            expect_one_xor_pass_shows_the_copy(60, 60, rgb(10, 20, 30), [&](Surface& s) {
+                s.use_pen(PenStyle::Solid, width, rgb(255, 0, 255));
+                s.dc->move_to({1, 2});
+                s.dc->polyline(shapes[k]);
+                EXPECT_EQ(s.dc->current_position(), (Point{1, 2}));
             });
         }
     }
