@@ -69,6 +69,8 @@ double raise_power(double x, double y) {
         if (y > 0.0) return 0.0;
         return y == 0.0 ? 1.0 : infinite_real;
     }
+    // x^0 and 1^y are 1, also where the product below would meet an infinity (0 * inf).
+    if (y == 0.0 || x == 1.0) return 1.0;
     // Rounded halves to even; kept as a real, so a y of any size is fine.
     double n = std::nearbyint(y);
     bool integral = std::fabs(n - y) < integer_tolerance;

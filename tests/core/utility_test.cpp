@@ -83,6 +83,10 @@ TEST(UtilityRaise, Table) {
         {2, not_a_number, 0},
         {-2, inf, 0},
         {inf, 2, infinite_real},
+        {inf, 0, 1},
+        {-inf, 0, 1},
+        {1, inf, 1},
+        {1, -inf, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "RAISE(" << c.x << ", " << c.y << ")");
