@@ -73,7 +73,8 @@ void FillVsMemset(benchmark::State& state) {
         });
 }
 
-void CopyVsMemcpy(benchmark::State& state) {
+// A whole-surface transfer with `op` beside memcpy of the same rows.
+void BltVsMemcpy(benchmark::State& state, BlitOp op) {
     Canvas to(int(state.range(0)), int(state.range(1))),
         from(int(state.range(0)), int(state.range(1)));
     Bitmap& d = *to.bitmap;
@@ -81,7 +82,7 @@ void CopyVsMemcpy(benchmark::State& state) {
     versus(
         state, d,
         [&] {
-            to.dc->bit_blt({0, 0}, d.size(), *from.dc, {0, 0}, SRCCOPY);
+            to.dc->bit_blt({0, 0}, d.size(), *from.dc, {0, 0}, op);
         },
         [&] {
             for (int y = 0; y < d.height(); ++y)
@@ -89,20 +90,12 @@ void CopyVsMemcpy(benchmark::State& state) {
         });
 }
 
+void CopyVsMemcpy(benchmark::State& state) {
+    BltVsMemcpy(state, SRCCOPY);
+}
+
 void XorBltVsMemcpy(benchmark::State& state) {
-    Canvas to(int(state.range(0)), int(state.range(1))),
-        from(int(state.range(0)), int(state.range(1)));
-    Bitmap& d = *to.bitmap;
-    const Bitmap& s = *from.bitmap;
-    versus(
-        state, d,
-        [&] {
-            to.dc->bit_blt({0, 0}, d.size(), *from.dc, {0, 0}, SRCINVERT);
-        },
-        [&] {
-            for (int y = 0; y < d.height(); ++y)
-                std::memcpy(d.row(y), s.row(y), std::size_t(d.width()) * 4);
-        });
+    BltVsMemcpy(state, SRCINVERT);
 }
 
 void XorFill(benchmark::State& state) {
