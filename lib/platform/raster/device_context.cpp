@@ -1,6 +1,7 @@
 // Device contexts: making them, selecting objects, modes and colours, clipping.
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <cstdlib>
 #include <new>
@@ -88,6 +89,7 @@ DeviceContext::~DeviceContext() {
 
 void DeviceContext::set_surface(Bitmap* surface, Point origin) {
     if (m_memory) return;
+    if (m_recorder && surface != m_surface) m_recorder->clear();
     m_surface = surface;
     m_origin = origin;
     invalidate_clip();
@@ -148,6 +150,7 @@ GdiObject* DeviceContext::select(GdiObject* object) {
         if (!bitmap->is_stock()) bitmap->note_selected();
         if (!m_bitmap->is_stock()) m_bitmap->note_deselected();
         Bitmap* previous = m_bitmap;
+        if (m_recorder) m_recorder->clear();
         m_bitmap = bitmap;
         m_surface = bitmap;
         invalidate_clip();
