@@ -36,9 +36,32 @@ function(fenplot_read_export_table table out_names)
     set(${out_names} ${names} PARENT_SCOPE)
 endfunction()
 
+# Reads a list of lower-case names, one a line ('#' starts a comment), as for the output
+# entries that stand outside the table in a version node of their own.
+function(fenplot_read_name_list file out_names)
+    file(STRINGS ${file} lines)
+    set(names)
+    foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        if(line STREQUAL "" OR line MATCHES "^#")
+            continue()
+        endif()
+        if(NOT line MATCHES "^[a-z][a-z0-9_]*$")
+            message(FATAL_ERROR "${file}: malformed name: ${line}")
+        endif()
+        list(APPEND names ${line})
+    endforeach()
+    set(${out_names} ${names} PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE)
     # The export check.
     fenplot_read_export_table(${TABLE} expected)
+    if(DEFINED OUTPUT_NAMES)
+        fenplot_read_name_list(${OUTPUT_NAMES} output_names)
+        list(APPEND expected ${output_names})
+        list(SORT expected)
+    endif()
     execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -71,14 +94,23 @@ endif()
 
 set(FENPLOT_EXPORT_TABLE ${CMAKE_CURRENT_LIST_DIR}/export_table.def CACHE INTERNAL "")
 set(FENPLOT_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE} CACHE INTERNAL "")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FENPLOT_EXPORT_TABLE})
+set(FENPLOT_OUTPUT_NAMES ${CMAKE_CURRENT_LIST_DIR}/output_exports.def CACHE INTERNAL "")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FENPLOT_EXPORT_TABLE}
+             ${FENPLOT_OUTPUT_NAMES})
 
+# The table's names in node FENPLOT_1, the output entries in FENPLOT_OUTPUT_1 after it.
 fenplot_read_export_table(${FENPLOT_EXPORT_TABLE} fenplot_export_names)
-set(version_script "{\n  global:\n")
+fenplot_read_name_list(${FENPLOT_OUTPUT_NAMES} fenplot_output_names)
+set(version_script "FENPLOT_1 {\n  global:\n")
 foreach(name IN LISTS fenplot_export_names)
     string(APPEND version_script "    ${name};\n")
 endforeach()
 string(APPEND version_script "  local:\n    *;\n};\n")
+string(APPEND version_script "FENPLOT_OUTPUT_1 {\n  global:\n")
+foreach(name IN LISTS fenplot_output_names)
+    string(APPEND version_script "    ${name};\n")
+endforeach()
+string(APPEND version_script "} FENPLOT_1;\n")
 set(FENPLOT_VERSION_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/fenplot.map)
 # Written only when it changes, so that an unchanged table relinks nothing.
 file(CONFIGURE OUTPUT ${FENPLOT_VERSION_SCRIPT} CONTENT "${version_script}")

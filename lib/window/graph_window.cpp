@@ -6,6 +6,7 @@
 #include "core/library_state.h"
 #include "grap/graph_defaults.h"
 #include "grap/scales.h"
+#include "window/graph_output.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -216,6 +217,7 @@ GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t f
         fenwin::DestroyWindow(window);
         return nullptr;
     }
+    attach_recorder(*graph);
 
     core::set_current_graph(graph);
     graph->cell_metrics_valid = false;

@@ -89,10 +89,11 @@ DeviceContext::~DeviceContext() {
 
 void DeviceContext::set_surface(Bitmap* surface, Point origin) {
     if (m_memory) return;
-    if (m_recorder && surface != m_surface) m_recorder->clear();
+    const bool moved = surface != m_surface || origin != m_origin;
     m_surface = surface;
     m_origin = origin;
     invalidate_clip();
+    if (m_recorder && moved) m_recorder->restart(*this);
 }
 
 void DeviceContext::set_device_clip(const Region& clip) {
@@ -150,10 +151,10 @@ GdiObject* DeviceContext::select(GdiObject* object) {
         if (!bitmap->is_stock()) bitmap->note_selected();
         if (!m_bitmap->is_stock()) m_bitmap->note_deselected();
         Bitmap* previous = m_bitmap;
-        if (m_recorder) m_recorder->clear();
         m_bitmap = bitmap;
         m_surface = bitmap;
         invalidate_clip();
+        if (m_recorder) m_recorder->restart(*this);
         return previous;
     }
     case ObjectKind::Region:

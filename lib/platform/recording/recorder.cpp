@@ -139,12 +139,13 @@ bool Recorder::has_visible_combining() const {
     return false;
 }
 
-void Recorder::clear() {
+void Recorder::restart(const DeviceContext& dc) {
     m_steps.clear();
     m_steps.shrink_to_fit();
-    m_bounds = {};
+    // What is there may be anywhere drawing can reach.
+    m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
     m_bytes = 0;
-    m_overflowed = false;
+    m_incomplete = true;
     m_clip.reset();
     m_clip_dc = nullptr;
 }
@@ -195,7 +196,7 @@ bool Recorder::cancels(const Step& step) {
 }
 
 void Recorder::add(Step&& step) {
-    if (!m_overflowed && cancels(step)) return;
+    if (!m_incomplete && cancels(step)) return;
     Rect covered;
     const Rect visible = visible_bounds(step);
     // What an opaque step covers whole is hidden for good; this also ends an overflow.
@@ -203,13 +204,13 @@ void Recorder::add(Step&& step) {
         m_steps.clear();
         m_bounds = {};
         m_bytes = 0;
-        m_overflowed = false;
+        m_incomplete = false;
     }
     m_bounds = m_bounds.united(visible);
-    if (m_overflowed) return;
+    if (m_incomplete) return;
     const std::size_t bytes = step_bytes(step);
     if (m_bytes + bytes > max_bytes) {
-        m_overflowed = true;
+        m_incomplete = true;
         m_steps.clear();
         m_steps.shrink_to_fit();
         m_bytes = 0;

@@ -18,6 +18,8 @@
 // - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image.
 // A recording that would grow beyond max_bytes stops and says it is incomplete, until
 // the next opaque step covers everything drawn.
+//
+// A device context restarts its recorder when its bitmap or surface changes.
 
 #include <fenwin/color.h>
 #include <fenwin/device_context.h>
@@ -116,12 +118,14 @@ public:
     static constexpr std::size_t max_bytes = std::size_t(256) << 20;
 
     const std::vector<Step>& steps() const { return m_steps; }
-    // False when steps were lost because the recording grew past max_bytes.
-    bool complete() const { return !m_overflowed; }
+    // False when the recording does not hold the whole picture: it grew past max_bytes, or
+    // began on a picture that was already there (restart), and no opaque step has covered
+    // everything since.
+    bool complete() const { return !m_incomplete; }
     // A combining step whose pixels no later opaque step covers.
     bool has_visible_combining() const;
-    // Forget everything (the picture is redrawn from scratch).
-    void clear();
+    // Forgets everything: what `dc` shows now is not known, until an opaque step covers it.
+    void restart(const DeviceContext& dc);
     std::size_t bytes() const { return m_bytes; }
 
     // Called by DeviceContext before it draws (blit and scroll: after, with what they wrote).
@@ -149,7 +153,7 @@ private:
     Point m_clip_origin;
     Rect m_bounds; // of everything in m_steps
     std::size_t m_bytes = 0;
-    bool m_overflowed = false;
+    bool m_incomplete = false;
 };
 
 } // namespace fenwin
