@@ -45,6 +45,9 @@ int fenplot_save_graph_scaled(VZGRAPH graph, const char* path, int format, doubl
 /* Recording on (nonzero) or off; off frees the recording and later saves write pixels.
    Returns 1 when it was on, 0 when off, FENPLOT_OUTPUT_NO_GRAPH for a NULL graph. */
 int fenplot_set_recording(VZGRAPH graph, int on);
+/* Whether graphs opened from now on record (nonzero, the default) or not; graphs that
+   never get saved may run without. Returns the previous setting. */
+int fenplot_set_recording_default(int on);
 /* A short English text for a result code (never NULL). */
 const char* fenplot_output_message(int result);
 

@@ -76,6 +76,10 @@ int fenplot_set_recording(VZGRAPH graph, int on) {
     });
 }
 
+int fenplot_set_recording_default(int on) {
+    return fenplot::window::set_recording_default(on != 0) ? 1 : 0;
+}
+
 const char* fenplot_output_message(int result) {
     switch (result) {
     case FENPLOT_OUTPUT_OK:

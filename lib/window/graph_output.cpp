@@ -3,8 +3,25 @@
 #include "window/surfaces.h"
 
 #include <new>
+#include <utility>
 
 namespace fenplot::window {
+
+namespace {
+
+// Library-wide: whether new graphs record.
+bool record_new_graphs = true;
+
+} // namespace
+
+bool set_recording_default(bool on) {
+    return std::exchange(record_new_graphs, on);
+}
+
+void start_recording(core::GraphRecord& graph) {
+    graph.recording_off = !record_new_graphs;
+    attach_recorder(graph);
+}
 
 void detach_recorder(core::GraphRecord& graph) {
     if (graph.recorded_surface) graph.recorded_surface->set_recorder(nullptr);
@@ -18,10 +35,15 @@ void attach_recorder(core::GraphRecord& graph) {
         detach_recorder(graph);
         return;
     }
-    if (target == graph.recorded_surface) return;
+    const fenwin::Rect picture{0, 0, graph.client_width, graph.client_height};
+    if (target == graph.recorded_surface) {
+        graph.recorder->set_area(picture);
+        return;
+    }
     detach_recorder(graph);
     if (!graph.recorder) graph.recorder.reset(new (std::nothrow) fenwin::Recorder);
     if (!graph.recorder) return; // saved as pixels then
+    graph.recorder->set_area(picture);
     graph.recorder->restart(*target);
     target->set_recorder(graph.recorder.get());
     graph.recorded_surface = target;

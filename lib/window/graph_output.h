@@ -12,6 +12,11 @@
 
 namespace fenplot::window {
 
+// Whether graphs opened from now on record; returns the previous setting.
+bool set_recording_default(bool on);
+// At opening: recording as the default says, attached to the picture's surface.
+void start_recording(core::GraphRecord& graph);
+
 // Puts the graph's recorder on the surface that now holds its picture (made when recording
 // is on); a recorder that moves starts empty.
 void attach_recorder(core::GraphRecord& graph);

@@ -200,7 +200,8 @@ void Recorder::add(Step&& step) {
     Rect covered;
     const Rect visible = visible_bounds(step);
     // What an opaque step covers whole is hidden for good; this also ends an overflow.
-    if (step.covers(covered) && contains(covered, m_bounds)) {
+    const Rect relevant = m_area ? m_bounds.intersected(*m_area) : m_bounds;
+    if (step.covers(covered) && contains(covered, relevant.is_empty() ? Rect{} : relevant)) {
         m_steps.clear();
         m_bounds = {};
         m_bytes = 0;

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ public:
     bool complete() const { return !m_incomplete; }
     // A combining step whose pixels no later opaque step covers.
     bool has_visible_combining() const;
+    // The picture, when it is only part of what the device context reaches: an opaque step
+    // that covers the picture hides everything before it.
+    void set_area(Rect area) { m_area = area; }
     // Forgets everything: what `dc` shows now is not known, until an opaque step covers it.
     void restart(const DeviceContext& dc);
     std::size_t bytes() const { return m_bytes; }
@@ -151,7 +155,8 @@ private:
     const DeviceContext* m_clip_dc = nullptr; // m_clip is its clip at this serial and origin
     std::uint64_t m_clip_serial = 0;
     Point m_clip_origin;
-    Rect m_bounds; // of everything in m_steps
+    Rect m_bounds; // of everything in m_steps, and of what was there at a restart
+    std::optional<Rect> m_area;
     std::size_t m_bytes = 0;
     bool m_incomplete = false;
 };
