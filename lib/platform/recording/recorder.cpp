@@ -330,7 +330,42 @@ void Recorder::record_text(const DeviceContext& dc, Point point, std::string_vie
     step.bounds = bound_rect(std::int64_t(cell.left) - margin, std::int64_t(cell.top) - margin,
                              std::int64_t(cell.right) + margin, std::int64_t(cell.bottom) + margin);
     step.text = std::move(run);
+    if (joins_last_text(step)) return;
     add(std::move(step));
+}
+
+bool Recorder::joins_last_text(const Step& step) {
+    if (m_steps.empty() || m_incomplete) return false;
+    Step& last = m_steps.back();
+    if (last.kind != StepKind::Text || !(last.state == step.state) || last.clip != step.clip)
+        return false;
+    const TextRun& a = *last.text;
+    const TextRun& b = *step.text;
+    if (a.file != b.file || a.face_index != b.face_index || a.em != b.em || a.bold != b.bold ||
+        a.italic != b.italic || a.synthetic_bold != b.synthetic_bold ||
+        a.synthetic_italic != b.synthetic_italic || a.escapement != b.escapement ||
+        a.ascent != b.ascent || a.height != b.height)
+        return false;
+    // Where the last run's pen ended, along its direction.
+    const std::int64_t u = a.width(), x = last.points[0].x, y = last.points[0].y;
+    std::int64_t ex = x + u, ey = y;
+    if (a.escapement == 900)
+        ex = x, ey = y - u;
+    else if (a.escapement == 1800)
+        ex = x - u, ey = y;
+    else if (a.escapement == 2700)
+        ex = x, ey = y + u;
+    if (ex != step.points[0].x || ey != step.points[0].y) return false;
+    // An opaque cell would fill over the last run's overhang; only transparent text joins.
+    if (step.state.background_mode == BackgroundMode::Opaque) return false;
+    TextRun& run = *last.text;
+    run.glyphs.insert(run.glyphs.end(), b.glyphs.begin(), b.glyphs.end());
+    run.unicode.insert(run.unicode.end(), b.unicode.begin(), b.unicode.end());
+    run.advances.insert(run.advances.end(), b.advances.begin(), b.advances.end());
+    last.bounds = last.bounds.united(step.bounds);
+    m_bounds = m_bounds.united(visible_bounds(step));
+    m_bytes += b.glyphs.size() * 12;
+    return true;
 }
 
 void Recorder::record_transfer(const DeviceContext& dc, std::span<const Rect> written, BlitOp op,

@@ -171,17 +171,22 @@ public:
 
     void text(const TextRun& run, double x, double y, Color color) override {
         if (run.em <= 0) return;
-        std::string characters, positions;
+        // Each character is placed where the raster put it: a renderer's own advances differ
+        // from the raster's hinted ones by enough to move the end of a line by pixels.
+        // (An x list on <text> would say the same, but not every renderer reads it.)
+        std::string content;
         double pen = 0;
         for (std::size_t k = 0; k < run.unicode.size(); ++k) {
-            if (append_character(characters, run.unicode[k])) {
-                if (!positions.empty()) positions += ' ';
-                append_number(positions, pen);
+            std::string character;
+            if (append_character(character, run.unicode[k])) {
+                content += "<tspan x=\"";
+                append_number(content, pen);
+                content += "\">" + character + "</tspan>";
             }
             pen += run.advances[k];
         }
-        if (characters.empty()) return;
-        m_out += "<text x=\"" + positions + "\" y=\"";
+        if (content.empty()) return;
+        m_out += "<text y=\"";
         append_number(m_out, run.ascent);
         m_out += "\" transform=\"translate(";
         append_number(m_out, x);
@@ -198,7 +203,7 @@ public:
         if (run.italic) m_out += " font-style=\"italic\"";
         m_out += " fill=\"";
         append_color(m_out, color);
-        m_out += "\" xml:space=\"preserve\">" + characters + "</text>\n";
+        m_out += "\" xml:space=\"preserve\">" + content + "</text>\n";
     }
 
     void image(const Rect& box, const Image& image) override {

@@ -15,6 +15,8 @@
 // - a combining step (mask, merge or xor pen and brush modes; and, paint and invert block
 //   transfers) that an identical xor step undoes is dropped together with that step, when
 //   only other xor steps lie between them (xor steps commute);
+// - a text that goes on where the last one ended, in the same font and state, joins it,
+//   so that a text drawn a character at a time is one run;
 // - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image.
 // A recording that would grow beyond max_bytes stops and says it is incomplete, until
 // the next opaque step covers everything drawn.
@@ -102,7 +104,7 @@ struct Step {
     Color color = 0;
     std::vector<Point> points;
     std::vector<Rect> rects;
-    std::shared_ptr<const TextRun> text;
+    std::shared_ptr<TextRun> text;
     std::shared_ptr<const Image> image;
     std::uint64_t source_hash = 0; // combining transfers: the source pixels
     // A conservative bound of the pixels the step may change, in logical coordinates.
@@ -149,6 +151,7 @@ private:
     Step begin(const DeviceContext& dc, StepKind kind);
     void add(Step&& step);
     bool cancels(const Step& step);
+    bool joins_last_text(const Step& step);
 
     std::vector<Step> m_steps;
     std::shared_ptr<const std::vector<Rect>> m_clip;
