@@ -44,7 +44,6 @@ void attach_recorder(core::GraphRecord& graph) {
     if (!graph.recorder) graph.recorder.reset(new (std::nothrow) fenwin::Recorder);
     if (!graph.recorder) return; // saved as pixels then
     graph.recorder->set_area(picture);
-    graph.recorder->restart(*target);
     target->set_recorder(graph.recorder.get());
     graph.recorded_surface = target;
 }

@@ -96,6 +96,11 @@ void DeviceContext::set_surface(Bitmap* surface, Point origin) {
     if (m_recorder && moved) m_recorder->restart(*this);
 }
 
+void DeviceContext::set_recorder(Recorder* recorder) {
+    m_recorder = recorder;
+    if (m_recorder) m_recorder->restart(*this);
+}
+
 void DeviceContext::set_device_clip(const Region& clip) {
     m_device_clip = clip;
     invalidate_clip();

@@ -115,8 +115,9 @@ public:
     Color set_text_color(Color color);
 
     // A recorder keeps what is drawn from now on (fenwin/recording.h); null detaches it.
-    // It must outlive its attachment. A new bitmap or surface clears it.
-    void set_recorder(Recorder* recorder) { m_recorder = recorder; }
+    // It must outlive its attachment. Attaching, a new bitmap or a new surface restarts
+    // it: what is there already is not in it.
+    void set_recorder(Recorder* recorder);
     Recorder* recorder() const { return m_recorder; }
     // Where in its dash pattern the next line of a styled pen starts.
     std::uint32_t pattern_phase() const { return m_pattern_phase; }
