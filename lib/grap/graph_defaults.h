@@ -4,7 +4,7 @@
 // creation, at the defaults export and when a colour style is applied. The scale state is
 // left alone.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 #include <string_view>

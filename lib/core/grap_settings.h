@@ -2,7 +2,8 @@
 
 // The user-coordinate part of a graph record: the settings that the VzGrap setters store and
 // the scale state that SetScales computes from them. Drawing in user coordinates reads the
-// scale state only; setters never touch it.
+// scale state only; setters never touch it. Plain data, so that the record in core can hold
+// it; lib/grap gives it its meaning.
 
 #include <cstdint>
 
