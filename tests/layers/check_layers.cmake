@@ -7,8 +7,6 @@ cmake_policy(VERSION 3.25)
 set(allowed_platform)
 set(allowed_core)
 set(allowed_window core)
-# FIXME: window still opens graphs and applies colour styles through grap.
-list(APPEND allowed_window grap)
 set(allowed_arrays core)
 set(allowed_grap core window)
 set(allowed_eval core)
