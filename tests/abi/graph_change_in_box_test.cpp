@@ -8,7 +8,7 @@
 
 #include "core/graph_record.h"
 #include "core/graph_registry.h"
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <algorithm>
 #include <cstring>
