@@ -6,9 +6,9 @@
 
 #include "abi_support.h"
 
+#include "core/grap_settings.h"
 #include "core/graph_record.h"
 #include "core/graph_registry.h"
-#include "core/grap_settings.h"
 
 #include <algorithm>
 #include <cstring>
