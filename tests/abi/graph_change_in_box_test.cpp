@@ -8,9 +8,8 @@
 
 #include "core/grap_settings.h"
 #include "core/graph_record.h"
-#include "core/graph_registry.h"
+#include "core/misuse.h"
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -102,6 +101,7 @@ struct BoxCase {
     std::function<void(VZGRAPH)> prepare; // settings that make the export report misuse
     std::function<void(VZGRAPH)> call;
     bool writes_scales; // when left alone, the export writes the scale state after the box
+    const char* report; // the misuse it reports; null for the caller's own DEBUG text
 };
 
 // A graph whose next VZSETSCALES meets an unknown scale type after its ranges changed, so
@@ -119,21 +119,27 @@ void no_plot_area(VZGRAPH g) {
 const std::vector<BoxCase>& box_cases() {
     static const std::vector<BoxCase> cases = {
         {"VZSETSCALES unknown scale type", unknown_scale_type, [](VZGRAPH g) { VZSETSCALES(g); },
-         true},
+         true, "Unknown scale type"},
         {"VZSETSCALESABS unknown scale type", unknown_scale_type,
-         [](VZGRAPH g) { VZSETSCALESABS(g); }, true},
-        {"VZSETSCALES scale < 0", no_plot_area, [](VZGRAPH g) { VZSETSCALES(g); }, false},
+         [](VZGRAPH g) { VZSETSCALESABS(g); }, true, "Unknown scale type"},
+        {"VZSETSCALES scale < 0", no_plot_area, [](VZGRAPH g) { VZSETSCALES(g); }, false,
+         "scale < 0 error"},
+        // Equal ends too large to widen: the axis ends cannot be set.
+        {"VZSETSCALES set_ends para invalid", [](VZGRAPH g) { VZSETRANGES(g, 1e308, 1e308, 0, 1); },
+         [](VZGRAPH g) { VZSETSCALES(g); }, false, "set_ends para invalid"},
         {"VZSETGRAPHCOLOR index out of range", [](VZGRAPH) {},
-         [](VZGRAPH g) { VZSETGRAPHCOLOR(g, 99, 0x123456); }, false},
+         [](VZGRAPH g) { VZSETGRAPHCOLOR(g, 99, 0x123456); }, false,
+         "set graph color index out of range"},
         {"VZGETGRAPHCOLOR index out of range", [](VZGRAPH) {},
-         [](VZGRAPH g) { EXPECT_EQ(VZGETGRAPHCOLOR(g, 99), 0u); }, false},
+         [](VZGRAPH g) { EXPECT_EQ(VZGETGRAPHCOLOR(g, 99), 0u); }, false,
+         "set graph color index out of range"},
         {"DEBUG after an export on the graph", [](VZGRAPH) {},
          [](VZGRAPH g) {
              VZSETRANGES(g, 0, 1, 0, 1); // the graph is current when the box opens
              const VZPSTRING text = pstring("from the caller");
              DEBUG(&text);
          },
-         false},
+         false, nullptr},
     };
     return cases;
 }
@@ -177,6 +183,9 @@ TEST_F(GraphChangeInBox, ExportStopsWhenTheParentChangesTheGraph) {
             c.call(g);
 
             EXPECT_EQ(boxes_shown(), boxes + 1);
+            if (c.report) {
+                EXPECT_EQ(core::last_misuse_text(), c.report);
+            }
             EXPECT_EQ(handler.acted, 1) << "the box's loop dispatched no repaint";
             EXPECT_TRUE(no_internal_failure()) << core::error_text();
             VZGRAPH left = m == Meddling::Replace ? handler.replacement : handler.graph;
