@@ -55,21 +55,27 @@ void copy_pieces(Bitmap& to, const Bitmap& from, const std::vector<Rect>& pieces
                               piece.width(), op);
 }
 
-// FNV-1a over the source pixels of the pieces (destination coordinates, source at +sx, +sy).
+// A hash of the source pixels of the pieces (destination coordinates, source at +sx, +sy):
+// four multiply-xor lanes over the rows, so that it keeps up with the copy itself.
 std::uint64_t hash_pixels(const Bitmap& from, const std::vector<Rect>& pieces, std::int32_t sx,
                           std::int32_t sy) {
-    std::uint64_t hash = 14695981039346656037ull;
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {1, 2, 3, 4};
     for (const Rect& piece : pieces) {
         for (std::int32_t y = piece.top; y < piece.bottom; ++y) {
             const std::uint32_t* row = from.row(y + sy) + piece.left + sx;
-            for (std::int32_t x = 0; x < piece.width(); ++x) {
-                hash ^= row[x];
-                hash *= 1099511628211ull;
-            }
+            const std::int32_t n = piece.width();
+            std::int32_t x = 0;
+            for (; x + 4 <= n; x += 4)
+                for (int l = 0; l < 4; ++l) lane[l] = (lane[l] ^ row[x + l]) * k;
+            for (; x < n; ++x) lane[0] = (lane[0] ^ row[x]) * k;
         }
-        hash ^= std::uint64_t(std::uint32_t(piece.left)) << 32 | std::uint32_t(piece.top);
-        hash *= 1099511628211ull;
+        lane[1] = (lane[1] ^
+                   (std::uint64_t(std::uint32_t(piece.left)) << 32 | std::uint32_t(piece.top))) *
+                  k;
     }
+    std::uint64_t hash = lane[0];
+    for (int l = 1; l < 4; ++l) hash = (hash ^ (lane[l] >> 29) ^ lane[l]) * k;
     return hash;
 }
 

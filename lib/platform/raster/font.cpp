@@ -202,12 +202,6 @@ bool FontFace::synthetic_italic() const {
     return m_impl && m_impl->slant;
 }
 
-std::uint32_t FontFace::glyph_index(std::uint8_t character) const {
-    std::lock_guard guard(font_lock());
-    if (!m_impl || !m_impl->face) return 0;
-    return FT_Get_Char_Index(m_impl->face, code_of(character));
-}
-
 std::uint32_t FontFace::unicode_of(std::uint8_t character) const {
     if (!m_impl || m_impl->code_map == CodeMap::CodePage1252)
         return std::uint32_t(code_of(character));
@@ -220,8 +214,8 @@ std::shared_ptr<const Glyph> FontFace::glyph(std::uint8_t character) const {
     if (m_glyphs[character]) return m_glyphs[character];
     auto glyph = std::make_shared<Glyph>();
     FT_Face face = m_impl ? m_impl->face : nullptr; // none in the blank face
-    if (face && FT_Load_Glyph(face, FT_Get_Char_Index(face, code_of(character)),
-                              FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
+    if (face) glyph->index = FT_Get_Char_Index(face, code_of(character));
+    if (face && FT_Load_Glyph(face, glyph->index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->glyph;
         FT_Pos extra = 0;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -16,6 +16,7 @@ namespace fenwin {
 // Coverage of one character, upright: `width` x `height` bytes (0 transparent .. 255 ink),
 // with its top left at (left, -top) from the pen point on the baseline.
 struct Glyph {
+    std::uint32_t index = 0; // in the face
     std::int32_t advance = 0;
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -46,7 +47,6 @@ public:
     std::int32_t em() const;
     bool synthetic_bold() const;
     bool synthetic_italic() const;
-    std::uint32_t glyph_index(std::uint8_t character) const;
     std::uint32_t unicode_of(std::uint8_t character) const;
 
     std::unique_ptr<Impl> m_impl;

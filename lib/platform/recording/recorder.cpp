@@ -5,6 +5,7 @@
 #include <fenwin/recording.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace fenwin {
 
@@ -58,9 +59,7 @@ bool opaque_mode(RasterMode mode) {
 } // namespace
 
 std::int32_t TextRun::width() const {
-    std::int64_t sum = 0;
-    for (std::int32_t advance : advances) sum += advance;
-    return std::int32_t(std::clamp<std::int64_t>(sum, 0, bound_limit));
+    return std::int32_t(std::clamp<std::int64_t>(advance, 0, bound_limit));
 }
 
 bool Step::combining() const {
@@ -209,6 +208,14 @@ void Recorder::add(Step&& step) {
     }
     m_bounds = m_bounds.united(visible);
     if (m_incomplete) return;
+    // A copied image hides the steps wholly under it (a scroll, step after step, would
+    // otherwise keep every picture it made).
+    if (step.kind == StepKind::Image && step.covers(covered))
+        std::erase_if(m_steps, [&](const Step& earlier) {
+            if (!contains(covered, visible_bounds(earlier))) return false;
+            m_bytes -= std::min(m_bytes, step_bytes(earlier));
+            return true;
+        });
     const std::size_t bytes = step_bytes(step);
     if (m_bytes + bytes > max_bytes) {
         m_incomplete = true;
@@ -283,9 +290,83 @@ void Recorder::record_region(const DeviceContext& dc, const Region& region, cons
     add(std::move(step));
 }
 
+namespace {
+
+// The turned cell of a text, grown by an em for ink beyond it (overhangs, slanted glyphs).
+Rect text_bounds(Point point, std::int64_t u, std::int64_t v, std::int32_t escapement,
+                 std::int32_t em) {
+    const std::int64_t x = point.x, y = point.y, m = em + 1;
+    switch (escapement) {
+    case 900:
+        return bound_rect(x - m, y - u - m, x + v + m, y + m);
+    case 1800:
+        return bound_rect(x - u - m, y - v - m, x + m, y + m);
+    case 2700:
+        return bound_rect(x - v - m, y - m, x + m, y + u + m);
+    default:
+        return bound_rect(x - m, y - m, x + u + m, y + v + m);
+    }
+}
+
+// Where a run's pen ends, along its direction.
+Point text_end(Point start, std::int64_t u, std::int32_t escapement) {
+    std::int64_t x = start.x, y = start.y;
+    if (escapement == 900)
+        y -= u;
+    else if (escapement == 1800)
+        x -= u;
+    else if (escapement == 2700)
+        y += u;
+    else
+        x += u;
+    return {std::int32_t(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+            std::int32_t(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
+}
+
+bool same_face(const TextRun& run, const Font& font, const FontFace& face) {
+    return run.em == face.em() && run.face_index == face.face_index() &&
+           run.escapement == font.escapement() && run.bold == (font.logical().weight >= 600) &&
+           run.italic == font.logical().italic && run.synthetic_bold == face.synthetic_bold() &&
+           run.synthetic_italic == face.synthetic_italic() && run.ascent == face.metrics().ascent &&
+           run.height == face.metrics().height && run.file == face.file();
+}
+
+void append_characters(TextRun& run, const FontFace& face, std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        const auto glyph = face.glyph(byte);
+        run.glyphs.push_back(glyph->index);
+        run.unicode.push_back(face.unicode_of(byte));
+        run.advances.push_back(glyph->advance);
+        run.advance += glyph->advance;
+    }
+}
+
+} // namespace
+
 void Recorder::record_text(const DeviceContext& dc, Point point, std::string_view text) {
     const Font& font = dc.font();
     const FontFace& face = font.face();
+    Step step = begin(dc, StepKind::Text);
+    step.points = {point};
+    // A text that goes on where the last one ended joins it (transparent only: an opaque
+    // cell would cover the last run's overhang).
+    if (!m_steps.empty() && !m_incomplete && step.state.background_mode != BackgroundMode::Opaque) {
+        Step& last = m_steps.back();
+        if (last.kind == StepKind::Text && last.state == step.state && last.clip == step.clip &&
+            same_face(*last.text, font, face) &&
+            text_end(last.points[0], last.text->width(), last.text->escapement) == point) {
+            TextRun& run = *last.text;
+            const std::int64_t before = run.advance;
+            append_characters(run, face, text);
+            const std::int64_t added = run.advance - before;
+            last.bounds =
+                last.bounds.united(text_bounds(point, added, run.height, run.escapement, run.em));
+            m_bounds = m_bounds.united(visible_bounds(last));
+            m_bytes += text.size() * 12;
+            return;
+        }
+    }
     auto run = std::make_shared<TextRun>();
     run->family = face.family();
     run->file = face.file();
@@ -298,74 +379,10 @@ void Recorder::record_text(const DeviceContext& dc, Point point, std::string_vie
     run->escapement = font.escapement();
     run->ascent = face.metrics().ascent;
     run->height = face.metrics().height;
-    run->glyphs.reserve(text.size());
-    run->unicode.reserve(text.size());
-    run->advances.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        run->glyphs.push_back(face.glyph_index(byte));
-        run->unicode.push_back(face.unicode_of(byte));
-        run->advances.push_back(face.glyph(byte)->advance);
-    }
-    Step step = begin(dc, StepKind::Text);
-    step.points = {point};
-    // The turned cell, grown by an em for ink beyond it (overhangs, slanted glyphs).
-    const std::int64_t u = run->width(), v = run->height, x = point.x, y = point.y;
-    Rect cell;
-    switch (run->escapement) {
-    case 900:
-        cell = bound_rect(x, y - u, x + v, y);
-        break;
-    case 1800:
-        cell = bound_rect(x - u, y - v, x, y);
-        break;
-    case 2700:
-        cell = bound_rect(x - v, y, x, y + u);
-        break;
-    default:
-        cell = bound_rect(x, y, x + u, y + v);
-        break;
-    }
-    const std::int32_t margin = run->em + 1;
-    step.bounds = bound_rect(std::int64_t(cell.left) - margin, std::int64_t(cell.top) - margin,
-                             std::int64_t(cell.right) + margin, std::int64_t(cell.bottom) + margin);
+    append_characters(*run, face, text);
+    step.bounds = text_bounds(point, run->width(), run->height, run->escapement, run->em);
     step.text = std::move(run);
-    if (joins_last_text(step)) return;
     add(std::move(step));
-}
-
-bool Recorder::joins_last_text(const Step& step) {
-    if (m_steps.empty() || m_incomplete) return false;
-    Step& last = m_steps.back();
-    if (last.kind != StepKind::Text || !(last.state == step.state) || last.clip != step.clip)
-        return false;
-    const TextRun& a = *last.text;
-    const TextRun& b = *step.text;
-    if (a.file != b.file || a.face_index != b.face_index || a.em != b.em || a.bold != b.bold ||
-        a.italic != b.italic || a.synthetic_bold != b.synthetic_bold ||
-        a.synthetic_italic != b.synthetic_italic || a.escapement != b.escapement ||
-        a.ascent != b.ascent || a.height != b.height)
-        return false;
-    // Where the last run's pen ended, along its direction.
-    const std::int64_t u = a.width(), x = last.points[0].x, y = last.points[0].y;
-    std::int64_t ex = x + u, ey = y;
-    if (a.escapement == 900)
-        ex = x, ey = y - u;
-    else if (a.escapement == 1800)
-        ex = x - u, ey = y;
-    else if (a.escapement == 2700)
-        ex = x, ey = y + u;
-    if (ex != step.points[0].x || ey != step.points[0].y) return false;
-    // An opaque cell would fill over the last run's overhang; only transparent text joins.
-    if (step.state.background_mode == BackgroundMode::Opaque) return false;
-    TextRun& run = *last.text;
-    run.glyphs.insert(run.glyphs.end(), b.glyphs.begin(), b.glyphs.end());
-    run.unicode.insert(run.unicode.end(), b.unicode.begin(), b.unicode.end());
-    run.advances.insert(run.advances.end(), b.advances.begin(), b.advances.end());
-    last.bounds = last.bounds.united(step.bounds);
-    m_bounds = m_bounds.united(visible_bounds(step));
-    m_bytes += b.glyphs.size() * 12;
-    return true;
 }
 
 void Recorder::record_transfer(const DeviceContext& dc, std::span<const Rect> written, BlitOp op,

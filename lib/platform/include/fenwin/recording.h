@@ -87,6 +87,7 @@ struct TextRun {
     std::vector<std::uint32_t> glyphs;
     std::vector<std::uint32_t> unicode;
     std::vector<std::int32_t> advances;
+    std::int64_t advance = 0; // their sum
     std::int32_t width() const;
 };
 
@@ -151,7 +152,6 @@ private:
     Step begin(const DeviceContext& dc, StepKind kind);
     void add(Step&& step);
     bool cancels(const Step& step);
-    bool joins_last_text(const Step& step);
 
     std::vector<Step> m_steps;
     std::shared_ptr<const std::vector<Rect>> m_clip;

@@ -1,0 +1,5 @@
+# The output benchmark runs the demonstration program's scenes headless.
+if(TARGET fenshow_objects)
+    target_sources(bench_output PRIVATE $<TARGET_OBJECTS:fenshow_objects>)
+    target_include_directories(bench_output PRIVATE ${CMAKE_SOURCE_DIR}/demo)
+endif()

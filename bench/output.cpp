@@ -1,0 +1,156 @@
+// Publication output: what recording costs the gallery (every menu scene rendered headless
+// with and without a recorder on its graph), and saving scenes as SVG, PDF and
+// anti-aliased PNG beside the exact PNG of the same picture. Ratios are printed at the end,
+// each from times measured in this one run.
+
+#include "exports/startup.h"
+#include "menu_table.h"
+#include "palette.h"
+#include "ratio_reporter.h"
+#include "render.h"
+#include "test_app.h"
+
+#include <fenplot_output.h>
+#include <fenwin/fenwin.h>
+#include <fenwin/window_manager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint16_t> gallery_commands() {
+    std::vector<std::uint16_t> commands;
+    for (const fenshow::MenuPopup& popup : fenshow::menu_popups())
+        for (const fenshow::MenuEntry& entry : popup.entries)
+            if (!entry.is_separator()) commands.push_back(entry.command);
+    return commands;
+}
+
+// Renders every scene once; the seconds it took.
+double render_gallery_once(const std::vector<std::uint16_t>& commands) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint16_t command : commands) {
+        fenshow::RenderRequest request;
+        request.commands = {command};
+        auto result = fenshow::render(request);
+        benchmark::DoNotOptimize(result.picture.get());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The gallery with and without recording, alternately in each iteration so that both see
+// the same load; `recorded_over_plain` is the ratio of their times.
+void BM_gallery(benchmark::State& state) {
+    const auto commands = gallery_commands();
+    double recorded = 0, plain = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool recording = (pass == 0) == flip;
+            fenplot_set_recording_default(recording);
+            (recording ? recorded : plain) += render_gallery_once(commands);
+        }
+        flip = !flip;
+    }
+    fenplot_set_recording_default(1);
+    state.counters["recorded_over_plain"] = recorded / plain;
+    state.counters["scenes"] = double(commands.size());
+}
+BENCHMARK(BM_gallery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+const fs::path& scratch() {
+    static const fs::path folder = [] {
+        fs::path path =
+            fs::temp_directory_path() / ("fenplot_bench_output_" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The program's main window with one scene drawn in its graph, kept while saves are timed.
+struct Scene {
+    fenshow::TestApp app;
+    explicit Scene(std::uint16_t command) {
+        fenshow::drain_queue();
+        if (!app.start()) return;
+        fenwin::PostMessage(app.test_window()->handle(), fenwin::WM_COMMAND, command, 0);
+        fenshow::pump_until_idle();
+    }
+    ~Scene() {
+        if (app.test_window()) app.test_window()->destroy();
+        fenshow::drain_queue();
+    }
+    VZGRAPH graph() const { return app.test_window() ? app.test_window()->graph() : nullptr; }
+};
+
+void BM_save(benchmark::State& state, std::uint16_t command, int format, const char* extension) {
+    Scene scene(command);
+    const fs::path file = scratch() / (std::to_string(command) + "." + extension);
+    int result = 0;
+    for (auto _ : state) result = fenplot_save_graph(scene.graph(), file.c_str(), format);
+    if (result != FENPLOT_OUTPUT_OK) state.SkipWithError(fenplot_output_message(result));
+    std::error_code error;
+    state.counters["bytes"] = double(fs::file_size(file, error));
+}
+
+// Lines and pixels; texts in several fonts; rotated texts.
+constexpr std::uint16_t saved_scenes[] = {211, 213, 216};
+constexpr struct {
+    int format;
+    const char* name;
+} saved_formats[] = {{FENPLOT_FORMAT_PNG_EXACT, "png_exact"},
+                     {FENPLOT_FORMAT_SVG, "svg"},
+                     {FENPLOT_FORMAT_PDF, "pdf"},
+                     {FENPLOT_FORMAT_PNG, "png_antialiased"}};
+
+void register_saves() {
+    for (std::uint16_t command : saved_scenes)
+        for (const auto& format : saved_formats)
+            benchmark::RegisterBenchmark(
+                ("BM_save/" + std::to_string(command) + "/" + format.name).c_str(),
+                [command, format](benchmark::State& state) {
+                    BM_save(state, command, format.format, format.name);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(3);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fenwin_use_headless();
+    fenplot::exports::startup(); // the static library has no load-time start-up
+    fenshow::compute_palette();
+    register_saves();
+    benchmark::Initialize(&argc, argv);
+    fenplot::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto time_of = [&](const std::string& name) {
+        auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
+    const double with = time_of("BM_gallery/recording:1"),
+                 without = time_of("BM_gallery/recording:0");
+    if (with > 0 && without > 0)
+        std::printf("gallery with recording / without: %.3f\n", with / without);
+    for (std::uint16_t command : saved_scenes) {
+        const double exact = time_of("BM_save/" + std::to_string(command) + "/png_exact");
+        for (const auto& format : saved_formats) {
+            const double time = time_of("BM_save/" + std::to_string(command) + "/" + format.name);
+            if (exact > 0 && time > 0)
+                std::printf("scene %u saved as %s / exact PNG: %.2f\n", unsigned(command),
+                            format.name, time / exact);
+        }
+    }
+    fs::remove_all(scratch());
+    benchmark::Shutdown();
+    return 0;
+}
