@@ -41,8 +41,7 @@ int run_render(const CommandLine& line) {
         std::cerr << "fenshow: " << result.error << "\n";
         return 1;
     }
-    if (!report_save(result.save_result.value_or(-1), out,
-                     result.save_result.value_or(-1) < 0 ? std::cerr : std::cout))
+    if (!report_save(result, out, result.save_result.value_or(-1) < 0 ? std::cerr : std::cout))
         return 1;
     std::cout << "fenshow: wrote " << out << "\n";
     return 0;

@@ -103,10 +103,13 @@ const char* extension_of(OutputFormat format) {
     }
 }
 
-bool report_save(int result, const std::string& path, std::ostream& out) {
-    if (result != FENPLOT_OUTPUT_OK)
-        out << "fenshow: " << path << ": " << fenplot_output_message(result) << "\n";
-    return result >= 0;
+bool report_save(const RenderResult& result, const std::string& path, std::ostream& out) {
+    const int code = result.save_result.value_or(FENPLOT_OUTPUT_FAILED);
+    if (code != FENPLOT_OUTPUT_OK)
+        out << "fenshow: " << path << ": " << fenplot_output_message(code) << "\n";
+    else if (result.box_left_out)
+        out << "fenshow: " << path << ": the modal box over the graph is not part of it\n";
+    return code >= 0;
 }
 
 RenderResult render(const RenderRequest& request) {
@@ -147,15 +150,21 @@ RenderResult render(const RenderRequest& request) {
         last_was_modal = result.modal_boxes > boxes_before;
     }
 
+    const bool shows_box = last_was_modal && modal_picture;
     if (!window->handle() || !window->graph())
         result.error = "the main window was closed by the commands";
-    else if (last_was_modal && modal_picture)
+    else if (shows_box)
         result.picture = std::move(modal_picture);
     else
         result.picture =
             fenwin::read_window_pixels(VZGETGRAPHHWND(window->graph()), fenwin::Area::Client);
     if (!result.picture && result.error.empty()) result.error = "the graph window shows nothing";
-    if (request.save && result.picture) result.save_result = save(*request.save, window, result);
+    if (request.save && result.picture) {
+        result.save_result = save(*request.save, window, result);
+        const SaveRequest& asked = *request.save;
+        result.box_left_out = shows_box && !(asked.format == OutputFormat::Png &&
+                                             !asked.antialias && asked.scale == 1);
+    }
 
     fenwin::set_modal_responder({});
     window->destroy();
@@ -199,7 +208,7 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
                 all_ok = false;
                 continue;
             }
-            if (!report_save(result.save_result.value_or(FENPLOT_OUTPUT_FAILED), path, log)) {
+            if (!report_save(result, path, log)) {
                 all_ok = false;
                 continue;
             }

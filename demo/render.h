@@ -47,6 +47,9 @@ struct RenderResult {
     std::string error;   // set when nothing could be rendered
     // The save's result: a FENPLOT_OUTPUT_* code (fenplot_output.h), when one was asked for.
     std::optional<int> save_result;
+    // The save came from the graph's recording while a modal box stood over it, which the
+    // file therefore does not show.
+    bool box_left_out = false;
 };
 
 // Starts the program headless, sends each command through the main window's command
@@ -69,7 +72,7 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
 const char* extension_of(OutputFormat format);
 // Says on `out` what a save's result means, in one line, unless it is a plain success;
 // returns whether the file was written.
-bool report_save(int result, const std::string& path, std::ostream& out);
+bool report_save(const RenderResult& result, const std::string& path, std::ostream& out);
 
 // The menu with its command numbers, one line per item.
 void print_menu(std::ostream& out);
