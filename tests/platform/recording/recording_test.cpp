@@ -346,6 +346,16 @@ std::vector<Figure> figures() {
              s.dc->fill_rect({20, 20, 30, 30}, rgb(0, 0, 0), RasterMode::Copy);
              s.dc->scroll(8, 8, {16, 16, 48, 48});
          }},
+        {"coordinates far outside",
+         [](Surface& s) {
+             s.use_pen(PenStyle::Solid, 2, rgb(200, 0, 0));
+             s.dc->move_to({-1000000000, -999999960});
+             s.dc->line_to({40, 40});
+             const Point wedge[] = {{2, 30}, {2000000000, 30}, {2, 46}};
+             s.use_brush(rgb(0, 0, 200));
+             s.dc->polygon(wedge);
+             s.dc->rectangle({-100000000, 2, 20, 12});
+         }},
         {"clipped text in four directions",
          [](Surface& s) {
              auto upright = serif_font(14);
