@@ -371,7 +371,7 @@ void ReportExpressionError(int n) {
 }
 
 CompiledExpression* CompileExpression(const core::TextNode* pieces) {
-    clear_error_flag();
+    core::ClearErrorFlag();
     CompiledExpression* expression = nullptr;
     try {
         expression = new_expression();

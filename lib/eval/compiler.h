@@ -52,10 +52,6 @@ std::string_view expression_error_text(int n);
 // Records error n (code 10400 + n) unless an error is already recorded.
 void ReportExpressionError(int n);
 
-// Clears the error flag of the last-error state and keeps its code, so that a caller that
-// evaluates at many points can still return the code of the last failing one.
-void clear_error_flag();
-
 // Clears the error flag and compiles the pieces (read as one text). Null when an error was
 // recorded; nothing built is kept then.
 CompiledExpression* CompileExpression(const core::TextNode* pieces);

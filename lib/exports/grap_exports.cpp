@@ -132,13 +132,13 @@ void VZSETLABELSETTINGS(VZGRAPH graph, int16_t which, VZLABELSETTINGS* record) {
 }
 
 void VZSETSCALES(VZGRAPH graph) {
-    exports::on_graph(graph, [&](core::GraphRecord& record) { grap::set_scales(record); });
+    exports::on_graph(graph, [&](core::GraphRecord& record) { grap::SetScales(record); });
 }
 
 void VZSETSCALESABS(VZGRAPH graph) {
     exports::on_graph(graph, [&](core::GraphRecord& record) {
         record.grap.equal_scale_mode = 2;
-        grap::set_scales(record);
+        grap::SetScales(record);
     });
 }
 
