@@ -241,7 +241,8 @@ GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int hei
                                std::uint16_t flags, const OpeningSteps& steps) {
     core::LibraryState& state = core::library_state();
     core::StyleBlock block = style_block(0);
-    block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
+    block.default_drawing_mode =
+        core::drawing_mode_of(flags & flag_mode_mask).value_or(core::DrawingMode::Foreground);
 
     GraphRecord* graph = GraphRecord::create();
     if (!graph) return nullptr;
@@ -249,8 +250,6 @@ GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int hei
     graph->style = block;
     graph->client_width = positive(width);
     graph->client_height = positive(height);
-    if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
-        graph->style.default_drawing_mode = core::foreground_mode;
     graph->drawing_mode = graph->style.default_drawing_mode;
 
     state.creation_border = (flags & flag_border) != 0;
