@@ -1,7 +1,7 @@
 // Exports of the library frame and colour styles, and the NULL-graph table of every
 // export of the graph window.
 
-#include "graph_fixture.h"
+#include "window/graph_fixture.h"
 
 #include "core/library_state.h"
 #include "core/pstring.h"

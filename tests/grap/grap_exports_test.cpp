@@ -1,5 +1,5 @@
 #include "core/current_graph.h"
-#include "exports/graph_fixture.h"
+#include "window/graph_fixture.h"
 #include "grap/graph_defaults.h"
 #include "grap/misuse.h"
 
