@@ -209,7 +209,7 @@ int16_t VZFORMATREAL(double x, int16_t width, char* text) {
         }
         return core::error_code();
     } catch (...) {
-        exports::record_escaped_exception();
+        core::record_escaped_exception();
         return core::error_code();
     }
 }

@@ -1,10 +1,9 @@
 #include "window/graph_window.h"
 
 #include "core/current_graph.h"
-#include "core/last_error.h"
+#include "core/escaped_exception.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
-#include "core/misuse.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -12,8 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 
 namespace fenplot::window {
 
@@ -139,14 +136,8 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
                                        fenwin::WParam wparam, fenwin::LParam lparam) noexcept {
     try {
         return handle_message(window, message, wparam, lparam);
-    } catch (const core::GraphChanged&) {
-        // The graph changed while a debug box was open: what it was doing stops there.
-    } catch (const std::bad_alloc&) {
-        core::RecordHeapShortage();
-    } catch (const std::exception& error) {
-        core::RecordError(core::internal_failure_code, error.what());
     } catch (...) {
-        core::RecordError(core::internal_failure_code, "internal failure");
+        core::record_escaped_exception();
     }
     return 0;
 }
