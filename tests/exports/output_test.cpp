@@ -1,8 +1,8 @@
 // Saving graphs (fenplot_output.h): every drawing mode, the pixel fallback and its codes,
 // recording on and off, and the bad-input table.
 
-#include "graph_fixture.h"
 #include "platform/recording/picture_compare.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot_output.h>
 #include <fenwin/png.h>

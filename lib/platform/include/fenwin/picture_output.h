@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace fenwin {
 
 class Recorder;
@@ -45,3 +47,5 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
                             Size size, double scale, PictureFormat format, const std::string& path);
 
 } // namespace fenwin
+
+#pragma GCC visibility pop

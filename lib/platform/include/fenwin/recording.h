@@ -38,6 +38,8 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace fenwin {
 
 enum class StepKind : std::uint8_t {
@@ -165,3 +167,5 @@ private:
 };
 
 } // namespace fenwin
+
+#pragma GCC visibility pop
