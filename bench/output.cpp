@@ -133,9 +133,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     fenplot::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Repeated benchmarks carry "/repeats:N" in their names.
     auto time_of = [&](const std::string& name) {
-        auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
+        for (const auto& [run, time] : reporter.times)
+            if (run == name || run.starts_with(name + "/repeats:")) return time;
+        return 0.0;
     };
     const double with = time_of("BM_gallery/recording:1"),
                  without = time_of("BM_gallery/recording:0");
