@@ -119,8 +119,7 @@ void register_saves() {
                 [command, format](benchmark::State& state) {
                     BM_save(state, command, format.format, format.name);
                 })
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3);
+                ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -130,29 +129,16 @@ int main(int argc, char** argv) {
     fenplot::exports::startup(); // the static library has no load-time start-up
     fenshow::compute_palette();
     register_saves();
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Repeated benchmarks carry "/repeats:N" in their names.
-    auto time_of = [&](const std::string& name) {
-        for (const auto& [run, time] : reporter.times)
-            if (run == name || run.starts_with(name + "/repeats:")) return time;
-        return 0.0;
-    };
-    const double with = time_of("BM_gallery/recording:1"),
-                 without = time_of("BM_gallery/recording:0");
-    if (with > 0 && without > 0)
-        std::printf("gallery with recording / without: %.3f\n", with / without);
+    std::vector<fenplot::bench::Ratio> ratios;
     for (std::uint16_t command : saved_scenes) {
-        const double exact = time_of("BM_save/" + std::to_string(command) + "/png_exact");
-        for (const auto& format : saved_formats) {
-            const double time = time_of("BM_save/" + std::to_string(command) + "/" + format.name);
-            if (exact > 0 && time > 0)
-                std::printf("scene %u saved as %s / exact PNG: %.2f\n", unsigned(command),
-                            format.name, time / exact);
-        }
+        const std::string scene = "BM_save/" + std::to_string(command) + "/";
+        for (const auto& format : saved_formats)
+            if (format.format != FENPLOT_FORMAT_PNG_EXACT)
+                ratios.push_back({"scene " + std::to_string(command) + " saved as " +
+                                      format.name + " / as exact PNG",
+                                  scene + format.name, scene + "png_exact"});
     }
+    const int status = fenplot::bench::run_with_ratios(argc, argv, ratios);
     fs::remove_all(scratch());
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -217,7 +217,9 @@ private:
             gaps.dashes = {};
             m_canvas.stroke(path, mode_color(s.mode, s.background_color), gaps);
         }
-        style.dash_offset = s.pattern_phase;
+        // Pixel k of the line takes pattern place phase + k and spans [k - 1/2, k + 1/2]
+        // along it from the first pixel centre: dash ends fall on pixel edges.
+        style.dash_offset = s.pattern_phase + 0.5;
         m_canvas.stroke(path, mode_color(s.mode, s.pen_color), style);
     }
 
