@@ -66,6 +66,12 @@ std::string pdf_text(const fs::path& pdf) {
     return read_file(text);
 }
 
+// Texts the library draws for a scene (titles), beside those the scene writes itself.
+std::vector<std::string> library_texts(std::uint16_t command) {
+    if (command == 123) return {"Skorp Graphics DLL", "The x-axis", "The y-axis"};
+    return {};
+}
+
 TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
     const fs::path folder =
         fs::temp_directory_path() / ("fenshow_output_" + std::to_string(::getpid()));
@@ -85,6 +91,7 @@ TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
                 [&](int, int, std::string_view text) { texts.emplace_back(text); });
             program.choose(entry.command);
             if (!program.boxes().empty()) continue; // a modal box is no part of the graph
+            for (std::string& text : library_texts(entry.command)) texts.push_back(text);
             auto shown = program.picture();
             ASSERT_TRUE(shown);
             const fs::path svg = folder / "scene.svg", pdf = folder / "scene.pdf";
