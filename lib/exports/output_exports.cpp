@@ -10,8 +10,7 @@
 
 namespace {
 
-using fenplot::exports::guarded;
-using fenplot::exports::record_of;
+using fenplot::exports::on_graph;
 using fenwin::PictureFormat;
 using fenwin::PictureResult;
 
@@ -39,8 +38,8 @@ int result_code(PictureResult result) {
 extern "C" {
 
 int fenplot_save_graph_scaled(VZGRAPH graph, const char* path, int format, double scale) {
-    return guarded(FENPLOT_OUTPUT_FAILED, [&] {
-        if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
+    if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
+    return on_graph(graph, FENPLOT_OUTPUT_FAILED, [&](fenplot::core::GraphRecord& record) {
         if (!path || !*path) return FENPLOT_OUTPUT_BAD_PATH;
         PictureFormat picture_format;
         switch (format) {
@@ -60,8 +59,7 @@ int fenplot_save_graph_scaled(VZGRAPH graph, const char* path, int format, doubl
             return FENPLOT_OUTPUT_BAD_FORMAT;
         }
         if (!(scale > 0) || scale > 1e9) return FENPLOT_OUTPUT_BAD_SCALE; // NaN fails too
-        return result_code(
-            fenplot::window::save_picture(*record_of(graph), path, picture_format, scale));
+        return result_code(fenplot::window::save_picture(record, path, picture_format, scale));
     });
 }
 
@@ -70,9 +68,9 @@ int fenplot_save_graph(VZGRAPH graph, const char* path, int format) {
 }
 
 int fenplot_set_recording(VZGRAPH graph, int on) {
-    return guarded(FENPLOT_OUTPUT_FAILED, [&] {
-        if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
-        return fenplot::window::set_recording(*record_of(graph), on != 0) ? 1 : 0;
+    if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
+    return on_graph(graph, FENPLOT_OUTPUT_FAILED, [&](fenplot::core::GraphRecord& record) {
+        return fenplot::window::set_recording(record, on != 0) ? 1 : 0;
     });
 }
 
