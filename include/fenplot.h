@@ -342,6 +342,44 @@ void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
    fit, 10202 for a width above 254 or a NULL text, or 1 when memory runs out; on error
    text is untouched. */
 int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
+/* Drawing in user coordinates through the projection of the last VZSETSCALES, in the
+   current pen, colours and font; a NULL graph does nothing. Lines are clipped to window
+   coordinates within +-30000; a segment with both ends beyond that is not drawn. */
+void VZMOVEABS(VZGRAPH graph, double x, double y); /* 223: z = plane height */
+/* Relative moves and draws; the 2D forms keep the pen's own z. */
+void VZMOVEREL(VZGRAPH graph, double dx, double dy);             /* 224 */
+void VZMOVEABS3(VZGRAPH graph, double x, double y, double z);    /* 225 */
+void VZMOVEREL3(VZGRAPH graph, double dx, double dy, double dz); /* 226 */
+void VZDRAWABS(VZGRAPH graph, double x, double y);               /* 227 */
+void VZDRAWREL(VZGRAPH graph, double dx, double dy);             /* 228 */
+void VZDRAWABS3(VZGRAPH graph, double x, double y, double z);    /* 229 */
+void VZDRAWREL3(VZGRAPH graph, double dx, double dy, double dz); /* 230 */
+/* Text (at most 255 characters) at the point plus the graph-label offsets (parameters 11
+   and 12), as VZGPTEXT draws it; nothing when the point is beyond the clip limit or the
+   text is NULL. */
+void VZGRAPHLABEL(VZGRAPH graph, double x, double y, const char* text);            /* 231 */
+void VZGRAPHLABEL3(VZGRAPH graph, double x, double y, double z, const char* text); /* 232 */
+/* Symbol 0 none, 1 dot, 2 plus, 3 cross, 4 square, 5 triangle, 6 circle, 7 filled square,
+   8 filled triangle, 9 filled circle, of half-size parameter 137; other codes show the
+   debug box. The pen is left as it was. */
+void VZPLOTSYMBOL(VZGRAPH graph, double x, double y, int16_t symbol);            /* 233 */
+void VZPLOTSYMBOL3(VZGRAPH graph, double x, double y, double z, int16_t symbol); /* 234 */
+/* Axis-parallel lines through the point, each from its axis' low end to its high end. */
+void VZCROSSWIRES(VZGRAPH graph, double x, double y);            /* 235 */
+void VZCROSSWIRES3(VZGRAPH graph, double x, double y, double z); /* 236 */
+/* Polygons through the first count elements of one-dimensional arrays; vertices beyond
+   the clip limit are dropped. The outline is open (repeat the first point to close it).
+   The 2D forms return 20804 for an array that is NULL or not one-dimensional, 20802 for
+   one shorter than count; the 3D forms 1 for a NULL array, 2 for one not one-dimensional,
+   3 for one shorter than count. 10601 when there was no room for the window points;
+   0 when drawn (and for a NULL graph). Nothing is drawn on failure. */
+int16_t VZDRAWPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 237 */
+int16_t VZFILLPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 238 */
+int16_t VZDRAWPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 239 */
+int16_t VZFILLPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 240 */
+/* Symmetric error bars of half-lengths dx and dy with end caps, each drawn only when its
+   window half-length exceeds the symbol size, then the symbol. */
+void VZERRORBAR(VZGRAPH graph, double x, double y, double dx, double dy, int16_t symbol); /* 248 */
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */
