@@ -5,7 +5,7 @@
 
 #include "draw/floating_horizon.h"
 #include "draw/grid_data.h"
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,7 @@
 
 #include "draw/floating_horizon.h"
 #include "draw/plot_sinks.h"
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 #include "grap/projection.h"
 
 #include <cstdint>
