@@ -380,6 +380,29 @@ int16_t VZFILLPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_
 /* Symmetric error bars of half-lengths dx and dy with end caps, each drawn only when its
    window half-length exceeds the symbol size, then the symbol. */
 void VZERRORBAR(VZGRAPH graph, double x, double y, double dx, double dy, int16_t symbol); /* 248 */
+/* The furniture of a graph from the scale state of the last VZSETSCALES; a NULL graph does
+   nothing. The outline of the whole window in the current pen. */
+void VZDRAWBORDER(VZGRAPH graph); /* 212 */
+/* The grid (grid mode 1 or 2), the axis lines by the axis position mode (parameter 131:
+   1, 2 through the crossing, 3 the box), the pips, and the stored titles. */
+void VZDRAWAXES(VZGRAPH graph); /* 213 */
+/* The rectangle of the axis ends, or nine edges of the box in a space view. */
+void VZDRAWBOX(VZGRAPH graph); /* 214 */
+/* Main grid lines at the steps, fine ones in grid mode 2; nothing in a space view. */
+void VZDRAWGRID(VZGRAPH graph); /* 215 */
+/* Numbers along the axes in the fonts of label settings 1..3; numbers that crowd each
+   other are reduced to the first and last. */
+void VZLABELAXES(VZGRAPH graph); /* 216 */
+/* Titles: type 4, 5, 6 for the x, y, z axis, 7 for the graph. VZGRAPHTITLE draws a text
+   (at most 255 characters) once as a title of the type; other types show the debug box. */
+void VZGRAPHTITLE(VZGRAPH graph, int16_t type, const char* text); /* 249 */
+/* Stores a copy of the text as the title of type 4..7, drawn by every VZDRAWAXES; NULL or
+   an empty text clears it; other types change nothing. */
+void VZSETTITLESTRING(VZGRAPH graph, int16_t type, const char* text); /* 251 */
+/* Copies at most size - 1 characters of the stored title and a terminating zero into
+   buffer; returns the number of characters copied. 0 with nothing written for a type
+   outside 4..7, a NULL graph or buffer, or a size below 1. */
+int16_t VZGETTITLESTRING(VZGRAPH graph, int16_t type, char* buffer, int16_t size); /* 252 */
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */
