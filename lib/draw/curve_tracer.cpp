@@ -3,6 +3,7 @@
 #include "core/current_graph.h"
 #include "core/graph_record.h"
 #include "core/last_error.h"
+#include "draw/plot_pen.h"
 #include "draw/plot_services.h"
 #include "window/style.h"
 
@@ -147,23 +148,13 @@ void draw_samples(const CurveSamples& samples, const TracerLimits& limits, Curve
 
 namespace {
 
-// Draws through the current graph's pen: lines in the plot colour, dashed across jumps.
+// Draws through the current graph's pen: solid lines, dashed across jumps.
 class GraphCurveSink final : public CurveSink {
 public:
-    void move_to(const CurvePoint& p) override { grap_pen_move(p); }
+    void move_to(const CurvePoint& p) override { graph_pen().move_to(p.x, p.y, p.z); }
     void draw_to(const CurvePoint& p, bool dashed) override {
-        int style = dashed ? 3 : 1;
-        if (core::GraphRecord* graph = core::current_graph(); graph && graph->pen.style != style)
-            window::SetPenStyle(style);
-        grap_pen_draw(p);
-    }
-
-private:
-    static void grap_pen_move(const CurvePoint&) {
-        // FIXME: PenMoveTo3 once the pen of the user coordinates exists.
-    }
-    static void grap_pen_draw(const CurvePoint&) {
-        // FIXME: PenDrawTo3 once the pen of the user coordinates exists.
+        graph_pen().set_pen_style(dashed ? 3 : 1);
+        graph_pen().draw_to(p.x, p.y, p.z);
     }
 };
 
