@@ -55,7 +55,6 @@ void trace_contours(const GridData& grid, int n, double low, double high,
                     std::span<std::uint8_t> marks, std::span<double> fractions, UserPen& pen) {
     const std::size_t nx = grid.nx();
     const std::size_t ny = grid.ny();
-    const double* v = grid.values;
     std::fill(marks.begin(), marks.end(), std::uint8_t(0));
     const double step = (high - low) / (n + 1);
     double level = low;
@@ -63,31 +62,39 @@ void trace_contours(const GridData& grid, int n, double low, double high,
         level += step;
         // A node once below stays below for the higher levels; a node equal to the level
         // counts as above.
-        for (std::size_t node = 0; node < nx * ny; ++node)
-            if (!marks[node] && v[node] < level) marks[node] = 1;
+        for (std::size_t i = 0; i < ny; ++i) {
+            const double* values = grid.row(i);
+            std::uint8_t* row_marks = marks.data() + i * nx;
+            for (std::size_t j = 0; j < nx; ++j)
+                if (!row_marks[j] && values[j] < level) row_marks[j] = 1;
+        }
+        const double* bottom = grid.row(0);
         for (std::size_t j = 0; j + 1 < nx; ++j)
-            if (marks[j] != marks[j + 1]) fractions[j] = crossing(v[j], v[j + 1], level);
+            if (marks[j] != marks[j + 1]) fractions[j] = crossing(bottom[j], bottom[j + 1], level);
 
         LevelWalk walk(pen, level);
         for (std::size_t i = 0; i + 1 < ny; ++i) {
-            const std::size_t row = i * nx;
-            const std::size_t up = row + nx;
+            // Marks of the cell row's bottom and top nodes, and their values.
+            const std::uint8_t* mb = marks.data() + i * nx;
+            const std::uint8_t* mt = mb + nx;
+            const double* vb = grid.row(i);
+            const double* vt = grid.row(i + 1);
             const double y = grid.y[i];
             const double dy = grid.y[i + 1] - y;
             walk.lift();
             double x = grid.x[0];
-            if (marks[row] != marks[up]) walk.visit(x, y + crossing(v[row], v[up], level) * dy);
+            if (mb[0] != mt[0]) walk.visit(x, y + crossing(vb[0], vt[0], level) * dy);
             for (std::size_t j = 0; j + 1 < nx; ++j) {
                 const double dx = grid.x[j + 1] - grid.x[j];
                 // The bottom edge's fraction was carried from the row below (or the first
                 // pass above); the top edge's is kept for the row above.
-                if (marks[row + j] != marks[row + j + 1]) walk.visit(x + fractions[j] * dx, y);
-                if (marks[up + j] != marks[up + j + 1]) {
-                    fractions[j] = crossing(v[up + j], v[up + j + 1], level);
+                if (mb[j] != mb[j + 1]) walk.visit(x + fractions[j] * dx, y);
+                if (mt[j] != mt[j + 1]) {
+                    fractions[j] = crossing(vt[j], vt[j + 1], level);
                     walk.visit(x + fractions[j] * dx, y + dy);
                 }
-                if (marks[row + j + 1] != marks[up + j + 1])
-                    walk.visit(x + dx, y + crossing(v[row + j + 1], v[up + j + 1], level) * dy);
+                if (mb[j + 1] != mt[j + 1])
+                    walk.visit(x + dx, y + crossing(vb[j + 1], vt[j + 1], level) * dy);
                 else
                     walk.lift();
                 x += dx;
