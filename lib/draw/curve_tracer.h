@@ -5,7 +5,7 @@
 // where it moves further than a fine threshold inside the box around the graph's ranges.
 // Steps longer than the jump threshold are drawn dashed, and invalid points break the line.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 

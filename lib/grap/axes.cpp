@@ -587,7 +587,7 @@ void DrawAxes() {
                      remembered_font.orientation);
     restore_pen(remembered);
     for (int type = 4; type <= 7; ++type) {
-        const char* title = g.title[type - 4];
+        const char* title = g.title[type - 4].get();
         if (!title || (type == 6 && !g.space_view)) continue;
         DrawTitle(type, title);
     }

@@ -154,7 +154,7 @@ void DrawTitle(int type, std::string_view text) {
 int get_title_string(int type, char* buffer, int size) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph || type < 4 || type > 7 || !buffer || size < 1) return 0;
-    const char* title = graph->grap.title[type - 4];
+    const char* title = graph->grap.title[type - 4].get();
     const std::size_t length = title ? std::strlen(title) : 0;
     const std::size_t n = std::min(length, std::size_t(size - 1));
     if (n > 0) std::memcpy(buffer, title, n);

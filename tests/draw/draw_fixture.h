@@ -100,7 +100,6 @@ protected:
         core::ClearError();
     }
     void TearDown() override {
-        grap::release_titles(graph.grap);
         core::set_current_graph(nullptr);
     }
     core::GraphRecord graph;
