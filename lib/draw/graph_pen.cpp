@@ -5,6 +5,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "grap/user_drawing.h"
 #include "window/style.h"
 
 namespace fenplot::draw {
@@ -13,17 +14,14 @@ namespace {
 
 class GraphPen final : public PlotPen {
 public:
-    void move_to(double, double, double) override {
-        // FIXME: PenMoveTo3 once the pen of the user coordinates exists.
+    void move_to(double x, double y, double z) override { grap::PenMoveTo3(x, y, z); }
+    void draw_to(double x, double y, double z) override { grap::PenDrawTo3(x, y, z); }
+    void symbol(double x, double y, double z, int code) override {
+        grap::PlotSymbol3(x, y, z, code);
     }
-    void draw_to(double, double, double) override {
-        // FIXME: PenDrawTo3 once the pen of the user coordinates exists.
-    }
-    void symbol(double, double, double, int) override {
-        // FIXME: PlotSymbol3 once the symbols of the user coordinates exist.
-    }
-    void polygon(const double*, const double*, const double*, int, bool) override {
-        // FIXME: DrawUserPolygon once the polygons of the user coordinates exist.
+    void polygon(const double* xs, const double* ys, const double* zs, int count,
+                 bool filled) override {
+        grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, filled);
     }
     void set_pen_color(std::uint32_t colour) override {
         if (core::current_graph()) window::set_pen_color(colour);

@@ -4,6 +4,7 @@
 #include "core/graph_record.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "grap/axes.h"
 #include "grap/graph_parameters.h"
 #include "grap/scales.h"
 
@@ -72,7 +73,8 @@ void rescale_for_option(std::uint8_t option) {
 
 void draw_axes_for_option(std::uint8_t option) {
     if (!draws_axes(option) || !core::current_graph()) return;
-    // FIXME: draw and label the axes once the axes of the user coordinates exist.
+    grap::DrawAxes();
+    grap::LabelAxes();
 }
 
 void set_plane_view() {
