@@ -36,7 +36,7 @@ int16_t i16(int value) {
 
 // The popups whose scenes come with later versions of this program.
 bool scene_is_later(std::uint16_t number) {
-    return (number >= 131 && number <= 138) || number == 141 || number == 142;
+    return number == 133 || number == 134 || number == 136;
 }
 
 } // namespace
@@ -68,6 +68,7 @@ TestWindow::TestWindow(int width, int height)
     on_command(command::scroll_rectangle, &TestWindow::scroll_rectangle);
 
     register_grap_scenes();
+    register_draw_scenes();
 
     for (std::uint16_t number : menu_commands())
         if (scene_is_later(number)) on_command(number, &TestWindow::not_available);
