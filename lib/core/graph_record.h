@@ -122,6 +122,11 @@ struct GraphRecord {
     // ---- group 3: parameter list ----
     fenplot::eval::ParameterList parameters;
 
+    // ---- which graph this is (core/graph_registry.h) ----
+    std::uint64_t serial = 0;     // never the same for two records
+    std::uint64_t generation = 0; // how often exports have used the graph
+    GraphRecord* next_live = nullptr;
+
     // A new record in a library heap block: members take their defaults above and any
     // without one are zero. Null (heap shortage recorded) without room.
     static GraphRecord* create();

@@ -4,6 +4,7 @@
 #include "core/last_error.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
+#include "core/misuse.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -138,6 +139,8 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
                                        fenwin::WParam wparam, fenwin::LParam lparam) noexcept {
     try {
         return handle_message(window, message, wparam, lparam);
+    } catch (const core::GraphChanged&) {
+        // The graph changed while a debug box was open: what it was doing stops there.
     } catch (const std::bad_alloc&) {
         core::RecordHeapShortage();
     } catch (const std::exception& error) {
