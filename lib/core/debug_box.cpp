@@ -24,7 +24,7 @@ void Debug(std::string_view message) {
     int answer =
         fenwin::MessageBox(nullptr, text, debug_caption, fenwin::MB_YESNO | fenwin::MB_ICONSTOP);
     if (graph) set_current_graph(window && fenwin::IsWindow(window) ? graph : nullptr);
-    if (answer == fenwin::IDNO) std::exit(255); // runs the exit procedures (core/startup.h)
+    if (answer == fenwin::IDNO) std::exit(255); // runs the library's exit procedure
 }
 
 void set_debug_mode(bool on) {

@@ -4,6 +4,7 @@
 #include "core/graph_record.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "grap/axes.h"
 #include "grap/graph_parameters.h"
 #include "grap/scales.h"
 
@@ -46,30 +47,24 @@ std::int16_t RecordPlotError(PlotError error) {
 FitResult fit_values(const double* values, std::ptrdiff_t n, std::ptrdiff_t stride,
                      const std::uint8_t* marks) {
     if (!values) return {1.0, double(n), true};
-    FitResult fit;
-    for (std::ptrdiff_t i = 0, at = 0; i < n; ++i, at += stride) {
-        double v = values[at];
-        if (!std::isfinite(v) || (marks && !marks[at])) continue;
-        if (!fit.found) {
-            fit = {v - 0.001, v + 0.001, true};
-        } else if (v < fit.low) {
-            fit.low = v;
-        } else if (v > fit.high) {
-            fit.high = v;
-        }
-    }
-    return fit;
+    RangeFit fit;
+    for (std::ptrdiff_t i = 0, at = 0; i < n; ++i, at += stride)
+        if (!marks || marks[at]) fit.add(values[at]);
+    return fit.result();
+}
+
+bool store_fit(int coordinate, const FitResult& fit) {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph || coordinate < 0 || coordinate > 2 || !fit.found) return false;
+    graph->grap.low[coordinate] = fit.low;
+    graph->grap.high[coordinate] = fit.high;
+    return true;
 }
 
 bool FitRange(int coordinate, const double* values, std::ptrdiff_t n, std::ptrdiff_t stride,
               const std::uint8_t* marks) {
-    core::GraphRecord* graph = core::current_graph();
-    if (!graph || coordinate < 0 || coordinate > 2) return false;
-    FitResult fit = fit_values(values, n, stride, marks);
-    if (!fit.found) return false;
-    graph->grap.low[coordinate] = fit.low;
-    graph->grap.high[coordinate] = fit.high;
-    return true;
+    if (!core::current_graph()) return false;
+    return store_fit(coordinate, fit_values(values, n, stride, marks));
 }
 
 void rescale_for_option(std::uint8_t option) {
@@ -78,7 +73,8 @@ void rescale_for_option(std::uint8_t option) {
 
 void draw_axes_for_option(std::uint8_t option) {
     if (!draws_axes(option) || !core::current_graph()) return;
-    // FIXME: draw and label the axes once the axes of the user coordinates exist.
+    grap::DrawAxes();
+    grap::LabelAxes();
 }
 
 void set_plane_view() {

@@ -7,6 +7,7 @@
 
 #include "arrays/real_array.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -57,6 +58,25 @@ struct FitResult {
     bool found = false; // false: no finite value to fit to
 };
 
+// The fit value by value: the first finite value +- 0.001, widened by each further one.
+class RangeFit {
+public:
+    void add(double v) {
+        if (!std::isfinite(v)) return; // NaN and infinities have no place in a range
+        if (!m_fit.found) {
+            m_fit = {v - 0.001, v + 0.001, true};
+        } else if (v < m_fit.low) {
+            m_fit.low = v;
+        } else if (v > m_fit.high) {
+            m_fit.high = v;
+        }
+    }
+    const FitResult& result() const { return m_fit; }
+
+private:
+    FitResult m_fit;
+};
+
 // Low and high of n values read with the stride (1 = every value): the first value
 // +- 0.001, widened by each further value. Non-finite values (and values whose mark is 0,
 // when marks are given, indexed like the values) are left out; when none is left, found is
@@ -68,6 +88,10 @@ FitResult fit_values(const double* values, std::ptrdiff_t n, std::ptrdiff_t stri
 // nothing to fit to the range stays as it was. Returns whether the range was written.
 bool FitRange(int coordinate, const double* values, std::ptrdiff_t n, std::ptrdiff_t stride = 1,
               const std::uint8_t* marks = nullptr);
+
+// Stores a fit into coordinate 0, 1 or 2 of the current graph's ranges; false (range
+// kept) when the fit found nothing.
+bool store_fit(int coordinate, const FitResult& fit);
 
 // Option handling after the data's ranges were fitted: bit 0 recomputes the scales
 // (SetScales); bit 1 then draws and labels the axes. Both before the data is drawn.

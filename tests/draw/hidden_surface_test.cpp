@@ -19,7 +19,6 @@ using recorders::Line;
 using recorders::make_view;
 using recorders::PenStep;
 using recorders::RecordingLines;
-using recorders::RecordingPen;
 
 constexpr double pi = std::numbers::pi;
 constexpr std::uint32_t color_1 = 0x0000ff;
@@ -215,15 +214,16 @@ TEST(Revolution, RingsKeepTheSignOfTheRadius) {
     ProfileData p{{1, 2}, {3, -3}};
     RecordingPen pen;
     draw_rings(p.profile(), 2, pen);
+    const std::vector<PenStep> steps = recorders::steps_of(pen);
     // K = 2: three points per ring, out through the axis and back.
-    ASSERT_EQ(pen.steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 6u);
     const double expected[][2] = {{0, 3}, {0, -3}, {0, 3}, {0, -3}, {0, 3}, {0, -3}};
     for (std::size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(pen.steps[k].draw, k % 3 != 0);
-        EXPECT_NEAR(pen.steps[k].x, expected[k][0], 1e-12);
-        EXPECT_NEAR(pen.steps[k].y, expected[k][1], 1e-12);
-        EXPECT_EQ(pen.steps[k].z, k < 3 ? 1 : 2);
+        EXPECT_EQ(steps[k].draw, k % 3 != 0);
+        EXPECT_NEAR(steps[k].x, expected[k][0], 1e-12);
+        EXPECT_NEAR(steps[k].y, expected[k][1], 1e-12);
+        EXPECT_EQ(steps[k].z, k < 3 ? 1 : 2);
     }
 }
 
