@@ -11,7 +11,7 @@
 
 #include "draw/surface_plots.h"
 #include "core/current_graph.h"
-#include "core/startup.h"
+#include "exports/startup.h"
 #include "ratio_reporter.h"
 
 #include <fenplot.h>
@@ -102,7 +102,7 @@ struct Scene {
 
     Scene() {
         fenwin_use_headless();
-        fenplot::core::startup();
+        fenplot::exports::startup();
         window =
             fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
         graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, 1);

@@ -480,18 +480,36 @@ int16_t VZDRAWHISTOGRAM2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, in
 int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
                             int16_t ny, int16_t contours, double low, double high, uint8_t mode,
                             VZCOLOR color, uint8_t option); /* 315 */
+/* The same of an expression in x_name and y_name (compiled with the graph's parameters),
+   sampled on nx by ny nodes over the ranges nudged inwards by a few parts in a million.
+   Compile and evaluation codes as VZSAMPLEFUNCTION2; 20801 when nx * ny exceeds the 6550
+   elements of an array. */
+int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name,
+                       const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                       int16_t nx, int16_t ny, int16_t contours, double low, double high,
+                       uint8_t mode, VZCOLOR color, uint8_t option); /* 316 */
 /* Wire-frame surface of values[i, j] over x[i], y[j] in the space view: mode 3 every edge,
    colour 1 on the side facing the viewer, colour 2 on the underside; mode 4 hidden lines
    removed (colour 1 above, colour 2 below what was drawn before). */
 int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
                            int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                            uint8_t option); /* 317 */
+/* The same of an expression, sampled as by VZDRAWCONTOURS. */
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
+                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                      uint8_t option); /* 318 */
 /* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
    (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
    lines against the left-hand horizon only; 1 and above 5 give 20807. */
 int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
                               int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                               uint8_t option); /* 319 */
+/* The profile radius = f(z) of an expression in `name` (compiled without the graph's
+   parameters), sampled at n points from `from` to `to` nudged inwards. */
+int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name, double from,
+                         double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
+                         VZCOLOR color2, uint8_t option); /* 320 */
 /* ---- end contours, surfaces, revolutions ---- */
 /* ---- end plots ---- */
 

@@ -33,7 +33,7 @@ double crossing(double a, double b, double level) {
 
 class LevelWalk {
 public:
-    LevelWalk(UserPen& pen, double level) : m_pen(pen), m_level(level) {}
+    LevelWalk(PlotPen& pen, double level) : m_pen(pen), m_level(level) {}
     void lift() { m_down = false; }
     void visit(double x, double y) {
         if (m_down)
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    UserPen& m_pen;
+    PlotPen& m_pen;
     double m_level;
     bool m_down = false;
 };
@@ -52,7 +52,7 @@ private:
 } // namespace
 
 void trace_contours(const GridData& grid, int n, double low, double high,
-                    std::span<std::uint8_t> marks, std::span<double> fractions, UserPen& pen) {
+                    std::span<std::uint8_t> marks, std::span<double> fractions, PlotPen& pen) {
     const std::size_t nx = grid.nx();
     const std::size_t ny = grid.ny();
     std::fill(marks.begin(), marks.end(), std::uint8_t(0));

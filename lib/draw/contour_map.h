@@ -6,7 +6,7 @@
 // shared edge carries a crossing.
 
 #include "draw/grid_data.h"
-#include "draw/plot_sinks.h"
+#include "draw/plot_pen.h"
 
 #include <cstdint>
 #include <span>
@@ -21,6 +21,6 @@ double contour_level(int k, int n, double low, double high);
 // z = its level. `marks` has nx * ny bytes and `fractions` nx - 1 doubles; both are working
 // memory of the caller. The grid has at least two values along each axis.
 void trace_contours(const GridData& grid, int n, double low, double high,
-                    std::span<std::uint8_t> marks, std::span<double> fractions, UserPen& pen);
+                    std::span<std::uint8_t> marks, std::span<double> fractions, PlotPen& pen);
 
 } // namespace fenplot::draw

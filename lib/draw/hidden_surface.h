@@ -3,9 +3,9 @@
 // Wire-frame surfaces z = f(x, y) on a grid, in the graph's space view: the two-colour mesh
 // and the hidden-line drawing with a floating horizon per pixel column.
 
+#include "core/grap_settings.h"
 #include "draw/floating_horizon.h"
 #include "draw/grid_data.h"
-#include "core/grap_settings.h"
 
 #include <cstdint>
 #include <span>

@@ -1,20 +1,12 @@
 #pragma once
 
-// Where the contour, surface and revolution drawers send what they draw. The drawers work on
-// data alone; these two small interfaces put their output on a graph (through the pen in user
-// coordinates, or as pixel lines) or, in tests, into a list.
+// Where the surface and revolution drawers send their window-pixel lines. The drawers work
+// on data alone; this small interface puts their lines on a graph or, in tests, into a list.
+// (Moves and draws in user coordinates go to the plots' pen, draw/plot_pen.h.)
 
 #include <cstdint>
 
 namespace fenplot::draw {
-
-// Pen moves and draws in user coordinates, in three dimensions.
-class UserPen {
-public:
-    virtual ~UserPen() = default;
-    virtual void move_to(double x, double y, double z) = 0;
-    virtual void draw_to(double x, double y, double z) = 0;
-};
 
 // Lines between window pixels, both end points included, in the colour last set.
 class PixelLines {

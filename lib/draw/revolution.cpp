@@ -19,7 +19,7 @@ WindowPoint project_clamped(const grap::GrapSettings& view, double x, double y, 
 
 } // namespace
 
-void draw_rings(const Profile& profile, int sectors, UserPen& pen) {
+void draw_rings(const Profile& profile, int sectors, PlotPen& pen) {
     const double step = full_turn / sectors;
     for (std::size_t i = 0; i < profile.z.size(); ++i) {
         const double r = profile.r[i];

@@ -3,9 +3,10 @@
 // Surfaces of revolution: a profile r = f(z), given as positions z[1..N] and radii r[1..N],
 // turned about the vertical z axis in K equal sectors.
 
-#include "draw/floating_horizon.h"
-#include "draw/plot_sinks.h"
 #include "core/grap_settings.h"
+#include "draw/floating_horizon.h"
+#include "draw/plot_pen.h"
+#include "draw/plot_sinks.h"
 
 #include <cstdint>
 #include <span>
@@ -18,7 +19,7 @@ struct Profile {
 };
 
 // One ring of K + 1 points (r sin a, r cos a, z) per profile point, a stepping by 2 pi / K.
-void draw_rings(const Profile& profile, int sectors, UserPen& pen);
+void draw_rings(const Profile& profile, int sectors, PlotPen& pen);
 
 // Node (j, a) of the mesh over rings and meridians at nodes[a * N + j]: the projection of
 // (r cos alpha, r sin alpha, z) for alpha = 2 pi - a 2 pi / K, a = 0..K, each coordinate

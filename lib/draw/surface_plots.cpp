@@ -5,8 +5,9 @@
 #include "core/last_error.h"
 #include "draw/contour_map.h"
 #include "draw/hidden_surface.h"
+#include "draw/plot_pen.h"
 #include "draw/plot_services.h"
-#include "grap/user_drawing.h"
+#include "draw/samplers.h"
 #include "window/primitives.h"
 #include "window/style.h"
 
@@ -18,13 +19,6 @@
 namespace fenplot::draw {
 
 namespace {
-
-// The pen of the current graph in user coordinates.
-class GraphPen : public UserPen {
-public:
-    void move_to(double x, double y, double z) override { grap::PenMoveTo3(x, y, z); }
-    void draw_to(double x, double y, double z) override { grap::PenDrawTo3(x, y, z); }
-};
 
 // Pixel lines on the current graph's drawing targets; the pen is changed only when the
 // colour does change, since every change makes new pens for each target.
@@ -115,8 +109,8 @@ void set_ranges(const FitResult& x, const FitResult& y, double z_low, double z_h
 }
 
 void start_pen(std::uint32_t color) {
-    window::set_pen_color(color);
-    window::SetPenStyle(1);
+    graph_pen().set_pen_color(color);
+    graph_pen().set_pen_style(1);
 }
 
 } // namespace
@@ -153,9 +147,8 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
     ByteBlock marks(grid.nx() * grid.ny());
     // The fractions' heap shortage gives way to the plot's own code.
     if (!fractions || !marks) return void(record(PlotError::NoRoom));
-    GraphPen pen;
     trace_contours(grid, contours, low, high, {marks.data(), grid.nx() * grid.ny()},
-                   {fractions.data(), grid.nx() - 1}, pen);
+                   {fractions.data(), grid.nx() - 1}, graph_pen());
 }
 
 void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::uint32_t color_2,
@@ -211,8 +204,7 @@ void draw_revolution(const Profile& profile, bool radii_given, int sectors, int 
     GraphLines lines(*graph);
     const std::size_t n = profile.z.size();
     if (mode == 0 || mode == 2) {
-        GraphPen pen;
-        draw_rings(profile, sectors, pen);
+        draw_rings(profile, sectors, graph_pen());
     } else if (mode == 3) {
         const std::size_t around = std::size_t(sectors) + 1;
         EntryBlock<WindowPoint> nodes(n * around);
@@ -287,6 +279,79 @@ std::int16_t revolution_of_arrays(const arrays::RealArray* z, const arrays::Real
     const Profile profile{first_values(z, n), first_values(r, n)};
     draw_revolution(profile, r != nullptr, sectors, mode, color_1, color_2, option);
     return core::error_code();
+}
+
+namespace {
+
+struct ArrayDeleter {
+    void operator()(arrays::RealArray* a) const { arrays::dispose_real_array(a); }
+};
+using OwnedArray = std::unique_ptr<arrays::RealArray, ArrayDeleter>;
+
+// The x, y and value arrays of a sampled grid (values null for a profile).
+struct SampleArrays {
+    OwnedArray x, y, values;
+    explicit operator bool() const { return x && y; }
+};
+
+SampleArrays grid_arrays(int nx, int ny) {
+    SampleArrays a{OwnedArray(arrays::new_real_array(1, nx, 1, 1)),
+                   OwnedArray(arrays::new_real_array(1, ny, 1, 1)),
+                   OwnedArray(arrays::new_real_array(2, nx, ny, 1))};
+    if (!a.values) a.x.reset();
+    return a;
+}
+
+constexpr std::int16_t no_room_for_arrays = code_of(PlotError::NoRoom);
+
+// Samples the expression of x and y onto the grid with the graph's parameter list.
+std::int16_t sample_grid(SampleArrays& a, const char* text, const char* x_name, const char* y_name,
+                         double x_from, double x_to, double y_from, double y_to, int nx, int ny) {
+    set_pending_parameter_graph(core::current_graph());
+    inward_nudge(x_from, x_to);
+    inward_nudge(y_from, y_to);
+    return sample_function2(text, x_name, y_name, x_from, x_to, y_from, y_to, a.x.get(), a.y.get(),
+                            a.values.get(), nx, ny);
+}
+
+} // namespace
+
+std::int16_t contours_of_expression(const char* text, const char* x_name, const char* y_name,
+                                    double x_from, double x_to, double y_from, double y_to, int nx,
+                                    int ny, int contours, double low, double high, int mode,
+                                    std::uint32_t color, std::uint8_t option) {
+    SampleArrays a = grid_arrays(nx, ny);
+    if (!a) return no_room_for_arrays;
+    const std::int16_t sampled =
+        sample_grid(a, text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny);
+    if (sampled != 0) return sampled;
+    return contours_of_arrays(a.x.get(), a.y.get(), a.values.get(), nx, ny, contours, low, high,
+                              mode, color, option);
+}
+
+std::int16_t surface_of_expression(const char* text, const char* x_name, const char* y_name,
+                                   double x_from, double x_to, double y_from, double y_to, int nx,
+                                   int ny, int mode, std::uint32_t color_1, std::uint32_t color_2,
+                                   std::uint8_t option) {
+    SampleArrays a = grid_arrays(nx, ny);
+    if (!a) return no_room_for_arrays;
+    const std::int16_t sampled =
+        sample_grid(a, text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny);
+    if (sampled != 0) return sampled;
+    return surface_of_arrays(a.x.get(), a.y.get(), a.values.get(), nx, ny, mode, color_1, color_2,
+                             option);
+}
+
+std::int16_t revolution_of_expression(const char* text, const char* name, double from, double to,
+                                      int n, int sectors, int mode, std::uint32_t color_1,
+                                      std::uint32_t color_2, std::uint8_t option) {
+    SampleArrays a{OwnedArray(arrays::new_real_array(1, n, 1, 1)),
+                   OwnedArray(arrays::new_real_array(1, n, 1, 1)), nullptr};
+    if (!a) return no_room_for_arrays;
+    inward_nudge(from, to);
+    const std::int16_t sampled = sample_function1(text, name, from, to, a.x.get(), a.y.get(), n);
+    if (sampled != 0) return sampled;
+    return revolution_of_arrays(a.x.get(), a.y.get(), n, sectors, mode, color_1, color_2, option);
 }
 
 } // namespace fenplot::draw

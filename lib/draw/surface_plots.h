@@ -38,4 +38,20 @@ std::int16_t revolution_of_arrays(const arrays::RealArray* z, const arrays::Real
                                   int sectors, int mode, std::uint32_t color_1,
                                   std::uint32_t color_2, std::uint8_t option);
 
+// The expression forms: the arrays are made (20801, unrecorded, when they cannot be),
+// the expression is sampled over the inward-nudged ranges (the contour map and the surface
+// compile it with the graph's parameter list, the revolution without), then drawn as
+// above. A sampling failure returns its code with nothing drawn.
+std::int16_t contours_of_expression(const char* text, const char* x_name, const char* y_name,
+                                    double x_from, double x_to, double y_from, double y_to, int nx,
+                                    int ny, int contours, double low, double high, int mode,
+                                    std::uint32_t color, std::uint8_t option);
+std::int16_t surface_of_expression(const char* text, const char* x_name, const char* y_name,
+                                   double x_from, double x_to, double y_from, double y_to, int nx,
+                                   int ny, int mode, std::uint32_t color_1, std::uint32_t color_2,
+                                   std::uint8_t option);
+std::int16_t revolution_of_expression(const char* text, const char* name, double from, double to,
+                                      int n, int sectors, int mode, std::uint32_t color_1,
+                                      std::uint32_t color_2, std::uint8_t option);
+
 } // namespace fenplot::draw

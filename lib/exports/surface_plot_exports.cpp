@@ -50,4 +50,32 @@ int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t 
     });
 }
 
+int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name,
+                       const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                       int16_t nx, int16_t ny, int16_t contours, double low, double high,
+                       uint8_t mode, VZCOLOR color, uint8_t option) {
+    return plot_on(graph, [&] {
+        return draw::contours_of_expression(expression, x_name, y_name, x_from, x_to, y_from, y_to,
+                                            nx, ny, contours, low, high, mode, color, option);
+    });
+}
+
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name, const char* y_name,
+                      double x_from, double x_to, double y_from, double y_to, int16_t nx,
+                      int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2, uint8_t option) {
+    return plot_on(graph, [&] {
+        return draw::surface_of_expression(expression, x_name, y_name, x_from, x_to, y_from, y_to,
+                                           nx, ny, mode, color1, color2, option);
+    });
+}
+
+int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name, double from,
+                         double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
+                         VZCOLOR color2, uint8_t option) {
+    return plot_on(graph, [&] {
+        return draw::revolution_of_expression(expression, name, from, to, n, sectors, mode, color1,
+                                              color2, option);
+    });
+}
+
 } // extern "C"

@@ -11,7 +11,6 @@ namespace fenplot::draw {
 namespace {
 
 using recorders::PenStep;
-using recorders::RecordingPen;
 
 struct Fixture {
     std::vector<double> x, y, v; // v: ny rows of nx
@@ -23,7 +22,7 @@ std::vector<PenStep> trace(const Fixture& f, int n, double low, double high) {
     std::vector<double> fractions(f.x.size() - 1);
     RecordingPen pen;
     trace_contours(f.grid(), n, low, high, marks, fractions, pen);
-    return pen.steps;
+    return recorders::steps_of(pen);
 }
 
 TEST(ContourLevels, SpreadEvenlyBetweenTheBoundsWithoutThem) {

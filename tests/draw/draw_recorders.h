@@ -2,9 +2,10 @@
 
 // Recording sinks and a hand-made view for the drawer tests.
 
+#include "core/grap_settings.h"
 #include "draw/floating_horizon.h"
 #include "draw/plot_sinks.h"
-#include "core/grap_settings.h"
+#include "draw_fixture.h"
 #include "grap/projection.h"
 
 #include <cstdint>
@@ -12,17 +13,20 @@
 
 namespace fenplot::draw::recorders {
 
+// A pen's moves and draws, without its other events.
 struct PenStep {
     bool draw = false;
     double x = 0, y = 0, z = 0;
 };
 
-class RecordingPen : public UserPen {
-public:
-    void move_to(double x, double y, double z) override { steps.push_back({false, x, y, z}); }
-    void draw_to(double x, double y, double z) override { steps.push_back({true, x, y, z}); }
+inline std::vector<PenStep> steps_of(const RecordingPen& pen) {
     std::vector<PenStep> steps;
-};
+    for (const PenEvent& e : pen.events)
+        if (e.kind == PenEvent::Move || e.kind == PenEvent::Draw)
+            steps.push_back(
+                {e.kind == PenEvent::Draw, e.points[0].x, e.points[0].y, e.points[0].z});
+    return steps;
+}
 
 struct Line {
     std::uint32_t color = 0;
