@@ -103,10 +103,26 @@ struct MenuClicks {
     std::unique_ptr<fenwin::Bitmap> opened; // the whole window with the pop-up open
 };
 
-// The pop-up at `popup_position` holds `items` items without separators; its first item
-// must run `first_command`.
-std::optional<MenuClicks> find_menu_clicks(int popup_position, int items,
-                                           std::uint16_t first_command) {
+// The middle row of the highlighted first item of an open pop-up: the first run of rows,
+// taller than a border line, whose colour near the right edge differs from the colour at
+// the bottom (the last item is never the highlighted one).
+std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
+    const int x = popup.right - 4;
+    const fenwin::Color plain = open.pixel(x, popup.bottom - 4);
+    int run_start = -1;
+    for (int y = popup.top; y < popup.bottom; ++y) {
+        const bool lit = open.pixel(x, y) != plain;
+        if (lit && run_start < 0) run_start = y;
+        if (!lit && run_start >= 0) {
+            if (y - run_start >= 6) return (run_start + y) / 2;
+            run_start = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first item of the pop-up at `popup_position` must run `first_command`.
+std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t first_command) {
     RunningProgram program;
     if (!program.started()) return std::nullopt;
     fenwin::Rect window;
@@ -132,8 +148,9 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position, int items,
         changed_box(*closed, *open, {0, bar_bottom + 1, closed->width(), closed->height()});
     if (bar.is_empty() || popup.is_empty()) return std::nullopt;
     clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    // The first of `items` equal items covers the top part, inside the border.
-    clicks.first_item = {popup.left + 20, popup.top + popup.height() / (2 * items)};
+    const std::optional<int> row = highlighted_row(*open, popup);
+    if (!row) return std::nullopt;
+    clicks.first_item = {popup.left + 20, *row};
     clicks.popup = popup;
     clicks.opened = std::move(open);
 
@@ -289,10 +306,11 @@ private:
 
 // The tools, the program and a folder of its own for each test: the platform layer's
 // real-window test clears its folder when it starts, and the tests may run at once.
-fs::path prepare(const std::string& folder) {
+fs::path prepare(std::uint16_t command) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         EXPECT_TRUE(have_tool(tool)) << tool << " is not installed (scripts/bootstrap installs it)";
-    const fs::path out = fs::path(FENPLOT_BINARY_DIR) / folder;
+    const fs::path out =
+        fs::path(FENPLOT_BINARY_DIR) / "real_window_demo" / std::to_string(command);
     fs::create_directories(out);
     return out;
 }
@@ -301,19 +319,22 @@ fs::path fenshow_binary() {
     return fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
 }
 
-TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
-    const fs::path out = prepare("real_window_demo");
+// Chooses the first item of a pop-up with the mouse on a virtual X server and compares the
+// window's client area with the headless rendering of the same command.
+void expect_mouse_choice_matches_render(int popup_position, int items,
+                                        std::uint16_t first_command) {
+    const fs::path out = prepare(first_command);
     if (::testing::Test::HasFailure()) return;
     const fs::path fenshow = fenshow_binary();
     ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
 
-    std::optional<MenuClicks> clicks = find_menu_clicks(1, 6, command::lines); // "Vz&Prim"
+    std::optional<MenuClicks> clicks = find_menu_clicks(popup_position, first_command);
     ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
     // What the command line renders for the same command.
     const fs::path expected_png = out / "expected.png";
     fs::remove(expected_png);
-    ASSERT_EQ(std::system((fenshow.string() + " --render 211 --out " + expected_png.string() +
-                           " >/dev/null")
+    ASSERT_EQ(std::system((fenshow.string() + " --render " + std::to_string(first_command) +
+                           " --out " + expected_png.string() + " >/dev/null")
                               .c_str()),
               0);
     auto expected = fenwin::load_png(expected_png.string());
@@ -325,7 +346,7 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
     screen.start_program(fenshow);
     ASSERT_EQ(screen.problem(), "");
 
-    ASSERT_TRUE(screen.open_popup(*clicks, 6))
+    ASSERT_TRUE(screen.open_popup(*clicks, items))
         << "the pop-up did not open; see " << out / "popup-open.png";
     ASSERT_TRUE(screen.click(clicks->first_item));
     const fenwin::Rect client = fenwin::Rect::from_size(clicks->client_offset, clicks->client_size);
@@ -334,16 +355,24 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
         << " and " << out / "expected.png";
 }
 
+TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+    expect_mouse_choice_matches_render(1, 6, command::lines); // "Vz&Prim"
+}
+
+TEST(RealWindow, OpenAxesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+    expect_mouse_choice_matches_render(2, 15, command::open_axes); // "Vz&Grap"
+}
+
 // The user-defined function: the dialog opened from the menu, an expression typed into its
 // field and OK pressed; the screen shows the curve as the headless program draws it.
 TEST(RealWindow, ExpressionTypedIntoTheDialogShowsItsCurve) {
-    const fs::path out = prepare("real_window_demo_eval");
+    const fs::path out = prepare(command::user_function);
     if (::testing::Test::HasFailure()) return;
     const fs::path fenshow = fenshow_binary();
     ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
     const std::string typed = "x * sin(x)";
 
-    std::optional<MenuClicks> clicks = find_menu_clicks(4, 1, command::user_function); // "Vz&Eval"
+    std::optional<MenuClicks> clicks = find_menu_clicks(4, command::user_function); // "Vz&Eval"
     ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
     std::unique_ptr<fenwin::Bitmap> expected;
     {
