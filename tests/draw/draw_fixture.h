@@ -99,9 +99,7 @@ protected:
         grap::reset_graph_defaults();
         core::ClearError();
     }
-    void TearDown() override {
-        core::set_current_graph(nullptr);
-    }
+    void TearDown() override { core::set_current_graph(nullptr); }
     core::GraphRecord graph;
     grap::GrapSettings& g = graph.grap;
 };
