@@ -105,8 +105,9 @@ struct MenuClicks {
 
 // The middle row of the highlighted first item of an open pop-up: the first run of rows,
 // taller than a border line, whose colour near the right edge differs from the colour at
-// the bottom (the last item is never the highlighted one).
-std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
+// the bottom (the last item is never the highlighted one). A lone item is lit to the bottom
+// and fills the pop-up: its middle row. The click on the headless window checks either.
+int highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
     const int x = popup.right - 4;
     const fenwin::Color plain = open.pixel(x, popup.bottom - 4);
     int run_start = -1;
@@ -118,7 +119,7 @@ std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rec
             run_start = -1;
         }
     }
-    return std::nullopt;
+    return (popup.top + popup.bottom) / 2;
 }
 
 // The first item of the pop-up at `popup_position` must run `first_command`.
@@ -148,9 +149,7 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t fir
         changed_box(*closed, *open, {0, bar_bottom + 1, closed->width(), closed->height()});
     if (bar.is_empty() || popup.is_empty()) return std::nullopt;
     clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    const std::optional<int> row = highlighted_row(*open, popup);
-    if (!row) return std::nullopt;
-    clicks.first_item = {popup.left + 20, *row};
+    clicks.first_item = {popup.left + 20, highlighted_row(*open, popup)};
     clicks.popup = popup;
     clicks.opened = std::move(open);
 
