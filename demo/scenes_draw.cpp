@@ -61,7 +61,10 @@ void TestWindow::register_draw_scenes() {
     on_command(command::curves_2d, &TestWindow::curves_2d);
     on_command(command::normal_distribution, &TestWindow::normal_distribution);
     on_command(command::curve_3d, &TestWindow::curve_3d);
+    on_command(command::revolution, &TestWindow::revolution);
+    on_command(command::contours, &TestWindow::contours);
     on_command(command::wire_frame, &TestWindow::wire_frame);
+    on_command(command::surface, &TestWindow::surface);
     on_command(command::histogram_2d, &TestWindow::histogram_2d);
     on_command(command::fractal, &TestWindow::fractal);
     on_command(command::user_function, &TestWindow::user_function);
@@ -141,6 +144,36 @@ void TestWindow::curve_3d(Message&) {
     });
 }
 
+// 2 + sin x turned about its axis, hidden lines removed, in a box.
+void TestWindow::revolution(Message&) {
+    run_scene(command::revolution, [&] {
+        const Palette& colors = palette();
+        VZCLEARWINDOW(m_graph);
+        cell_margins();
+        VZSETGRAPHPARAM(m_graph, 131, 3);
+        first_line("Revolution of f(x) = 2 + sin(x)");
+        dispatch();
+        VZDRAWREVOLUTION(m_graph, "2 + sin(x)", "x", -pi, pi, 16, 32, 4, colors.cyan, colors.blue,
+                         3);
+    });
+}
+
+// Level lines of Rosenbrock's valley in the plane, in a box.
+void TestWindow::contours(Message&) {
+    run_scene(command::contours, [&] {
+        VZCLEARWINDOW(m_graph);
+        cell_margins();
+        VZSETGRAPHPARAM(m_graph, 131, 3);
+        VZSETGRAPHPARAM(m_graph, 16, 1);
+        VZSETGRAPHPARAM(m_graph, 17, 1);
+        first_line("Contour of Rosenbrock's function");
+        next_line("  f(x) = 10 * (y - x^2)^2 + (1 - x)^2");
+        dispatch();
+        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 48, 58, 20,
+                       0, 20, 1, palette().cyan, 3);
+    });
+}
+
 // Heat conduction on a disk: the left half cooled, the right half heated, relaxed to the
 // steady state through the z array's own element block; shown before and after.
 void TestWindow::wire_frame(Message&) {
@@ -199,6 +232,23 @@ void TestWindow::wire_frame(Message&) {
         show("  Initial ...");
         relax(std::span<double>(block, inside.size()), inside, nx, ny, 100);
         show("  Final ...");
+    });
+}
+
+// |sin(x + iy)| as a surface with hidden lines removed.
+void TestWindow::surface(Message&) {
+    run_scene(command::surface, [&] {
+        const Palette& colors = palette();
+        VZCLEARWINDOW(m_graph);
+        VZGRAPHTITLE(m_graph, 7, "Surface plot of |Sin(x + I y)| where |x| < Pi, |y| < 1");
+        dispatch();
+        VZSETRANGES3(m_graph, -pi, pi, -1, 1, 0, 2);
+        VZSETVIEW3D(m_graph);
+        VZSETSCALES(m_graph);
+        VZDRAWSURFACE(m_graph,
+                      "sqrt( (sin(x) * (exp(y) + exp(-y)) / 2)^2 + (cos(x) * (exp(y) - exp(-y)) "
+                      "/ 2)^2)",
+                      "x", "y", -pi, pi, -1, 1, 32, 32, 4, colors.cyan, colors.light_blue, 0);
     });
 }
 

@@ -164,9 +164,6 @@ private:
     void fractal(Message& message);
     void user_function(Message& message);
 
-    // Menu items whose scenes are not in this program yet.
-    void not_available(Message& message);
-
     VZGRAPH m_graph = nullptr;
     std::uint16_t m_last_command = command::registry_settings;
     bool m_busy = false;
