@@ -70,8 +70,8 @@ void TestWindow::register_draw_scenes() {
     on_command(command::user_function, &TestWindow::user_function);
 }
 
-// Margins of a plot with numbers on its left and below: four cells beside, one and a half
-// above and below, as the graph defaults have them.
+// Margins of the plots whose scenes write text lines above them: six cells on the left for
+// the axis numbers, four lines above for the text, three cells right, two lines below.
 void TestWindow::cell_margins() {
     const int cw = VZCELLWIDTH(m_graph);
     const int ch = VZCELLHEIGHT(m_graph);

@@ -83,6 +83,9 @@ TEST(DrawScenes, EachPlotsInItsColoursWithItsTextLines) {
         EXPECT_EQ(program.window().last_command(), scene.command);
         EXPECT_FALSE(program.window().busy());
         for (const char* line : scene.lines) EXPECT_TRUE(has_line(lines, line)) << line;
+        // No misuse reached the debug box on the way.
+        for (const SeenBox& box : program.boxes())
+            EXPECT_EQ(box.kind, fenwin::ModalKind::InputDialog) << box.caption << ": " << box.text;
         auto picture = program.picture();
         ASSERT_TRUE(picture);
         for (VZCOLOR color : scene.colors)
