@@ -178,6 +178,16 @@ TEST_F(UserDrawing, ErrorBarHalvesAboveTheSymbolSizeOnly) {
     EXPECT_EQ(at(x, 0), white);
 }
 
+TEST_F(UserDrawing, AbsurdSymbolSizesAreDrawnClippedToTheWindow) {
+    for (int16_t size : {int16_t(32767), int16_t(-32768)}) {
+        SCOPED_TRACE(size);
+        VZSETGRAPHPARAM(graph, 137, size);
+        for (int16_t symbol = 1; symbol <= 9; ++symbol) VZPLOTSYMBOL(graph, 20, 15, symbol);
+        VZERRORBAR(graph, 20, 15, 1e6, 1e6, 9);
+    }
+    EXPECT_EQ(at(0, 0), pen_colour); // the filled square covers the window
+}
+
 TEST_F(UserDrawing, CrossWiresSpanTheAxes) {
     VZCROSSWIRES(graph, 10, 20);
     const int x = wx(10, 20), y = wy(10, 20);
