@@ -3,6 +3,7 @@
 #include <fenwin/png.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -71,10 +72,11 @@ bool write_png(std::FILE* file, const Bitmap& bitmap, const Palette* palette, pn
                  palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette->colors.data(), int(palette->colors.size()));
-    // Pictures are mostly runs of one colour: the fastest deflate level (with the Sub
-    // filter for RGB rows) packs them nearly as small as the default level, at a fraction
-    // of the time.
+    // Pictures are mostly runs of one colour: run-length deflate at the fastest level (with
+    // the Sub filter for RGB rows) packs them about as small as the default level, at a
+    // fraction of the time.
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_write_info(png, info);
     const std::size_t width = std::size_t(bitmap.width());
