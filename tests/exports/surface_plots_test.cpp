@@ -321,6 +321,35 @@ TEST_F(SurfacePlots, ContourModesSetTheView) {
     }
 }
 
+// With option 1 the z range shows the contours' bounds: one contour at low = high lies
+// between low and low + 0.001; several are spread over the data's own range, fitted from
+// its first value +- 0.001.
+TEST_F(SurfacePlots, ContourBoundsFromTheData) {
+    Arrays grid(10, 10, -2, 2, -2, 2, bump);
+    double top = 0;
+    for (int j = 1; j <= 10; ++j)
+        for (int i = 1; i <= 10; ++i)
+            top = std::max(top, VZGETARRAY2(grid.v, int16_t(j), int16_t(i)));
+    const double corner = bump(-2, -2);
+    struct Case {
+        int contours;
+        double low, high, z_low, z_high;
+    } cases[] = {
+        {1, 2, 2, 2, 2.001},
+        {3, 0.5, 0.5, corner - 0.001, top},
+        {5, 0, 6, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contours);
+        EXPECT_EQ(VZDRAWCONTOURSARRAY(graph, grid.x, grid.y, grid.v, 10, 10, int16_t(c.contours),
+                                      c.low, c.high, 1, cyan, 1),
+                  0);
+        const grap::GrapSettings& g = record(graph).grap;
+        EXPECT_DOUBLE_EQ(g.low[2], c.z_low);
+        EXPECT_DOUBLE_EQ(g.high[2], c.z_high);
+    }
+}
+
 TEST_F(SurfacePlots, RevolutionFitsTheRadiiBothWays) {
     struct Case {
         std::vector<double> radii;
