@@ -37,7 +37,7 @@ struct WindowPoint {
 };
 
 WindowPoint project(const GrapSettings& g, const double p[3]) {
-    return {project_x(g, p[0], p[1], p[2]), project_y(g, p[0], p[1], p[2])};
+    return {ProjectX(g, p[0], p[1], p[2]), ProjectY(g, p[0], p[1], p[2])};
 }
 
 std::int32_t rounded(double v) {
@@ -64,7 +64,7 @@ void restore_pen(const core::PenSetting& pen) {
 }
 
 void set_write_mode_copy(const core::GraphRecord& graph) {
-    window::set_background(graph.background_color, 1);
+    window::set_background(graph.background_color, core::WriteMode::Copy);
 }
 
 // Pip extents and start offsets of one axis in window pixels.
@@ -609,7 +609,7 @@ void LabelAxes() {
     if (!graph) return;
     GrapSettings& g = graph->grap;
     const core::FontSetting font = graph->font;
-    const std::int16_t justification = graph->justification;
+    const core::Justification justification = graph->justification;
     const fenwin::Color text_colour = graph->text_color;
     const bool upright = !g.space_view && std::fabs(g.azimuth + std::numbers::pi / 2) < 1e-4;
     const int axes = g.space_view ? 3 : 2;
@@ -624,7 +624,7 @@ void LabelAxes() {
         if (3 * cw * n >= graph->client_width) continue;
         const AxisLine line = axis_line(axis);
         if (r.automatic != 0) place_numbers_automatically(r, axis, line, upright);
-        window::set_justification(r.justification);
+        window::set_justification(core::justification_of(r.justification));
         label_axis(*graph, axis, r, upright, n);
     }
     window::set_font(font.face, font.style, font.size, font.orientation);

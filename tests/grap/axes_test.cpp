@@ -1,6 +1,6 @@
-#include "exports/graph_fixture.h"
 #include "grap/axes.h"
 #include "grap/misuse.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <gtest/gtest.h>

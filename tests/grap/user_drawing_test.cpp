@@ -1,8 +1,8 @@
 #include "arrays/real_array.h"
 #include "core/last_error.h"
-#include "exports/graph_fixture.h"
 #include "grap/misuse.h"
 #include "grap/user_drawing.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <fenwin/heap.h>
