@@ -1,7 +1,7 @@
 // Contour maps, hidden-line surfaces and surfaces of revolution through their exports, on
 // headless graphs.
 
-#include "graph_fixture.h"
+#include "window/graph_fixture.h"
 
 #include "core/current_graph.h"
 #include "core/last_error.h"
