@@ -35,6 +35,9 @@ public:
     // Part of that ellipse from parameter angle `from` for `sweep` radians; positive sweeps
     // run anticlockwise on the screen (y down). Starts a new piece with a move.
     void elliptic_arc(double cx, double cy, double rx, double ry, double from, double sweep);
+    void append(const Path& other) {
+        m_ops.insert(m_ops.end(), other.m_ops.begin(), other.m_ops.end());
+    }
     const std::vector<PathOp>& ops() const { return m_ops; }
     bool empty() const { return m_ops.empty(); }
 

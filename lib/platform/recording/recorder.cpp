@@ -234,6 +234,23 @@ void Recorder::record_line(const DeviceContext& dc, Point from, Point to, std::u
     step.state.pattern_phase = phase;
     step.points = {from, to};
     step.bounds = points_bounds(step.points, step.state.pen_width);
+    // A solid line that goes on from where the last one ended, in the same state, makes
+    // the two one path (a curve drawn a segment at a time is one polyline). Styled pens
+    // keep their segments, whose dashes start where the raster started them.
+    if (!m_incomplete && !m_steps.empty() && step.state.pen_style == PenStyle::Solid &&
+        opaque_mode(step.state.mode)) {
+        Step& last = m_steps.back();
+        if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
+            last.points.back() == from && last.clip == step.clip && last.state == step.state &&
+            m_bytes + sizeof(Point) <= max_bytes) {
+            last.kind = StepKind::Polyline;
+            last.points.push_back(to);
+            last.bounds = last.bounds.united(step.bounds);
+            m_bounds = m_bounds.united(visible_bounds(step));
+            m_bytes += sizeof(Point);
+            return;
+        }
+    }
     add(std::move(step));
 }
 

@@ -123,6 +123,60 @@ std::span<const double> dashes_of(PenStyle style) {
     }
 }
 
+// Passes everything on, with the solid strokes of one colour and width that follow one
+// another drawn as one path of many pieces: a contour map or a mesh drawn a segment at a time
+// becomes a few paths instead of thousands. (Dashed strokes stay apart: each piece's dashes
+// start where the raster started them.)
+class BatchingCanvas final : public Canvas {
+public:
+    explicit BatchingCanvas(Canvas& canvas) : m_canvas(canvas) {}
+    ~BatchingCanvas() override { flush(); }
+
+    void set_clip(const std::vector<Rect>* clip) override {
+        if (clip == m_clip) return;
+        flush();
+        m_clip = clip;
+        m_canvas.set_clip(clip);
+    }
+    void fill(const Path& path, Color color, bool even_odd) override {
+        flush();
+        m_canvas.fill(path, color, even_odd);
+    }
+    void stroke(const Path& path, Color color, const StrokeStyle& style) override {
+        if (!style.dashes.empty()) {
+            flush();
+            m_canvas.stroke(path, color, style);
+            return;
+        }
+        if (!m_pending.empty() && (color != m_color || style.width != m_style.width ||
+                                   style.square_caps != m_style.square_caps))
+            flush();
+        m_color = color;
+        m_style = style;
+        m_pending.append(path);
+    }
+    void text(const TextRun& run, double x, double y, Color color) override {
+        flush();
+        m_canvas.text(run, x, y, color);
+    }
+    void image(const Rect& box, const Image& image) override {
+        flush();
+        m_canvas.image(box, image);
+    }
+    void flush() {
+        if (m_pending.empty()) return;
+        m_canvas.stroke(m_pending, m_color, m_style);
+        m_pending = {};
+    }
+
+private:
+    Canvas& m_canvas;
+    const std::vector<Rect>* m_clip = nullptr;
+    Path m_pending;
+    Color m_color = 0;
+    StrokeStyle m_style;
+};
+
 class Replayer {
 public:
     Replayer(Canvas& canvas, Size picture)
@@ -416,7 +470,8 @@ void Path::elliptic_arc(double cx, double cy, double rx, double ry, double from,
     }
 }
 
-void replay(const Recorder& recording, Canvas& canvas, Size picture) {
+void replay(const Recorder& recording, Canvas& target, Size picture) {
+    BatchingCanvas canvas(target);
     Replayer replayer(canvas, picture);
     for (const Step& step : recording.steps())
         if (!step.combining()) replayer.draw(step);
