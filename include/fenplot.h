@@ -342,9 +342,175 @@ void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
    fit, 10202 for a width above 254 or a NULL text, or 1 when memory runs out; on error
    text is untouched. */
 int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
+/* Drawing in user coordinates through the projection of the last VZSETSCALES, in the
+   current pen, colours and font; a NULL graph does nothing. Lines are clipped to window
+   coordinates within +-30000; a segment with both ends beyond that is not drawn. */
+void VZMOVEABS(VZGRAPH graph, double x, double y); /* 223: z = plane height */
+/* Relative moves and draws; the 2D forms keep the pen's own z. */
+void VZMOVEREL(VZGRAPH graph, double dx, double dy);             /* 224 */
+void VZMOVEABS3(VZGRAPH graph, double x, double y, double z);    /* 225 */
+void VZMOVEREL3(VZGRAPH graph, double dx, double dy, double dz); /* 226 */
+void VZDRAWABS(VZGRAPH graph, double x, double y);               /* 227 */
+void VZDRAWREL(VZGRAPH graph, double dx, double dy);             /* 228 */
+void VZDRAWABS3(VZGRAPH graph, double x, double y, double z);    /* 229 */
+void VZDRAWREL3(VZGRAPH graph, double dx, double dy, double dz); /* 230 */
+/* Text (at most 255 characters) at the point plus the graph-label offsets (parameters 11
+   and 12), as VZGPTEXT draws it; nothing when the point is beyond the clip limit or the
+   text is NULL. */
+void VZGRAPHLABEL(VZGRAPH graph, double x, double y, const char* text);            /* 231 */
+void VZGRAPHLABEL3(VZGRAPH graph, double x, double y, double z, const char* text); /* 232 */
+/* Symbol 0 none, 1 dot, 2 plus, 3 cross, 4 square, 5 triangle, 6 circle, 7 filled square,
+   8 filled triangle, 9 filled circle, of half-size parameter 137; other codes show the
+   debug box. The pen is left as it was. */
+void VZPLOTSYMBOL(VZGRAPH graph, double x, double y, int16_t symbol);            /* 233 */
+void VZPLOTSYMBOL3(VZGRAPH graph, double x, double y, double z, int16_t symbol); /* 234 */
+/* Axis-parallel lines through the point, each from its axis' low end to its high end. */
+void VZCROSSWIRES(VZGRAPH graph, double x, double y);            /* 235 */
+void VZCROSSWIRES3(VZGRAPH graph, double x, double y, double z); /* 236 */
+/* Polygons through the first count elements of one-dimensional arrays; vertices beyond
+   the clip limit are dropped. The outline is open (repeat the first point to close it).
+   The 2D forms return 20804 for an array that is NULL or not one-dimensional, 20802 for
+   one shorter than count; the 3D forms 1 for a NULL array, 2 for one not one-dimensional,
+   3 for one shorter than count. 10601 when there was no room for the window points;
+   0 when drawn (and for a NULL graph). Nothing is drawn on failure. */
+int16_t VZDRAWPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 237 */
+int16_t VZFILLPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 238 */
+int16_t VZDRAWPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 239 */
+int16_t VZFILLPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 240 */
+/* Symmetric error bars of half-lengths dx and dy with end caps, each drawn only when its
+   window half-length exceeds the symbol size, then the symbol. */
+void VZERRORBAR(VZGRAPH graph, double x, double y, double dx, double dy, int16_t symbol); /* 248 */
+/* The furniture of a graph from the scale state of the last VZSETSCALES; a NULL graph does
+   nothing. The outline of the whole window in the current pen. */
+void VZDRAWBORDER(VZGRAPH graph); /* 212 */
+/* The grid (grid mode 1 or 2), the axis lines by the axis position mode (parameter 131:
+   1, 2 through the crossing, 3 the box), the pips, and the stored titles. */
+void VZDRAWAXES(VZGRAPH graph); /* 213 */
+/* The rectangle of the axis ends, or nine edges of the box in a space view. */
+void VZDRAWBOX(VZGRAPH graph); /* 214 */
+/* Main grid lines at the steps, fine ones in grid mode 2; nothing in a space view. */
+void VZDRAWGRID(VZGRAPH graph); /* 215 */
+/* Numbers along the axes in the fonts of label settings 1..3; numbers that crowd each
+   other are reduced to the first and last. */
+void VZLABELAXES(VZGRAPH graph); /* 216 */
+/* Titles: type 4, 5, 6 for the x, y, z axis, 7 for the graph. VZGRAPHTITLE draws a text
+   (at most 255 characters) once as a title of the type; other types show the debug box. */
+void VZGRAPHTITLE(VZGRAPH graph, int16_t type, const char* text); /* 249 */
+/* Stores a copy of the text as the title of type 4..7, drawn by every VZDRAWAXES; NULL or
+   an empty text clears it; other types change nothing. */
+void VZSETTITLESTRING(VZGRAPH graph, int16_t type, const char* text); /* 251 */
+/* Copies at most size - 1 characters of the stored title and a terminating zero into
+   buffer; returns the number of characters copied. 0 with nothing written for a type
+   outside 4..7, a NULL graph or buffer, or a size below 1. */
+int16_t VZGETTITLESTRING(VZGRAPH graph, int16_t type, char* buffer, int16_t size); /* 252 */
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */
+/* Curves, samplers, point plots and histograms (301-314). Every plot returns 0 or the
+   error code: 20802 too few points or a short array, 20803 a bad range, 20804 an array of
+   the wrong shape (or a NULL function or variable), 1 or 20801 no memory, a compile or
+   evaluation code (10400 + n, 10425). Option bit 0 fits the ranges and recomputes the
+   scales, bit 1 draws and labels the axes. A NULL graph draws nothing and returns 0. */
+/* y = f(x) for x in from..to (ends nudged inwards), N >= 2 samples refined where steep. */
+int16_t VZDRAWCURVE1(VZGRAPH graph, const char* expression, const char* variable, double from,
+                     double to, int16_t n, VZCOLOR color, uint8_t option); /* 301 */
+/* The plane curve (x(t), y(t)). */
+int16_t VZDRAWCURVE2(VZGRAPH graph, const char* x_expression, const char* y_expression,
+                     const char* parameter, double from, double to, int16_t n, VZCOLOR color,
+                     uint8_t option); /* 302 */
+/* The space curve (x(t), y(t), z(t)). */
+int16_t VZDRAWCURVE3(VZGRAPH graph, const char* x_expression, const char* y_expression,
+                     const char* z_expression, const char* parameter, double from, double to,
+                     int16_t n, VZCOLOR color, uint8_t option); /* 303 */
+/* y = function(x); a NaN or infinite y is a gap in the line. */
+int16_t VZDRAWCURVEFUNC1(VZGRAPH graph, VZREALFUNC function, double from, double to, int16_t n,
+                         VZCOLOR color, uint8_t option); /* 304 */
+/* Before each call *x = t and *y = 0; the procedure writes the point there and returns
+   nonzero for a point that may be joined (0 breaks the line). */
+int16_t VZDRAWCURVEFUNC2(VZGRAPH graph, VZREALFUNC procedure, double* x, double* y, double from,
+                         double to, int16_t n, VZCOLOR color, uint8_t option); /* 305 */
+/* The same in space; *z starts at the 2D plane height. */
+int16_t VZDRAWCURVEFUNC3(VZGRAPH graph, VZREALFUNC procedure, double* x, double* y, double* z,
+                         double from, double to, int16_t n, VZCOLOR color,
+                         uint8_t option); /* 306 */
+/* x[i] = x from + (i - 1) step, value[i] = f(x[i]) for i = 1..n (n = 1: at x from; n <= 0:
+   nothing). Returns the array check's code (not recorded), the compile's code, or the code
+   of the last failing evaluation (its element is 0). */
+int16_t VZSAMPLEFUNCTION1(const char* expression, const char* x_name, double x_from, double x_to,
+                          VZARRAY x, VZARRAY values, int16_t n); /* 307 */
+/* value[i, j] = f(x[i], y[j]) on an nx by ny grid. */
+int16_t VZSAMPLEFUNCTION2(const char* expression, const char* x_name, const char* y_name,
+                          double x_from, double x_to, double y_from, double y_to, VZARRAY x,
+                          VZARRAY y, VZARRAY values, int16_t nx, int16_t ny); /* 308 */
+/* value[i, j, k] = f(x[i], y[j], z[k]) on an nx by ny by nz grid. */
+int16_t VZSAMPLEFUNCTION3(const char* expression, const char* x_name, const char* y_name,
+                          const char* z_name, double x_from, double x_to, double y_from,
+                          double y_to, double z_from, double z_to, VZARRAY x, VZARRAY y, VZARRAY z,
+                          VZARRAY values, int16_t nx, int16_t ny, int16_t nz); /* 309 */
+/* Symbol (symbol mod 10) at each point (x[i], y[i]); symbol > 9 also joins the points. */
+int16_t VZDRAWARRAY1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, int16_t symbol, VZCOLOR color,
+                     uint8_t option); /* 310 */
+/* Symbol at (x[j], y[i], value[j, i]); symbol > 9 also draws a stick up from z = 0. */
+int16_t VZDRAWARRAY2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx, int16_t ny,
+                     int16_t symbol, VZCOLOR color, uint8_t option); /* 311 */
+/* Symbol at each (x[i], y[i], z[i]) for symbol < 10, else a line through the points. */
+int16_t VZDRAWARRAY3(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY z, int16_t n, int16_t symbol,
+                     VZCOLOR color, uint8_t option); /* 312 */
+/* Bars from 0 to y[i] at x[i]: width w times the distance to the neighbour, left edge o
+   widths after x[i] (o = -0.5 centres the bar). */
+int16_t VZDRAWHISTOGRAM1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, double width,
+                         double offset, VZCOLOR color, uint8_t option); /* 313 */
+/* Blocks of height value[j, i] centred on (x[j], y[i]) in the space view; a plane view
+   draws nothing. */
+int16_t VZDRAWHISTOGRAM2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                         int16_t ny, double x_width, double y_width, VZCOLOR color,
+                         uint8_t option); /* 314 */
+
+/* Contours, surfaces and surfaces of revolution. Results are error codes: 0; 20802, 20804
+   or 20807 (unrecorded) when the arrays do not fit the counts; 20801 without room; 20802
+   for fewer than two values along an axis, 20806 for decreasing axis values; 20804 for a
+   NaN or infinite value anywhere in the data; 20807 for an unknown mode; 24006 when the
+   working copy of the value array cannot be made. A NULL graph draws nothing and gives 0.
+   Option bit 0 fits the ranges to the data and rescales, bit 1 draws and labels the axes. */
+
+/* Contour lines of values[i, j] over x[i], y[j] at `contours` levels spread evenly between
+   low and high (the bounds are no levels; one level with low = high lies at low + 0.0005;
+   several with low = high spread over the data). Mode 0 keeps the view, 1 plane view, 2 space
+   view (with option bit 0). 20805 for fewer than one contour, 20803 for low > high. */
+int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                            int16_t ny, int16_t contours, double low, double high, uint8_t mode,
+                            VZCOLOR color, uint8_t option); /* 315 */
+/* The same of an expression in x_name and y_name (compiled with the graph's parameters),
+   sampled on nx by ny nodes over the ranges nudged inwards by a few parts in a million.
+   Compile and evaluation codes as VZSAMPLEFUNCTION2; 20801 when nx * ny exceeds the 6550
+   elements of an array. */
+int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name,
+                       const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                       int16_t nx, int16_t ny, int16_t contours, double low, double high,
+                       uint8_t mode, VZCOLOR color, uint8_t option); /* 316 */
+/* Wire-frame surface of values[i, j] over x[i], y[j] in the space view: mode 3 every edge,
+   colour 1 on the side facing the viewer, colour 2 on the underside; mode 4 hidden lines
+   removed (colour 1 above, colour 2 below what was drawn before). */
+int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                           int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                           uint8_t option); /* 317 */
+/* The same of an expression, sampled as by VZDRAWCONTOURS. */
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
+                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                      uint8_t option); /* 318 */
+/* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
+   (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
+   lines against the left-hand horizon only; 1 and above 5 give 20807. */
+int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
+                              int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                              uint8_t option); /* 319 */
+/* The profile radius = f(z) of an expression in `name` (compiled without the graph's
+   parameters), sampled at n points from `from` to `to` nudged inwards. */
+int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name, double from,
+                         double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
+                         VZCOLOR color2, uint8_t option); /* 320 */
+/* ---- end contours, surfaces, revolutions ---- */
 /* ---- end plots ---- */
 
 /* ---- parameter lists and expressions (321-324, 404-406, 418, 419) ---- */
