@@ -9,7 +9,7 @@
 
 #include <fenplot_eval.h>
 
-#include "core/startup.h"
+#include "exports/startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ const Points& curve_points() {
 }
 
 void start_library() {
-    fenplot::core::startup();
+    fenplot::exports::startup();
 }
 
 fenplot_expr* compile(const char* text, benchmark::State& state) {

@@ -4,7 +4,7 @@
 // over the time memcpy takes for the same pixels, measured in the same run. The empty
 // export shows what setting the current graph and the checks cost on their own.
 
-#include "core/startup.h"
+#include "exports/startup.h"
 
 #include <fenplot.h>
 #include <fenwin/fenwin.h>
@@ -47,7 +47,7 @@ struct Scene {
 
     explicit Scene(std::uint16_t mode) {
         fenwin_use_headless();
-        fenplot::core::startup();
+        fenplot::exports::startup();
         window =
             fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
         graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, mode);

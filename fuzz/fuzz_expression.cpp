@@ -5,12 +5,12 @@
 
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "core/parameter_list.h"
 #include "eval/block_evaluator.h"
 #include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/expression_unit.h"
-#include "eval/parameter_list.h"
 #include "eval/symbol_table.h"
 #include "eval/text_pieces.h"
 

@@ -3,13 +3,15 @@
 // The graph record: everything that belongs to one graph window. A graph handle is a
 // pointer to one of these; the record comes from the library heap and lives from
 // VZOPENGRAPH until its window is destroyed. Three groups:
-//   1. window and drawing state (this header, lib/window);
-//   2. the user-coordinate settings and scale state (`grap`, lib/grap);
-//   3. the parameter list (`parameters`, lib/eval).
+//   1. window and drawing state (this header, used by lib/window);
+//   2. the user-coordinate settings and scale state (`grap`, core/grap_settings.h, used
+//      by lib/grap);
+//   3. the parameter list (`parameters`, core/parameter_list.h, used by lib/eval).
+// The groups of the layers above are plain data here, so that core sees nothing above it.
 // Internal operations act on the current graph (core/current_graph.h).
 
-#include "eval/parameter_list.h"
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
+#include "core/parameter_list.h"
 
 #include <fenplot.h>
 #include <fenwin/raster.h>
@@ -119,6 +121,11 @@ struct GraphRecord {
 
     // ---- group 3: parameter list ----
     fenplot::eval::ParameterList parameters;
+
+    // ---- which graph this is (core/graph_registry.h) ----
+    std::uint64_t serial = 0;     // never the same for two records
+    std::uint64_t generation = 0; // how often exports have used the graph
+    GraphRecord* next_live = nullptr;
 
     // A new record in a library heap block: members take their defaults above and any
     // without one are zero. Null (heap shortage recorded) without room.

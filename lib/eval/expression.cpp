@@ -2,8 +2,8 @@
 
 #include "core/graph_record.h"
 #include "core/last_error.h"
+#include "core/parameter_list.h"
 #include "eval/compiler.h"
-#include "eval/parameter_list.h"
 #include "eval/symbol_table.h"
 #include "eval/text_pieces.h"
 

@@ -3,7 +3,7 @@
 // The work behind the parameter-list and expression exports, so that the C entries stay
 // one line each and the behaviour can be tested without the C boundary.
 
-#include "eval/parameter_list.h"
+#include "core/parameter_list.h"
 
 #include <cstdint>
 

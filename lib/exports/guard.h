@@ -7,6 +7,7 @@
 #include "core/current_graph.h"
 #include "core/graph_record.h"
 #include "core/last_error.h"
+#include "core/misuse.h"
 
 #include <fenplot.h>
 
@@ -17,10 +18,12 @@
 
 namespace fenplot::exports {
 
-// Records an exception that reached the boundary.
+// Records an exception that reached the boundary. A graph that changed while the debug
+// box was open stops the export without a record: the box has reported the misuse.
 inline void record_escaped_exception() noexcept {
     try {
         throw;
+    } catch (const core::GraphChanged&) {
     } catch (const std::bad_alloc&) {
         core::RecordHeapShortage();
     } catch (const std::exception& error) {
@@ -60,13 +63,15 @@ inline VZGRAPH handle_of(core::GraphRecord* record) {
 }
 
 // The export pattern for exports that take a graph: a NULL graph returns `failure` at once;
-// otherwise the graph becomes current and body(record) runs in the guard.
+// otherwise the graph becomes current, is marked used (core/graph_registry.h) and
+// body(record) runs in the guard.
 template <typename Result, typename Body>
 Result on_graph(VZGRAPH graph, Result failure, Body&& body) noexcept {
     if (!graph) return failure;
     return guarded(failure, [&]() -> Result {
         core::GraphRecord& record = *record_of(graph);
         core::set_current_graph(&record);
+        core::mark_graph_used(record);
         return std::forward<Body>(body)(record);
     });
 }
@@ -77,6 +82,7 @@ void on_graph(VZGRAPH graph, Body&& body) noexcept {
     guarded([&] {
         core::GraphRecord& record = *record_of(graph);
         core::set_current_graph(&record);
+        core::mark_graph_used(record);
         std::forward<Body>(body)(record);
     });
 }

@@ -2,6 +2,7 @@
 // fonts and text, pixel primitives and images.
 
 #include "exports/guard.h"
+#include "grap/graph_setup.h"
 #include "window/graph_window.h"
 #include "window/primitives.h"
 #include "window/style.h"
@@ -31,7 +32,7 @@ bool flag(uint16_t word) {
 extern "C" {
 
 void VZSKORPSTYLE(VZGRAPH graph, int16_t style) {
-    on_graph(graph, [&](GraphRecord&) { window::set_color_style(style); });
+    on_graph(graph, [&](GraphRecord&) { grap::set_color_style(style); });
 }
 
 void VZSETMESSAGEROUTE(VZGRAPH graph, VZWINDOW window) {
@@ -41,7 +42,7 @@ void VZSETMESSAGEROUTE(VZGRAPH graph, VZWINDOW window) {
 VZGRAPH VZOPENGRAPH(VZWINDOW parent, int16_t x, int16_t y, int16_t width, int16_t height,
                     uint16_t flags) {
     return exports::guarded(VZGRAPH(nullptr), [&] {
-        return exports::handle_of(window::open_graph(parent, x, y, width, height, flags));
+        return exports::handle_of(grap::open_graph(parent, x, y, width, height, flags));
     });
 }
 
@@ -104,7 +105,7 @@ void VZPEN(VZGRAPH graph, VZCOLOR color, int16_t style, int16_t width) {
 }
 
 void VZDEFAULTS(VZGRAPH graph) {
-    on_graph(graph, [](GraphRecord&) { window::restore_defaults(); });
+    on_graph(graph, [](GraphRecord&) { grap::restore_defaults(); });
 }
 
 void VZCLEARWINDOW(VZGRAPH graph) {

@@ -3,7 +3,7 @@
 // Automatic margins: room for the axis numbers and titles, measured in the fonts of their
 // label settings. Overwrites the four margin settings of the graph.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 namespace fenplot::core {
 struct GraphRecord;

@@ -9,6 +9,7 @@
 #include <fenwin/heap.h>
 
 #include <cstring>
+#include <utility>
 
 namespace fenplot::grap {
 
@@ -104,7 +105,7 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     g.fine_grid_pen_style = 2;
     g.symbol_colour = style.graph_colour;
     g.symbol_colour_flag = false;
-    release_titles(g);
+    for (core::HeapText& title : g.title) title.reset();
     g.automatic_margins = false;
     g.scale_type = 0;
     g.linear = true;
@@ -113,29 +114,20 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
 
 bool set_title(GrapSettings& g, int type, std::string_view text) {
     if (type < 4 || type > 7) return false;
-    char*& slot = g.title[type - 4];
+    core::HeapText& slot = g.title[type - 4];
     if (text.empty()) {
-        fenwin::heap::release(slot);
-        slot = nullptr;
+        slot.reset();
         return true;
     }
-    char* copy = static_cast<char*>(fenwin::heap::allocate(text.size() + 1));
+    core::HeapText copy(static_cast<char*>(fenwin::heap::allocate(text.size() + 1)));
     if (!copy) {
         core::RecordHeapShortage();
         return false;
     }
-    std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
-    fenwin::heap::release(slot);
-    slot = copy;
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy.get()[text.size()] = '\0';
+    slot = std::move(copy);
     return true;
-}
-
-void release_titles(GrapSettings& g) {
-    for (char*& title : g.title) {
-        fenwin::heap::release(title);
-        title = nullptr;
-    }
 }
 
 } // namespace fenplot::grap

@@ -4,7 +4,7 @@
 // creation, at the defaults export and when a colour style is applied. The scale state is
 // left alone.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 #include <string_view>
@@ -37,7 +37,5 @@ void reset_graph_defaults(GrapSettings& settings, const StyleInputs& style);
 // 4..7 with a copy of the text (an empty text clears it); false when the type is out of
 // range or the heap has no room (heap shortage recorded, old title kept).
 bool set_title(GrapSettings& settings, int type, std::string_view text);
-// Releases the four titles and clears their pointers; the window's destruction calls this.
-void release_titles(GrapSettings& settings);
 
 } // namespace fenplot::grap

@@ -4,7 +4,7 @@
 // and label settings records, with the setters of ranges, origin, views and margins.
 // All act on the current graph and do nothing without one; none recomputes the scales.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // The projection between user coordinates and window pixels, from the scale state that
 // SetScales computed. Every drawing in user coordinates goes through here.
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 

@@ -217,8 +217,10 @@ bool set_scales(core::GraphRecord& graph) {
 
     const bool forced = g.axis_position_mode == 2;
 
-    // The new scale state is built in a copy and stored only when it is usable.
-    GrapSettings work = g;
+    // The new scale state is built in a copy (without the titles, which stay with the graph)
+    // and stored only when it is usable.
+    GrapSettings work;
+    static_cast<GrapValues&>(work) = g;
     work.linear = linear;
     ScaleState& s = work.scale;
     for (int axis = 0; axis < 3; ++axis) {

@@ -3,7 +3,7 @@
 // Scale computation: turns the VzGrap settings of a graph into its scale state (axis ends,
 // crossing, steps, pixels per unit, projection coefficients, window offsets).
 
-#include "grap/grap_settings.h"
+#include "core/grap_settings.h"
 
 #include <cstdint>
 

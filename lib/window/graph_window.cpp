@@ -4,8 +4,7 @@
 #include "core/last_error.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
-#include "grap/graph_defaults.h"
-#include "grap/scales.h"
+#include "core/misuse.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -58,7 +57,6 @@ void destroy_record(GraphRecord* graph) {
         fenwin::SetWindowLong(window, graph_word, 0);
         fenwin::DestroyWindow(window);
     }
-    grap::release_titles(graph->grap);
     GraphRecord::dispose(graph);
 }
 
@@ -141,6 +139,8 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
                                        fenwin::WParam wparam, fenwin::LParam lparam) noexcept {
     try {
         return handle_message(window, message, wparam, lparam);
+    } catch (const core::GraphChanged&) {
+        // The graph changed while a debug box was open: what it was doing stops there.
     } catch (const std::bad_alloc&) {
         core::RecordHeapShortage();
     } catch (const std::exception& error) {
@@ -205,10 +205,11 @@ std::int16_t set_mouse_shape(GraphRecord& graph, int shape) {
 
 namespace {
 
-// Steps of opening after the window exists: surfaces and bitmaps, cursor, style, graph
-// defaults, showing, the first clear and the scales. From here on the window owns the
-// record (its destruction frees it).
-GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t flags) {
+// Steps of opening after the window exists: surfaces and bitmaps, cursor, style, the
+// caller's defaults, showing, the first clear and the caller's first scales. From here on
+// the window owns the record (its destruction frees it).
+GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t flags,
+                            const OpeningSteps& steps) {
     graph->window = window;
     fenwin::SetWindowLong(window, graph_word, reinterpret_cast<std::intptr_t>(graph));
     graph->surfaces[core::window_surface] = fenwin::GetDC(window);
@@ -224,7 +225,7 @@ GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t f
     graph->mouse_shape = 1;
     set_mouse_shape(*graph, 6);
     apply_style_block(graph->style);
-    grap::reset_graph_defaults();
+    if (steps.reset_defaults) steps.reset_defaults();
     fenwin::BringWindowToTop(graph->window);
     if (!(flags & flag_hidden)) fenwin::ShowWindow(graph->window, fenwin::SW_SHOW);
     // Showing may have painted and run the parent's handler, which may call exports, even
@@ -233,13 +234,14 @@ GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t f
     core::set_current_graph(graph);
     clear_window();
     dispatch_to_window();
-    grap::SetScales();
+    if (steps.first_scales) steps.first_scales();
     return graph;
 }
 
 } // namespace
 
-GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, std::uint16_t flags) {
+GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int height,
+                               std::uint16_t flags, const OpeningSteps& steps) {
     core::LibraryState& state = core::library_state();
     core::StyleBlock block = style_block(0);
     block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
@@ -273,7 +275,7 @@ GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height, st
         return nullptr;
     }
     try {
-        return finish_opening(graph, window, flags);
+        return finish_opening(graph, window, flags, steps);
     } catch (...) {
         // The caller gets no handle: the half-made graph goes again.
         if (fenwin::IsWindow(window)) fenwin::DestroyWindow(window);

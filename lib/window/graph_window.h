@@ -31,10 +31,19 @@ bool register_graph_window_class();
 // Removes it again (library shut-down); open graph windows keep working.
 void unregister_graph_window_class();
 
+// What the layers above add to opening, each run on the new graph while it is current:
+// `reset_defaults` after the style is applied and before the window is shown,
+// `first_scales` once it is shown and cleared. Either may be null.
+struct OpeningSteps {
+    void (*reset_defaults)() = nullptr;
+    void (*first_scales)() = nullptr;
+};
+
 // Opens a graph window as a child of `parent`; the new graph becomes current. Null when
 // the window, its surfaces or memory could not be had (everything made is released).
-core::GraphRecord* open_graph(FwWindow parent, int x, int y, int width, int height,
-                              std::uint16_t flags);
+// grap/graph_setup.h opens a whole graph with this.
+core::GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int height,
+                                     std::uint16_t flags, const OpeningSteps& steps = {});
 // Destroys the graph's window, which frees the record; the current graph stays unless it
 // went with it (this graph, or a graph opened inside its window): then there is none.
 void close_graph(core::GraphRecord* graph);

@@ -1,7 +1,6 @@
 #include "window/style.h"
 
 #include "core/current_graph.h"
-#include "grap/graph_defaults.h"
 #include "window/colors.h"
 #include "window/surfaces.h"
 
@@ -95,20 +94,6 @@ void apply_style_block(const core::StyleBlock& block) {
     graph->justification = style.justification;
     for (const DrawingTarget& target : drawing_targets(*graph))
         target.dc->set_background_mode(fenwin::BackgroundMode::Transparent);
-}
-
-void set_color_style(int style_number) {
-    if (!core::current_graph()) return;
-    apply_style_block(style_block(style_number));
-    grap::reset_graph_defaults();
-}
-
-void restore_defaults() {
-    GraphRecord* graph = core::current_graph();
-    if (!graph) return;
-    core::StyleBlock block = graph->style;
-    apply_style_block(block);
-    grap::reset_graph_defaults();
 }
 
 void set_pen(fenwin::Color color, int style, int width) {

@@ -18,11 +18,6 @@ core::StyleBlock style_block(int style_number);
 // Makes the block the graph's style block (its default drawing mode stays) and applies
 // pen, font, background, write mode, text colour, justification and transparent text.
 void apply_style_block(const core::StyleBlock& block);
-// Builds and applies colour style n, then runs the graph defaults reset (VZSKORPSTYLE).
-void set_color_style(int style_number);
-// Applies the graph's own style block again and runs the graph defaults reset
-// (VZDEFAULTS).
-void restore_defaults();
 
 // Style 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot; other styles are ignored. The
 // brush takes the pen's colour. When the platform cannot make a pen or brush nothing

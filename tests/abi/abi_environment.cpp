@@ -4,7 +4,7 @@
 
 #include "abi_support.h"
 
-#include "core/startup.h"
+#include "exports/startup.h"
 
 #include <fenwin/dialog.h>
 #include <fenwin/fenwin.h>
@@ -27,7 +27,7 @@ public:
     void SetUp() override {
         setenv("FENWIN_BACKEND", "headless", 1);
         ASSERT_EQ(fenwin_use_headless(), 1);
-        fenplot::core::startup();
+        fenplot::exports::startup();
         // The debug box asks "Continue?": always continue, so misuse never ends the run.
         fenwin::set_modal_responder([](const fenwin::ModalRequest& request) {
             ++boxes_shown();

@@ -1,6 +1,6 @@
 #include "demo_support.h"
 
-#include "core/startup.h"
+#include "exports/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ class HeadlessEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_TRUE(fenwin::use_backend("headless"));
-        fenplot::core::startup();
+        fenplot::exports::startup();
         compute_palette();
     }
 };

@@ -4,11 +4,11 @@
 // and symbol table per test, and a helper that compiles and evaluates a text in x, y, z.
 
 #include "core/last_error.h"
+#include "core/parameter_list.h"
 #include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/expression_unit.h"
-#include "eval/parameter_list.h"
 #include "eval/symbol_table.h"
 
 #include <gtest/gtest.h>

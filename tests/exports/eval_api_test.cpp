@@ -38,7 +38,7 @@ class EvalApiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fenwin::use_backend("headless");
-        fenplot::core::startup();
+        fenplot::exports::startup();
     }
     void SetUp() override { fenplot_last_error_clear(); }
 };

@@ -4,7 +4,7 @@
 // helpers that read back what a graph window shows and what its memory bitmaps hold.
 
 #include "core/graph_record.h"
-#include "core/startup.h"
+#include "exports/startup.h"
 #include "window/graph_window.h"
 
 #include <fenplot.h>
@@ -47,7 +47,7 @@ class GraphTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         fenwin::use_backend("headless");
-        core::startup();
+        exports::startup();
     }
 
     void SetUp() override {

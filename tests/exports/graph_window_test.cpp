@@ -300,11 +300,11 @@ TEST_F(GraphWindow, ShutdownUnregistersTheClassAndStartupBringsItBack) {
         return fenwin::CreateWindow("VzWindow", "", fenwin::WS_CHILD, 0, 0, 10, 10, parent(),
                                     nullptr, core::library_module(), nullptr, 0);
     };
-    core::shutdown();
+    exports::shutdown();
     EXPECT_EQ(make_window(), nullptr);
     VZGPLINE(graph, 0, 0, 9, 0); // an open graph keeps working
     repaint(graph);
-    core::startup();
+    exports::startup();
     FwWindow window = make_window();
     EXPECT_NE(window, nullptr);
     fenwin::DestroyWindow(window);

@@ -4,12 +4,14 @@
 #include "grap/misuse.h"
 
 #include <fenplot.h>
+#include <fenwin/heap.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace fenplot::testing {
 namespace {
@@ -236,7 +238,7 @@ TEST_F(GrapExports, GraphColourIndices) {
 }
 
 TEST_F(GrapExports, UnknownColourIndexIsMisuse) {
-    const grap::GrapSettings before = settings();
+    const grap::GrapValues before = settings();
     for (int index : {0, 20, -1, 1000}) {
         SCOPED_TRACE(index);
         const unsigned reports = grap::misuse_count();
@@ -375,6 +377,22 @@ TEST_F(GrapExports, DefaultsResetRestoresSettingsAndReleasesTitles) {
     EXPECT_FALSE(settings().space_view);
     EXPECT_EQ(settings().title[2], nullptr);
     EXPECT_EQ(fenwin::heap::live_blocks(), blocks - 1);
+}
+
+// The titles belong to the graph: its window's destruction gives their texts back, and the
+// settings cannot be copied into a second owner.
+TEST_F(GrapExports, ClosingTheGraphReleasesItsTitles) {
+    static_assert(!std::is_copy_constructible_v<grap::GrapSettings>);
+    static_assert(std::is_copy_assignable_v<grap::GrapValues>);
+    VZGRAPH other = open(200, 100, 1);
+    ASSERT_NE(other, nullptr);
+    const std::size_t blocks = fenwin::heap::live_blocks();
+    ASSERT_TRUE(grap::set_title(record(other).grap, 4, "x title"));
+    ASSERT_TRUE(grap::set_title(record(other).grap, 7, "top title"));
+    ASSERT_TRUE(grap::set_title(record(other).grap, 7, "another top title"));
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2);
+    VZCLOSEGRAPH(other);
+    EXPECT_LT(fenwin::heap::live_blocks(), blocks);
 }
 
 TEST_F(GrapExports, SpareColoursFollowTheStyleNumber) {

@@ -29,10 +29,7 @@ protected:
         reset_graph_defaults();
         core::ClearError();
     }
-    void TearDown() override {
-        release_titles(graph.grap);
-        core::set_current_graph(nullptr);
-    }
+    void TearDown() override { core::set_current_graph(nullptr); }
     void no_margins() {
         graph.grap.margin_left = graph.grap.margin_right = 0;
         graph.grap.margin_top = graph.grap.margin_bottom = 0;

@@ -1,11 +1,12 @@
 #pragma once
 
-// Start-up and shut-down of the library. The shared library runs startup() once when it
-// is loaded (lib/exports/startup.cpp) and shutdown() when it is unloaded; programs and
-// tests that link the static libraries call startup() themselves. Both may be called more
+// Start-up and shut-down of the library, the one place that knows the order of the units
+// of every layer. The shared library runs startup() once when it is loaded
+// (lib/exports/library_load.cpp) and shutdown() when it is unloaded; programs and tests
+// that link the static libraries call startup() themselves. Both may be called more
 // than once: only the first call after load (or after a shutdown) does anything.
 
-namespace fenplot::core {
+namespace fenplot::exports {
 
 // The units in their fixed order: heap, utility unit (standard colours, last-error
 // state), expression unit, graph window class, the remaining units, the built-in names of
@@ -18,4 +19,4 @@ void startup();
 // their windows.
 void shutdown();
 
-} // namespace fenplot::core
+} // namespace fenplot::exports

@@ -2,7 +2,10 @@
 
 // The user-coordinate part of a graph record: the settings that the VzGrap setters store and
 // the scale state that SetScales computes from them. Drawing in user coordinates reads the
-// scale state only; setters never touch it.
+// scale state only; setters never touch it. Plain data, so that the record in core can hold
+// it; lib/grap gives it its meaning.
+
+#include "core/heap_handle.h"
 
 #include <cstdint>
 
@@ -53,7 +56,9 @@ struct ScaleState {
     bool pen_inside = false;
 };
 
-struct GrapSettings {
+// Everything of the settings but the titles: a value that may be copied (set_scales builds
+// the new scale state in a copy).
+struct GrapValues {
     double low[3] = {-10, -10, -10};
     double high[3] = {10, 10, 10};
     double origin[3] = {};
@@ -94,16 +99,18 @@ struct GrapSettings {
     std::int16_t fine_grid_pen_style = 2;
     std::uint32_t symbol_colour = 0;
     bool symbol_colour_flag = false;
-    // Titles of type 4..7 at indices 0..3: heap texts owned by the graph record's own
-    // settings (set_title, release_titles in grap/graph_defaults.h), null for none. A copy
-    // of the settings only borrows them.
-    char* title[4] = {};
     bool automatic_margins = false;
     std::int16_t scale_type = 0;
     bool linear = true;
     bool space_view = false;
 
     ScaleState scale;
+};
+
+struct GrapSettings : GrapValues {
+    // Titles of type 4..7 at indices 0..3 (set_title in grap/graph_defaults.h), null for
+    // none. They own their texts, so the settings can be moved but not copied.
+    core::HeapText title[4];
 };
 
 } // namespace fenplot::grap

@@ -2,7 +2,8 @@
 
 // A graph's named parameters: the constants its expressions may use by name. Kept in the
 // graph record (count, then the 12 names, then the 12 values) and emptied when the graph
-// is opened.
+// is opened. Plain data with its own small edits, so that the record in core can hold it;
+// lib/eval compiles it.
 
 #include <cstdint>
 #include <string_view>

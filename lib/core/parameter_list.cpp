@@ -1,4 +1,4 @@
-#include "eval/parameter_list.h"
+#include "core/parameter_list.h"
 
 #include <algorithm>
 #include <cstring>
