@@ -30,7 +30,7 @@ constexpr double minor_pip_spacing = 15;
 // too small for its range.
 constexpr double max_steps = 32767;
 
-std::vector<DrawnNumber>* g_number_recorder = nullptr;
+std::vector<DrawnText>* g_text_recorder = nullptr;
 
 struct WindowPoint {
     double x = 0, y = 0;
@@ -335,8 +335,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
         window::text_output(number.x, number.y, number.text);
-        if (g_number_recorder)
-            g_number_recorder->push_back({axis, number.text, int(number.x), int(number.y)});
+        note_axis_text(axis, number.text, number.x, number.y);
     };
 
     bool crowded = false;
@@ -445,8 +444,12 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
     return layout;
 }
 
-void record_axis_numbers(std::vector<DrawnNumber>* numbers) {
-    g_number_recorder = numbers;
+void record_axis_texts(std::vector<DrawnText>* texts) {
+    g_text_recorder = texts;
+}
+
+void note_axis_text(int what, std::string_view text, int x, int y) {
+    if (g_text_recorder) g_text_recorder->push_back({what, std::string(text), x, y});
 }
 
 void DrawBorder() {

@@ -146,8 +146,10 @@ void DrawTitle(int type, std::string_view text) {
     const int cw = window::cell_width();
     const int ch = window::cell_height();
     set_label_settings(8, r);
-    window::text_output(std::int32_t(x) + round_int(r.x_offset / 100.0 * cw),
-                        std::int32_t(y) + round_int(r.y_offset / 100.0 * ch), text);
+    const std::int32_t at_x = std::int32_t(x) + round_int(r.x_offset / 100.0 * cw);
+    const std::int32_t at_y = std::int32_t(y) + round_int(r.y_offset / 100.0 * ch);
+    window::text_output(at_x, at_y, text);
+    note_axis_text(type, text, at_x, at_y);
     set_label_settings(8, remembered);
 }
 
