@@ -23,13 +23,23 @@ _c_double, _c_int16, _c_uint8, _c_char_p, _c_void_p = (
 ARRAY_LIMIT = 6550
 
 
+# Where a code comes from, for the codes the library returns without a message.
+_SOURCES = ((1, 1, "not enough memory"), (10200, 10299, "real-number formatting"),
+            (10400, 10499, "expression compiler and evaluator"),
+            (10600, 10699, "user coordinates and axes"), (20800, 20899, "scientific plots"),
+            (20900, 20999, "numerical methods"), (22010, 22010, "no ODE step made"),
+            (24006, 24007, "working copy of a value array"))
+
+
 class FenplotError(Exception):
-    """A failure the library reported: code (as the C API gives it) and its message."""
+    """A failure the library reported: code (as the C API gives it) and its message (empty
+    for the codes the library returns without recording a message)."""
 
     def __init__(self, code, message):
         self.code = code
         self.message = message
-        super().__init__(f"fenplot error {code}: {message}" if message else f"fenplot error {code}")
+        source = next((name for low, high, name in _SOURCES if low <= code <= high), "")
+        super().__init__(f"fenplot error {code}: {message or source or 'failed'}")
 
 
 def _load():
@@ -146,6 +156,7 @@ class Array:
     equally long lists (two dimensions, values[i][j] is element (i + 1, j + 1))."""
 
     def __init__(self, values):
+        self._handle = None
         rows = [list(row) for row in values] if values and isinstance(values[0], (list, tuple)) \
             else None
         flat = [v for row in rows for v in row] if rows is not None else list(values)
