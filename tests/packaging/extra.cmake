@@ -3,7 +3,10 @@
 # build only (a sanitizer build's libraries need the sanitizer run time in the program).
 set(packaging_dir ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
+find_package(Python3 COMPONENTS Interpreter)
 if(TARGET fenplot_reference)
+    add_test(NAME packaging.reference_generator
+             COMMAND ${Python3_EXECUTABLE} ${packaging_dir}/reference_test.py)
     add_test(NAME packaging.reference_is_fresh
              COMMAND ${CMAKE_COMMAND} -DBUILT=${FENPLOT_REFERENCE}
                      -DCOMMITTED=${PROJECT_SOURCE_DIR}/docs/reference.md
@@ -21,7 +24,6 @@ if(NOT FENPLOT_SANITIZE)
             ENVIRONMENT "FENPLOT_INSTALL_MANIFEST=/dev/null")
     endforeach()
 
-    find_package(Python3 COMPONENTS Interpreter)
     if(Python3_Interpreter_FOUND)
         add_test(NAME packaging.python
                  COMMAND ${Python3_EXECUTABLE} ${packaging_dir}/python_test.py)
