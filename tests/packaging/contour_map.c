@@ -59,14 +59,15 @@ int main(int argc, char** argv) {
     fenwin_pump();
     background = fenwin_pixel(window, WIDTH / 2, HEIGHT / 2);
 
-    code = VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 40, 40,
-                          12, 0, 40, 1, VZRGB(0, 0, 255, 0), 3);
+    code = VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 40, 40, 12,
+                          0, 40, 1, VZRGB(0, 0, 255, 0), 3);
     check(code == 0, "VZDRAWCONTOURS did not return 0");
     VZDISPATCHTOWINDOW(graph);
     fenwin_pump();
     check(fenwin_save_png(window, out) == 1, "the window could not be saved");
     file = fopen(out, "rb");
-    check(file && fread(signature, 1, 8, file) == 8 && memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0,
+    check(file && fread(signature, 1, 8, file) == 8 &&
+              memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0,
           "the saved file is no PNG file");
     if (file) fclose(file);
 
