@@ -24,17 +24,6 @@ unset key
 splot '$dir/contour.dat' with lines lc rgb 'cyan'
 GP
 }
-scene_hidden() {
-    cat <<GP
-set hidden3d
-set view 60, 345
-set xrange [-pi:pi]
-set yrange [-1:1]
-set zrange [0:2]
-unset key
-splot '$dir/surface.dat' with lines lc rgb 'cyan'
-GP
-}
 scene_mesh() {
     cat <<GP
 set view 60, 345
@@ -44,6 +33,10 @@ set zrange [0:2]
 unset key
 splot '$dir/surface.dat' with lines lc rgb 'cyan'
 GP
+}
+scene_hidden() {
+    echo "set hidden3d"
+    scene_mesh
 }
 
 now() { date +%s.%N; }

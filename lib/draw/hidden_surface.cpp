@@ -13,8 +13,8 @@ void project_mesh_nodes(const grap::GrapSettings& view, const GridData& grid,
     for (std::size_t i = 0; i < grid.ny(); ++i)
         for (std::size_t j = 0; j < nx; ++j) {
             const double x = grid.x[j], y = grid.y[i], z = grid.value(j, i);
-            nodes[i * nx + j] = {clamp_round(grap::project_x(view, x, y, z), 0, 30000),
-                                 clamp_round(grap::project_y(view, x, y, z), 0, 30000)};
+            nodes[i * nx + j] = {clamp_round(grap::ProjectX(view, x, y, z), 0, 30000),
+                                 clamp_round(grap::ProjectY(view, x, y, z), 0, 30000)};
         }
 }
 
@@ -60,8 +60,8 @@ public:
         const std::size_t j = std::size_t(cx + m_step[e][0] * long(m));
         const std::size_t i = std::size_t(cy + m_step[e][1] * long(m));
         const double x = m_grid.x[j], y = m_grid.y[i], z = m_grid.value(j, i);
-        return {clamp_round(grap::project_x(m_view, x, y, z), 1, m_width),
-                clamp_round(grap::project_y(m_view, x, y, z), -30000, 30000)};
+        return {clamp_round(grap::ProjectX(m_view, x, y, z), 1, m_width),
+                clamp_round(grap::ProjectY(m_view, x, y, z), -30000, 30000)};
     }
     long step(int e, int axis) const { return m_step[e][axis]; }
 

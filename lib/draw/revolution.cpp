@@ -13,8 +13,8 @@ namespace {
 constexpr double full_turn = 6.283185307179586;
 
 WindowPoint project_clamped(const grap::GrapSettings& view, double x, double y, double z) {
-    return {clamp_round(grap::project_x(view, x, y, z), -30000, 30000),
-            clamp_round(grap::project_y(view, x, y, z), -30000, 30000)};
+    return {clamp_round(grap::ProjectX(view, x, y, z), -30000, 30000),
+            clamp_round(grap::ProjectY(view, x, y, z), -30000, 30000)};
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void draw_hidden_revolution(const grap::GrapSettings& view, const Profile& profi
 
     FloatingHorizon floating(horizon, 2);
     HorizonPainter painter(floating, lines, color_1, color_2);
-    painter.set_mirror(grap::project_x(view, 0, 0, 0));
+    painter.set_mirror(grap::ProjectX(view, 0, 0, 0));
     auto ring_point = [&](std::size_t i, std::size_t k) {
         const double r = std::fabs(profile.r[i]);
         const double a = start + double(k) * angle_step;

@@ -304,14 +304,20 @@ SampleArrays grid_arrays(int nx, int ny) {
 
 constexpr std::int16_t no_room_for_arrays = code_of(PlotError::NoRoom);
 
-// Samples the expression of x and y onto the grid with the graph's parameter list.
-std::int16_t sample_grid(SampleArrays& a, const char* text, const char* x_name, const char* y_name,
-                         double x_from, double x_to, double y_from, double y_to, int nx, int ny) {
+// Samples the expression of x and y onto the grid with the graph's parameter list, then
+// draws the arrays.
+template <typename Draw>
+std::int16_t on_sampled_grid(const char* text, const char* x_name, const char* y_name,
+                             double x_from, double x_to, double y_from, double y_to, int nx, int ny,
+                             Draw draw) {
+    SampleArrays a = grid_arrays(nx, ny);
+    if (!a) return no_room_for_arrays;
     set_pending_parameter_graph(core::current_graph());
     inward_nudge(x_from, x_to);
     inward_nudge(y_from, y_to);
-    return sample_function2(text, x_name, y_name, x_from, x_to, y_from, y_to, a.x.get(), a.y.get(),
-                            a.values.get(), nx, ny);
+    const std::int16_t sampled = sample_function2(text, x_name, y_name, x_from, x_to, y_from, y_to,
+                                                  a.x.get(), a.y.get(), a.values.get(), nx, ny);
+    return sampled != 0 ? sampled : draw(a.x.get(), a.y.get(), a.values.get());
 }
 
 } // namespace
@@ -320,26 +326,21 @@ std::int16_t contours_of_expression(const char* text, const char* x_name, const 
                                     double x_from, double x_to, double y_from, double y_to, int nx,
                                     int ny, int contours, double low, double high, int mode,
                                     std::uint32_t color, std::uint8_t option) {
-    SampleArrays a = grid_arrays(nx, ny);
-    if (!a) return no_room_for_arrays;
-    const std::int16_t sampled =
-        sample_grid(a, text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny);
-    if (sampled != 0) return sampled;
-    return contours_of_arrays(a.x.get(), a.y.get(), a.values.get(), nx, ny, contours, low, high,
-                              mode, color, option);
+    return on_sampled_grid(text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny,
+                           [&](auto x, auto y, auto values) {
+                               return contours_of_arrays(x, y, values, nx, ny, contours, low, high,
+                                                         mode, color, option);
+                           });
 }
 
 std::int16_t surface_of_expression(const char* text, const char* x_name, const char* y_name,
                                    double x_from, double x_to, double y_from, double y_to, int nx,
                                    int ny, int mode, std::uint32_t color_1, std::uint32_t color_2,
                                    std::uint8_t option) {
-    SampleArrays a = grid_arrays(nx, ny);
-    if (!a) return no_room_for_arrays;
-    const std::int16_t sampled =
-        sample_grid(a, text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny);
-    if (sampled != 0) return sampled;
-    return surface_of_arrays(a.x.get(), a.y.get(), a.values.get(), nx, ny, mode, color_1, color_2,
-                             option);
+    return on_sampled_grid(
+        text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny, [&](auto x, auto y, auto values) {
+            return surface_of_arrays(x, y, values, nx, ny, mode, color_1, color_2, option);
+        });
 }
 
 std::int16_t revolution_of_expression(const char* text, const char* name, double from, double to,

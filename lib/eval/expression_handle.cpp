@@ -31,7 +31,7 @@ std::uintptr_t number_of(std::size_t slot) {
 }
 
 void dispose(ExpressionHandle& handle) {
-    DisposeExpression(handle.compiled);
+    handle.compiled.reset();
 }
 
 } // namespace
@@ -94,7 +94,7 @@ std::int16_t evaluate_handle(ExpressionHandle& handle, double x, double y, doubl
     handle.x = x;
     handle.y = y;
     handle.z = z;
-    double value = EvaluateExpression(handle.compiled);
+    double value = EvaluateExpression(handle.compiled.get());
     *result = value;
     return core::error_flag() ? core::error_code() : std::int16_t(0);
 }

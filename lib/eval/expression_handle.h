@@ -5,12 +5,13 @@
 // Handles are numbers (a slot and the slot's generation), never addresses: a freed or
 // made-up handle is recognised and refused without reading anything through it.
 
+#include "eval/compiler.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace fenplot::eval {
 
-class CompiledExpression;
 struct ParameterList;
 
 // Codes of the handle calls beside the expression codes (10400 + n, 10425) and 1.
@@ -21,7 +22,7 @@ struct ExpressionHandle {
     double x = 0;
     double y = 0;
     double z = 0;
-    CompiledExpression* compiled = nullptr;
+    OwnedExpression compiled;
 };
 
 // Clears the last-error state and compiles the text (null reads as empty) with the list's

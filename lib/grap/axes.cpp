@@ -37,7 +37,7 @@ struct WindowPoint {
 };
 
 WindowPoint project(const GrapSettings& g, const double p[3]) {
-    return {project_x(g, p[0], p[1], p[2]), project_y(g, p[0], p[1], p[2])};
+    return {ProjectX(g, p[0], p[1], p[2]), ProjectY(g, p[0], p[1], p[2])};
 }
 
 std::int32_t rounded(double v) {
@@ -64,7 +64,7 @@ void restore_pen(const core::PenSetting& pen) {
 }
 
 void set_write_mode_copy(const core::GraphRecord& graph) {
-    window::set_background(graph.background_color, 1);
+    window::set_background(graph.background_color, core::WriteMode::Copy);
 }
 
 // Pip extents and start offsets of one axis in window pixels.
@@ -144,8 +144,8 @@ void pip_offsets(int mode, PipGeometry& pip) {
 }
 
 void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, int dy) {
-    const std::int32_t x = rounded(project_x(g, p[0], p[1], p[2])) + ox;
-    const std::int32_t y = rounded(project_y(g, p[0], p[1], p[2])) + oy;
+    const std::int32_t x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
+    const std::int32_t y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
     window::line(x, y, x + dx, y + dy);
 }
 
@@ -314,8 +314,8 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         if (v > hi - step / 2 && layout.k != 0) number.text += "E" + layout.suffix;
         double p[3] = {line.start[0], line.start[1], line.start[2]};
         p[axis] = v;
-        number.x = rounded(project_x(g, p[0], p[1], p[2])) + ox;
-        number.y = rounded(project_y(g, p[0], p[1], p[2])) + oy;
+        number.x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
+        number.y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);
@@ -601,7 +601,7 @@ void LabelAxes() {
     if (!graph) return;
     GrapSettings& g = graph->grap;
     const core::FontSetting font = graph->font;
-    const std::int16_t justification = graph->justification;
+    const core::Justification justification = graph->justification;
     const fenwin::Color text_colour = graph->text_color;
     const bool upright = !g.space_view && std::fabs(g.azimuth + std::numbers::pi / 2) < 1e-4;
     const int axes = g.space_view ? 3 : 2;
@@ -616,7 +616,7 @@ void LabelAxes() {
         if (3 * cw * n >= graph->client_width) continue;
         const AxisLine line = axis_line(axis);
         if (r.automatic != 0) place_numbers_automatically(r, axis, line, upright);
-        window::set_justification(r.justification);
+        window::set_justification(core::justification_of(r.justification));
         label_axis(*graph, axis, r, upright, n);
     }
     window::set_font(font.face, font.style, font.size, font.orientation);

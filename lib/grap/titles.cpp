@@ -64,7 +64,7 @@ void place_axis_title(const core::GraphRecord& graph, LabelSettings& r, int axis
     if (g.space_view) return;
     const ScaleState& s = g.scale;
     const double crossing_x =
-        project_x(g, s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
+        ProjectX(g, s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
     if (g.axis_position_mode == 1 && crossing_x > 160) return;
     if (axis == axis_x) {
         r.justification = 3;
@@ -139,8 +139,8 @@ void DrawTitle(int type, std::string_view text) {
         }
         double p[3];
         for (int c = 0; c < 3; ++c) p[c] = f * line.start[c] + (1 - f) * line.end[c];
-        x = to_window_coordinate(project_x(g, p[0], p[1], p[2]));
-        y = to_window_coordinate(project_y(g, p[0], p[1], p[2]));
+        x = to_window_coordinate(ProjectX(g, p[0], p[1], p[2]));
+        y = to_window_coordinate(ProjectY(g, p[0], p[1], p[2]));
     }
     r.automatic = 0;
     const int cw = window::cell_width();

@@ -47,8 +47,8 @@ Segment unordered(int x1, int y1, int x2, int y2) {
 std::multiset<Segment> projected_edges(const grap::GrapSettings& view, const Grid& g, int width) {
     auto node = [&](std::size_t j, std::size_t i) {
         return std::make_pair(
-            int(clamp_round(grap::project_x(view, g.x[j], g.y[i], 0), 1, width)),
-            int(clamp_round(grap::project_y(view, g.x[j], g.y[i], 0), -30000, 30000)));
+            int(clamp_round(grap::ProjectX(view, g.x[j], g.y[i], 0), 1, width)),
+            int(clamp_round(grap::ProjectY(view, g.x[j], g.y[i], 0), -30000, 30000)));
     };
     std::multiset<Segment> edges;
     for (std::size_t i = 0; i < g.y.size(); ++i)
@@ -153,8 +153,8 @@ TEST(HiddenSurface, StartCornerFollowsTheView) {
         const std::vector<Line> lines = hidden_lines(view, flat_grid(2, 2), 400);
         ASSERT_EQ(lines.size(), 4u);
         const int cx =
-            clamp_round(grap::project_x(view, double(c.corner_x), double(c.corner_y), 0), 1, 400);
-        const int cy = clamp_round(grap::project_y(view, double(c.corner_x), double(c.corner_y), 0),
+            clamp_round(grap::ProjectX(view, double(c.corner_x), double(c.corner_y), 0), 1, 400);
+        const int cy = clamp_round(grap::ProjectY(view, double(c.corner_x), double(c.corner_y), 0),
                                    -30000, 30000);
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(lines[std::size_t(k)].color, color_1);
@@ -232,7 +232,7 @@ TEST(Revolution, HiddenLinesAreMirroredAboutTheAxis) {
     for (const auto& angles : views) {
         SCOPED_TRACE(angles[0]);
         const grap::GrapSettings view = make_view(angles[0], angles[1], 20, 200, 150);
-        const double axis = grap::project_x(view, 0, 0, 0);
+        const double axis = grap::ProjectX(view, 0, 0, 0);
         for (HorizonSides sides : {HorizonSides::two, HorizonSides::one}) {
             const std::vector<Line> lines = hidden_revolution(view, vase(1), 16, sides, 300);
             ASSERT_FALSE(lines.empty());
@@ -279,10 +279,10 @@ TEST(Revolution, MeshNodesGoAroundFromTheFullTurn) {
             const double alpha = 2 * pi - double(a) * pi / 2;
             const double r = p.r[j];
             EXPECT_EQ(nodes[a * 2 + j],
-                      (WindowPoint{clamp_round(grap::project_x(view, r * std::cos(alpha),
+                      (WindowPoint{clamp_round(grap::ProjectX(view, r * std::cos(alpha),
                                                                r * std::sin(alpha), p.z[j]),
                                                -30000, 30000),
-                                   clamp_round(grap::project_y(view, r * std::cos(alpha),
+                                   clamp_round(grap::ProjectY(view, r * std::cos(alpha),
                                                                r * std::sin(alpha), p.z[j]),
                                                -30000, 30000)}));
         }

@@ -1,4 +1,4 @@
-#include "exports/graph_fixture.h"
+#include "window/graph_fixture.h"
 #include "grap/axes.h"
 #include "grap/misuse.h"
 

@@ -1,6 +1,6 @@
 #include "arrays/real_array.h"
 #include "core/last_error.h"
-#include "exports/graph_fixture.h"
+#include "window/graph_fixture.h"
 #include "grap/misuse.h"
 #include "grap/user_drawing.h"
 

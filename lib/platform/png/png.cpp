@@ -3,6 +3,7 @@
 #include <fenwin/png.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -17,38 +18,6 @@ struct File {
         if (handle) std::fclose(handle);
     }
 };
-
-// The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
-bool write_rgb(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // Pictures are mostly runs of one colour: the fastest deflate level with the Sub
-    // filter packs them nearly as small as the default level, at a fraction of the time.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-        const std::uint32_t* pixels = bitmap.row(y);
-        for (std::int32_t x = 0; x < bitmap.width(); ++x) {
-            row[std::size_t(x) * 3 + 0] = red(pixels[x]);
-            row[std::size_t(x) * 3 + 1] = green(pixels[x]);
-            row[std::size_t(x) * 3 + 2] = blue(pixels[x]);
-        }
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 // The colours of a bitmap that has at most 256, and each pixel's index into them.
 struct Palette {
@@ -88,7 +57,9 @@ bool find_palette(const Bitmap& bitmap, Palette& palette) {
     return true;
 }
 
-bool write_indexed(std::FILE* file, const Bitmap& bitmap, const Palette& palette) {
+// The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
+// With a palette the rows are its indices; without, RGB rows are made in `row`.
+bool write_png(std::FILE* file, const Bitmap& bitmap, const Palette* palette, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -98,15 +69,30 @@ bool write_indexed(std::FILE* file, const Bitmap& bitmap, const Palette& palette
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette.colors.data(), int(palette.colors.size()));
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette->colors.data(), int(palette->colors.size()));
+    // Pictures are mostly runs of one colour: run-length deflate at the fastest level (with
+    // the Sub filter for RGB rows) packs them about as small as the default level, at a
+    // fraction of the time.
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_write_info(png, info);
     const std::size_t width = std::size_t(bitmap.width());
-    for (std::int32_t y = 0; y < bitmap.height(); ++y)
-        png_write_row(png, palette.indices.data() + std::size_t(y) * width);
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        if (palette) {
+            png_write_row(png, palette->indices.data() + std::size_t(y) * width);
+            continue;
+        }
+        const std::uint32_t* pixels = bitmap.row(y);
+        for (std::size_t x = 0; x < width; ++x) {
+            row[x * 3 + 0] = red(pixels[x]);
+            row[x * 3 + 1] = green(pixels[x]);
+            row[x * 3 + 2] = blue(pixels[x]);
+        }
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -162,8 +148,7 @@ bool save_png(const Bitmap& bitmap, const std::string& path) {
     std::vector<png_byte> row(indexed ? 0 : std::size_t(bitmap.width()) * 3);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool written =
-        indexed ? write_indexed(file, bitmap, palette) : write_rgb(file, bitmap, row.data());
+    bool written = write_png(file, bitmap, indexed ? &palette : nullptr, row.data());
     if (std::fclose(file) != 0) written = false;
     if (!written) std::remove(path.c_str());
     return written;
