@@ -2,7 +2,7 @@
 // the axis numbers, beside clearing and dispatching the same graph. The program prints the
 // ratio of the two, measured in one run (the labelling should cost a few clears at most).
 
-#include "core/startup.h"
+#include "exports/startup.h"
 #include "ratio_reporter.h"
 
 #include <fenplot.h>
@@ -26,7 +26,7 @@ struct Scene {
 
     Scene() {
         fenwin_use_headless();
-        fenplot::core::startup();
+        fenplot::exports::startup();
         window =
             fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
         graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, 3);

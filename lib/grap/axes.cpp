@@ -143,9 +143,12 @@ void pip_offsets(int mode, PipGeometry& pip) {
     }
 }
 
+// A pip whose point has no finite window position is left out.
 void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, int dy) {
-    const std::int32_t x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
-    const std::int32_t y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
+    const WindowPoint w = project(g, p);
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) return;
+    const std::int32_t x = rounded(w.x) + ox;
+    const std::int32_t y = rounded(w.y) + oy;
     window::line(x, y, x + dx, y + dy);
 }
 
@@ -314,8 +317,13 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         if (v > hi - step / 2 && layout.k != 0) number.text += "E" + layout.suffix;
         double p[3] = {line.start[0], line.start[1], line.start[2]};
         p[axis] = v;
-        number.x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
-        number.y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
+        const WindowPoint anchor = project(g, p);
+        if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+            number.rect.empty = true; // no place in the window: not drawn
+            return number;
+        }
+        number.x = rounded(anchor.x) + ox;
+        number.y = rounded(anchor.y) + oy;
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);

@@ -139,8 +139,11 @@ void DrawTitle(int type, std::string_view text) {
         }
         double p[3];
         for (int c = 0; c < 3; ++c) p[c] = f * line.start[c] + (1 - f) * line.end[c];
-        x = to_window_coordinate(ProjectX(g, p[0], p[1], p[2]));
-        y = to_window_coordinate(ProjectY(g, p[0], p[1], p[2]));
+        x = ProjectX(g, p[0], p[1], p[2]);
+        y = ProjectY(g, p[0], p[1], p[2]);
+        if (!std::isfinite(x) || !std::isfinite(y)) return; // no place in the window
+        x = to_window_coordinate(x);
+        y = to_window_coordinate(y);
     }
     r.automatic = 0;
     const int cw = window::cell_width();

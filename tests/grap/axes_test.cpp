@@ -1,6 +1,6 @@
-#include "window/graph_fixture.h"
 #include "grap/axes.h"
 #include "grap/misuse.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <gtest/gtest.h>
@@ -317,6 +317,24 @@ TEST_F(Axes, MisuseIsReportedAndDrawingGoesOn) {
     VZDRAWAXES(graph);
     VZDRAWGRID(graph);
     EXPECT_TRUE(texts_of(0).empty());
+}
+
+TEST_F(Axes, ProjectionWithoutFiniteValuesDrawsNothing) {
+    for (const bool space : {false, true}) {
+        SCOPED_TRACE(space ? "space view" : "plane view");
+        VZCLEARWINDOW(graph);
+        texts.clear();
+        if (space) VZSETVIEW3D(graph);
+        VZSETGRAPHPARAM(graph, 140, 2);
+        for (int type : {4, 5, 6}) VZSETTITLESTRING(graph, int16_t(type), "title");
+        VZSETSCALES(graph);
+        scale().c1 = scale().c3 = std::nan("");
+        VZDRAWAXES(graph);
+        VZLABELAXES(graph);
+        VZDRAWBOX(graph);
+        EXPECT_EQ(count(white), 400 * 300);
+        EXPECT_TRUE(texts.empty());
+    }
 }
 
 TEST_F(Axes, SpaceBoxLeavesOutTheEdgesAtTheFarCorner) {
