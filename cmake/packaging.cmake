@@ -60,3 +60,10 @@ write_basic_package_version_file(${packaging_dir}/fenplotConfigVersion.cmake
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${packaging_dir}/fenplotConfig.cmake ${packaging_dir}/fenplotConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/fenplot)
+
+# The Python module and its example, beside the library's other shared files; the module
+# finds the library of its own prefix first.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/python/fenplot.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fenplot/python)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/python/plots.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fenplot/python)

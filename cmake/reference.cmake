@@ -19,3 +19,4 @@ add_custom_command(
     COMMENT "Making docs/reference.md"
     VERBATIM)
 add_custom_target(fenplot_reference ALL DEPENDS ${FENPLOT_REFERENCE})
+install(FILES ${FENPLOT_REFERENCE} DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -5,8 +5,9 @@
         graph.contours("10 * (y - x^2)^2 + (1 - x)^2", (-2, 2), (-1, 3), levels=12, high=40)
         graph.save_png("contours.png")
 
-The library is found through FENPLOT_LIBRARY (the path of libfenplot.so.1), else the dynamic
-loader's own search (an installed prefix on its path, or LD_LIBRARY_PATH). Failures of the
+The library is found through FENPLOT_LIBRARY (the path of libfenplot.so.1), else in the prefix
+this module was installed into (PREFIX/share/fenplot/python), else by the dynamic loader's own
+search. Failures of the
 library come back as FenplotError with the library's code and message."""
 
 import ctypes
@@ -43,13 +44,14 @@ class FenplotError(Exception):
 
 
 def _load():
-    path = os.environ.get("FENPLOT_LIBRARY") or ctypes.util.find_library("fenplot")
-    library = ctypes.CDLL(path or "libfenplot.so.1")
-    # libfenwin comes in as libfenplot's dependency; opening it by its name finds that copy.
-    folder = os.path.dirname(library._name) if os.path.isabs(library._name) else ""
-    fenwin_path = os.path.join(folder, "libfenwin.so.1")
-    fenwin = ctypes.CDLL(fenwin_path if folder and os.path.exists(fenwin_path) else "libfenwin.so.1")
-    return library, fenwin
+    # Installed as PREFIX/share/fenplot/python/fenplot.py: the library of the same prefix.
+    here = os.path.dirname(os.path.abspath(__file__))
+    beside = os.path.join(here, "..", "..", "..", "lib", "libfenplot.so.1")
+    path = (os.environ.get("FENPLOT_LIBRARY") or (beside if os.path.exists(beside) else None)
+            or ctypes.util.find_library("fenplot") or "libfenplot.so.1")
+    library = ctypes.CDLL(path)
+    # libfenwin came in as libfenplot's dependency; opening it by its name finds that copy.
+    return library, ctypes.CDLL("libfenwin.so.1")
 
 
 _lib, _fenwin = _load()

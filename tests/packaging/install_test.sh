@@ -3,7 +3,7 @@
 # the layout (versioned libraries, public headers only, relative RPATHs), a C99 program built
 # through pkg-config and one through the CMake package (each draws a contour map with axes,
 # saves it as PNG and checks pixels; the CMake one also in a real window under Xvfb), fenshow
-# run from the prefix, a moved prefix, a DESTDIR install, and the Python example.
+# run from the prefix, a moved prefix, a DESTDIR install, and the installed Python example.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -99,15 +99,18 @@ DESTDIR=$work/stage "$source_dir/scripts/install" "$build" /opt/fenplot >/dev/nu
 [[ -f "$work/stage/opt/fenplot/lib/libfenplot.so.$version" && -f "$work/stage/opt/fenplot/include/fenplot.h" ]] ||
     fail "DESTDIR was not honoured"
 
-# The Python example against the installed library.
+# The installed Python module finds the library of its own prefix.
+[[ -f "$prefix/share/doc/fenplot/reference.md" ]] || fail "the reference is not installed"
 if command -v python3 >/dev/null; then
     mkdir -p "$work/py"
-    (cd "$work/py" && FENPLOT_LIBRARY=$prefix/lib/libfenplot.so.$major \
-        PYTHONPATH=$source_dir/examples/python python3 "$source_dir/examples/python/plots.py" .) ||
-        fail "the Python example failed"
+    (cd "$work/py" && env -u FENPLOT_LIBRARY PYTHONPATH="$prefix/share/fenplot/python" \
+        python3 "$prefix/share/fenplot/python/plots.py" .) || fail "the Python example failed"
     for picture in contours surface; do
         head -c 8 "$work/py/$picture.png" | od -An -c | grep -q 'P   N   G' || fail "$picture.png is no PNG file"
     done
+    PYTHONPATH="$prefix/share/fenplot/python" python3 -c \
+        "import fenplot, os, sys; sys.exit(os.path.realpath(fenplot._lib._name) != os.path.realpath('$prefix/lib/libfenplot.so.1'))" ||
+        fail "the installed Python module does not load the library of its prefix"
 else
     echo "install test: no python3, the Python example is not tried"
 fi
