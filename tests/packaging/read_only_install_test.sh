@@ -15,9 +15,13 @@ fail() {
 }
 
 run=()
+install=$source_dir/scripts/install
 if [[ $(id -u) -eq 0 ]]; then
     command -v setpriv >/dev/null || { echo "no setpriv to drop root"; exit 77; }
     run=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    # nobody may not reach into the tree; the script refuses before it reads the build.
+    cp "$install" "$work/install"
+    install=$work/install
 fi
 
 manifest="$build/install_manifest.txt"
@@ -27,7 +31,7 @@ before=$( [[ -e "$manifest" ]] && sha256sum <"$manifest" || echo none)
 mkdir -p "$work/locked/prefix/lib"
 chmod -R a-w "$work/locked"
 for prefix in "$work/locked/prefix" "$work/locked/new/prefix"; do
-    if "${run[@]}" "$source_dir/scripts/install" "$build" "$prefix" >"$work/out" 2>"$work/err"; then
+    if "${run[@]}" "$install" "$build" "$prefix" >"$work/out" 2>"$work/err"; then
         fail "installing into $prefix succeeded"
     fi
     grep -q "cannot write into" "$work/err" || fail "no clear message: $(cat "$work/err")"
