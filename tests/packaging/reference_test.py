@@ -1,5 +1,6 @@
 """scripts/gen-reference on a small table and header: what the reference says of exports the
-header declares, shares a comment between, numbers otherwise, or does not declare."""
+header declares, shares a comment or a group note between, numbers otherwise, or does not
+declare."""
 
 import os
 import subprocess
@@ -25,7 +26,7 @@ HEADER = """#include <stdint.h>
 
 /* ---- pens (1-3) ---- */
 
-/* Pens work on the current graph. */
+/* Pens work on the current graph; 20899 when there is none. */
 
 /* Sets the pen; 20801 without room. */
 int16_t VZPEN(VZGRAPH graph, int16_t style,
@@ -58,15 +59,16 @@ class Reference(unittest.TestCase):
 
         self.assertIn('| 20800 + n | scientific plots |', text)
         self.assertIn('| 1 | "Not enough memory on heap" |', text)
-        self.assertIn("Pens work on the current graph.", text)  # a section note
+        # The note over the group comes before its first export and lends it its codes.
+        self.assertLess(text.index("Pens work on the current graph"), text.index("### `VZPEN`"))
         pen = entry("VZPEN")
         self.assertIn("int16_t VZPEN(VZGRAPH graph, int16_t style, int16_t width);", pen)
         self.assertIn("`width` (`int16_t`). Result: `int16_t`.", pen)
-        self.assertIn("Errors: 20801.", pen)
+        self.assertIn("Errors: 20801; those of its group: 20899.", pen)
         self.assertIn("Described together with `VZPEN`", entry("VZPEN3"))
         fill = entry("VZFILL")
         self.assertNotIn("Sets the pen", fill)
-        self.assertIn("Errors: 1.", fill)
+        self.assertIn("Errors: 1; those of its group: 20899.", fill)
         self.assertIn("the header gives number 9", fill)
         self.assertIn("Not declared in `include/fenplot.h`.", entry("VZLATER"))
         self.assertIn("| 4 | [`VZLATER`](#vzlater-4) | `(not declared)` |", text)
