@@ -5,6 +5,8 @@
 // Handles are numbers (a slot and the slot's generation), never addresses: a freed or
 // made-up handle is recognised and refused without reading anything through it.
 
+#include "eval/compiler.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +23,7 @@ struct ExpressionHandle {
     double x = 0;
     double y = 0;
     double z = 0;
-    CompiledExpression* compiled = nullptr;
+    OwnedExpression compiled;
 };
 
 // Clears the last-error state and compiles the text (null reads as empty) with the list's

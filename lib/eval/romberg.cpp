@@ -53,7 +53,7 @@ double extrapolate(double k, double upper, double lower) {
 } // namespace
 
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate) {
-    clear_error_flag();
+    core::ClearErrorFlag();
     if (n <= 0) return fail(NumericsMessage::HalveOnce);
     // More halvings would take 2^31 calls of f and more.
     if (n > romberg_max_halvings) return fail(NumericsMessage::OrderTooLarge);

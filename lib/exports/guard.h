@@ -5,33 +5,18 @@
 // and the export returns its documented failure value.
 
 #include "core/current_graph.h"
+#include "core/escaped_exception.h"
 #include "core/graph_record.h"
+#include "core/graph_registry.h"
 #include "core/last_error.h"
 #include "core/misuse.h"
 
 #include <fenplot.h>
 
-#include <exception>
-#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace fenplot::exports {
-
-// Records an exception that reached the boundary. A graph that changed while the debug
-// box was open stops the export without a record: the box has reported the misuse.
-inline void record_escaped_exception() noexcept {
-    try {
-        throw;
-    } catch (const core::GraphChanged&) {
-    } catch (const std::bad_alloc&) {
-        core::RecordHeapShortage();
-    } catch (const std::exception& error) {
-        core::RecordError(core::internal_failure_code, error.what());
-    } catch (...) {
-        core::RecordError(core::internal_failure_code, "internal failure");
-    }
-}
 
 // Runs body(); on an exception records it and returns `failure`.
 template <typename Result, typename Body>
@@ -39,7 +24,7 @@ Result guarded(Result failure, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
-        record_escaped_exception();
+        core::record_escaped_exception();
         return failure;
     }
 }
@@ -50,7 +35,7 @@ void guarded(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
-        record_escaped_exception();
+        core::record_escaped_exception();
     }
 }
 

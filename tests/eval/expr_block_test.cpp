@@ -137,8 +137,8 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
         std::string text = maker.make(1 + int(maker.pick(5)));
         core::ClearError();
         ResetSymbols();
-        CompiledExpression* compiled = CompileForVariables(
-            static_cast<const ParameterList*>(nullptr), text.c_str(), "x", "y", "z");
+        OwnedExpression compiled = CompileForVariables(static_cast<const ParameterList*>(nullptr),
+                                                       text.c_str(), "x", "y", "z");
         if (!compiled) continue;
         ++compiled_texts;
         // Counts around the block size, so that partial and several blocks both occur.
@@ -165,7 +165,6 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
         EXPECT_EQ(actual.seeds_after.s1, expected.seeds_after.s1);
         EXPECT_EQ(actual.seeds_after.s2, expected.seeds_after.s2);
         EXPECT_EQ(actual.seeds_after.s3, expected.seeds_after.s3);
-        DisposeExpression(compiled);
     }
     EXPECT_GT(compiled_texts, 1000);
 }
@@ -211,7 +210,7 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             SCOPED_TRACE(::testing::Message() << text << ", z " << z);
             core::ClearError();
             ResetSymbols();
-            CompiledExpression* compiled = CompileForVariables(
+            OwnedExpression compiled = CompileForVariables(
                 static_cast<const ParameterList*>(nullptr), text, "x", "y", "z");
             ASSERT_NE(compiled, nullptr);
             const RandomSeeds seeds = {11, 22, 33};
@@ -226,7 +225,6 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             }
             EXPECT_EQ(actual.seeds_after.s1, expected.seeds_after.s1);
             EXPECT_EQ(actual.seeds_after.s3, expected.seeds_after.s3);
-            DisposeExpression(compiled);
         }
     }
 }

@@ -172,17 +172,17 @@ TEST_F(OdeTest, NewValuesKeepTheCompiledLines) {
     make("t", {{"y", "-y"}}, 1e-6, 0);
     SetOdeValue(*ode, 1, 1);
     ASSERT_EQ(SolveOde(*ode), 0);
-    CompiledExpression* compiled = ode->compiled[0];
+    CompiledExpression* compiled = ode->compiled[0].get();
     SetOdeValue(*ode, 1, 100);
     SetOdeValue(*ode, ode_index_t, 0);
     SetOdeValue(*ode, ode_index_h, 0.001);
     ASSERT_EQ(SolveOde(*ode), 0);
-    EXPECT_EQ(ode->compiled[0], compiled);
+    EXPECT_EQ(ode->compiled[0].get(), compiled);
     EXPECT_NEAR(ode->y[0], 100 * std::exp(-ode->t), 1e-6);
     // A new line is compiled afresh; a failed compile keeps the old lines.
     SetOdeLine(*ode, 1, "y", "(");
     EXPECT_EQ(SolveOde(*ode), 10406);
-    EXPECT_EQ(ode->compiled[0], compiled);
+    EXPECT_EQ(ode->compiled[0].get(), compiled);
     EXPECT_FALSE(ode->compiled_flag);
 }
 

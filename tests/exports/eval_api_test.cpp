@@ -3,7 +3,7 @@
 // arguments, and the last error after a failed ZEROIN.
 
 #include "eval/expression_unit.h"
-#include "graph_fixture.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <fenplot_eval.h>

@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 // Binary raster modes of pens, brushes and fills: the new pixel from the pen colour P and
@@ -227,3 +228,4 @@ private:
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 class Region final : public GdiObject {
@@ -54,3 +55,4 @@ private:
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop
