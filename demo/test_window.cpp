@@ -36,8 +36,7 @@ int16_t i16(int value) {
 
 // The popups whose scenes come with later versions of this program.
 bool scene_is_later(std::uint16_t number) {
-    return (number >= 111 && number <= 124) || (number >= 131 && number <= 138) || number == 141 ||
-           number == 142;
+    return (number >= 131 && number <= 138) || number == 141 || number == 142;
 }
 
 } // namespace
@@ -67,6 +66,8 @@ TestWindow::TestWindow(int width, int height)
     on_command(command::font_size_variation, &TestWindow::font_size_variation);
     on_command(command::font_orientation, &TestWindow::font_orientation);
     on_command(command::scroll_rectangle, &TestWindow::scroll_rectangle);
+
+    register_grap_scenes();
 
     for (std::uint16_t number : menu_commands())
         if (scene_is_later(number)) on_command(number, &TestWindow::not_available);

@@ -35,6 +35,21 @@ constexpr std::uint16_t font = 213;
 constexpr std::uint16_t scroll_rectangle = 214;
 constexpr std::uint16_t font_size_variation = 215;
 constexpr std::uint16_t font_orientation = 216;
+// VzGrap menu.
+constexpr std::uint16_t fractal_curve = 111;
+constexpr std::uint16_t random_view_angle = 112;
+constexpr std::uint16_t animate_cube = 113;
+constexpr std::uint16_t open_axes = 114;
+constexpr std::uint16_t corner_axes = 115;
+constexpr std::uint16_t boxed_axes = 116;
+constexpr std::uint16_t boxed_axes_3d = 117;
+constexpr std::uint16_t no_margin = 118;
+constexpr std::uint16_t no_secondary_pips = 119;
+constexpr std::uint16_t no_nice_values = 120;
+constexpr std::uint16_t random_view_angle_2 = 121;
+constexpr std::uint16_t symbols_and_error_bars = 122;
+constexpr std::uint16_t titles = 123;
+constexpr std::uint16_t log_log_graph = 124;
 } // namespace command
 
 inline constexpr std::string_view main_window_class = "TestWindow";
@@ -54,6 +69,8 @@ public:
     int style_number() const { return m_style; }
     bool busy() const { return m_busy; }
     MenuEditor* menu_editor() const { return m_menu_editor.get(); }
+    // Elevation and azimuth kept by the 3D animations from one run to the next.
+    std::array<double, 2> view_angles() const { return {m_view_angle_1, m_view_angle_2}; }
 
     // Called just before each dispatch of a scene to the window, so that a test can see
     // what the window shows before the dispatch; empty for none.
@@ -107,6 +124,17 @@ private:
     void scroll_rectangle(Message& message);
     void midpoint_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
 
+    // VzGrap menu.
+    void register_grap_scenes();
+    void axes_scene(Message& message);
+    void fractal_curve(Message& message);
+    void koch_curve(double direction, double length, double bump, double shortest);
+    void snowflake(double cx, double cy, double side, double start, double bump, double shortest);
+    void random_view_angle(Message& message);
+    void random_view_angle_2(Message& message);
+    void animate_cube(Message& message);
+    void draw_cube();
+
     // Menu items whose scenes are not in this program yet.
     void not_available(Message& message);
 
@@ -120,6 +148,8 @@ private:
     CubeFrame m_cube;
     double m_view_angle_1 = 1.0;
     double m_view_angle_2 = -1.2;
+    double m_koch_x = 0.0; // the pen of the Koch curves
+    double m_koch_y = 0.0;
     std::unique_ptr<MenuEditor> m_menu_editor;
     std::function<void()> m_dispatch_probe;
     TextProbe m_text_probe;

@@ -349,6 +349,67 @@ void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom); /* 420 */
    fit, 10202 for a width above 254 or a NULL text, or 1 when memory runs out; on error
    text is untouched. */
 int16_t VZFORMATREAL(double x, int16_t width, char* text); /* 34 */
+/* Drawing in user coordinates through the projection of the last VZSETSCALES, in the
+   current pen, colours and font; a NULL graph does nothing. Lines are clipped to window
+   coordinates within +-30000; a segment with both ends beyond that is not drawn. */
+void VZMOVEABS(VZGRAPH graph, double x, double y); /* 223: z = plane height */
+/* Relative moves and draws; the 2D forms keep the pen's own z. */
+void VZMOVEREL(VZGRAPH graph, double dx, double dy);             /* 224 */
+void VZMOVEABS3(VZGRAPH graph, double x, double y, double z);    /* 225 */
+void VZMOVEREL3(VZGRAPH graph, double dx, double dy, double dz); /* 226 */
+void VZDRAWABS(VZGRAPH graph, double x, double y);               /* 227 */
+void VZDRAWREL(VZGRAPH graph, double dx, double dy);             /* 228 */
+void VZDRAWABS3(VZGRAPH graph, double x, double y, double z);    /* 229 */
+void VZDRAWREL3(VZGRAPH graph, double dx, double dy, double dz); /* 230 */
+/* Text (at most 255 characters) at the point plus the graph-label offsets (parameters 11
+   and 12), as VZGPTEXT draws it; nothing when the point is beyond the clip limit or the
+   text is NULL. */
+void VZGRAPHLABEL(VZGRAPH graph, double x, double y, const char* text);            /* 231 */
+void VZGRAPHLABEL3(VZGRAPH graph, double x, double y, double z, const char* text); /* 232 */
+/* Symbol 0 none, 1 dot, 2 plus, 3 cross, 4 square, 5 triangle, 6 circle, 7 filled square,
+   8 filled triangle, 9 filled circle, of half-size parameter 137; other codes show the
+   debug box. The pen is left as it was. */
+void VZPLOTSYMBOL(VZGRAPH graph, double x, double y, int16_t symbol);            /* 233 */
+void VZPLOTSYMBOL3(VZGRAPH graph, double x, double y, double z, int16_t symbol); /* 234 */
+/* Axis-parallel lines through the point, each from its axis' low end to its high end. */
+void VZCROSSWIRES(VZGRAPH graph, double x, double y);            /* 235 */
+void VZCROSSWIRES3(VZGRAPH graph, double x, double y, double z); /* 236 */
+/* Polygons through the first count elements of one-dimensional arrays; vertices beyond
+   the clip limit are dropped. The outline is open (repeat the first point to close it).
+   The 2D forms return 20804 for an array that is NULL or not one-dimensional, 20802 for
+   one shorter than count; the 3D forms 1 for a NULL array, 2 for one not one-dimensional,
+   3 for one shorter than count. 10601 when there was no room for the window points;
+   0 when drawn (and for a NULL graph). Nothing is drawn on failure. */
+int16_t VZDRAWPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 237 */
+int16_t VZFILLPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count);              /* 238 */
+int16_t VZDRAWPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 239 */
+int16_t VZFILLPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count); /* 240 */
+/* Symmetric error bars of half-lengths dx and dy with end caps, each drawn only when its
+   window half-length exceeds the symbol size, then the symbol. */
+void VZERRORBAR(VZGRAPH graph, double x, double y, double dx, double dy, int16_t symbol); /* 248 */
+/* The furniture of a graph from the scale state of the last VZSETSCALES; a NULL graph does
+   nothing. The outline of the whole window in the current pen. */
+void VZDRAWBORDER(VZGRAPH graph); /* 212 */
+/* The grid (grid mode 1 or 2), the axis lines by the axis position mode (parameter 131:
+   1, 2 through the crossing, 3 the box), the pips, and the stored titles. */
+void VZDRAWAXES(VZGRAPH graph); /* 213 */
+/* The rectangle of the axis ends, or nine edges of the box in a space view. */
+void VZDRAWBOX(VZGRAPH graph); /* 214 */
+/* Main grid lines at the steps, fine ones in grid mode 2; nothing in a space view. */
+void VZDRAWGRID(VZGRAPH graph); /* 215 */
+/* Numbers along the axes in the fonts of label settings 1..3; numbers that crowd each
+   other are reduced to the first and last. */
+void VZLABELAXES(VZGRAPH graph); /* 216 */
+/* Titles: type 4, 5, 6 for the x, y, z axis, 7 for the graph. VZGRAPHTITLE draws a text
+   (at most 255 characters) once as a title of the type; other types show the debug box. */
+void VZGRAPHTITLE(VZGRAPH graph, int16_t type, const char* text); /* 249 */
+/* Stores a copy of the text as the title of type 4..7, drawn by every VZDRAWAXES; NULL or
+   an empty text clears it; other types change nothing. */
+void VZSETTITLESTRING(VZGRAPH graph, int16_t type, const char* text); /* 251 */
+/* Copies at most size - 1 characters of the stored title and a terminating zero into
+   buffer; returns the number of characters copied. 0 with nothing written for a type
+   outside 4..7, a NULL graph or buffer, or a size below 1. */
+int16_t VZGETTITLESTRING(VZGRAPH graph, int16_t type, char* buffer, int16_t size); /* 252 */
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */

@@ -147,7 +147,7 @@ TEST(Scenes, LaterScenesSayTheyAreNotAvailable) {
     RunningProgram program;
     ASSERT_TRUE(program.started());
     for (std::uint16_t number : menu_commands()) {
-        if (!((number >= 111 && number <= 142))) continue;
+        if (number < 131 || number > 142) continue;
         std::vector<std::string> lines;
         program.window().set_text_probe(
             [&](int, int, std::string_view text) { lines.emplace_back(text); });
