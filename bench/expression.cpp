@@ -185,6 +185,36 @@ void run_muparser_compile_included(benchmark::State& state, const char* text,
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// muparser one point per Eval call (its byte code for single values), for comparison.
+void run_muparser_points(benchmark::State& state, const char* text, const Points& points) {
+    double x = 0, y = 0;
+    std::vector<double> results(points.x.size());
+    mu::Parser parser;
+    parser.DefineVar("x", &x);
+    parser.DefineVar("y", &y);
+    parser.SetExpr(text);
+    parser.Eval();
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < points.x.size(); ++k) {
+            x = points.x[k];
+            y = points.y[k];
+            results[k] = parser.Eval();
+        }
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.x.size()));
+}
+
+void BM_Grid_MuparserPointByPoint(benchmark::State& state) {
+    run_muparser_points(state, grid_text, grid_points());
+}
+void BM_Curve_MuparserPointByPoint(benchmark::State& state) {
+    run_muparser_points(state, curve_text, curve_points());
+}
+BENCHMARK(BM_Grid_MuparserPointByPoint);
+BENCHMARK(BM_Curve_MuparserPointByPoint);
+
 void BM_Grid_Muparser(benchmark::State& state) {
     run_muparser(state, grid_text, grid_points());
 }
@@ -244,24 +274,20 @@ int main(int argc, char** argv) {
     // one, so the peer does too.
     omp_set_num_threads(1);
 #endif
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const std::string& a, const std::string& b) {
-        auto x = reporter.times.find(a);
-        auto y = reporter.times.find(b);
-        return x != reporter.times.end() && y != reporter.times.end() ? y->second / x->second : NAN;
-    };
-    for (const char* what : {"Grid", "Curve"}) {
-        std::string w = what;
-        std::printf(
-            "%s: fenplot arrays %.2fx muparser bulk, %.2fx fenplot point by point; "
-            "native %.2fx fenplot; compile included %.2fx muparser\n",
-            what, ratio("BM_" + w + "_Fenplot", "BM_" + w + "_Muparser"),
-            ratio("BM_" + w + "_Fenplot", "BM_" + w + "_FenplotPointByPoint"),
-            ratio("BM_" + w + "_Native", "BM_" + w + "_Fenplot"),
-            ratio("BM_" + w + "_FenplotCompileIncluded", "BM_" + w + "_MuparserCompileIncluded"));
+    // Speed-ups: the other's time over fenplot's array call (above 1: fenplot is faster),
+    // and fenplot's array call over native C++.
+    std::vector<fenplot::bench::Ratio> ratios;
+    for (std::string w : {"Grid", "Curve"}) {
+        const std::string arrays = "BM_" + w + "_Fenplot";
+        ratios.push_back({w + ": muparser bulk / fenplot arrays", "BM_" + w + "_Muparser", arrays});
+        ratios.push_back({w + ": muparser point by point / fenplot arrays",
+                          "BM_" + w + "_MuparserPointByPoint", arrays});
+        ratios.push_back({w + ": fenplot point by point / fenplot arrays",
+                          "BM_" + w + "_FenplotPointByPoint", arrays});
+        ratios.push_back({w + ": fenplot arrays / native", arrays, "BM_" + w + "_Native"});
+        ratios.push_back({w + ": muparser / fenplot, compile included",
+                          "BM_" + w + "_MuparserCompileIncluded",
+                          "BM_" + w + "_FenplotCompileIncluded"});
     }
-    benchmark::Shutdown();
-    return 0;
+    return fenplot::bench::run_with_ratios(argc, argv, ratios);
 }

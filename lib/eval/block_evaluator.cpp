@@ -422,11 +422,21 @@ std::size_t evaluate_block(const CompiledExpression& expression,
     // value it holds, the same at every point.
     const std::size_t slots = expression.variables.size();
     const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(numeric_limits().upper);
-    std::vector<const double*> sources;
-    std::vector<double> storage;
+    // Small programs keep their lanes on the machine stack, larger ones on the heap.
+    constexpr std::size_t local_rows = 8;
+    const std::size_t rows = slots + std::size_t(expression.stack_depth);
+    std::vector<const double*> heap_sources;
+    std::vector<double> heap_storage;
+    const double* local_sources[local_rows] = {};
+    alignas(64) double local_storage[local_rows * L];
+    const double** sources = local_sources;
+    double* storage = local_storage;
     bool by_block = !expression.program.empty() && !uses_random(expression);
     try {
-        sources.assign(slots, nullptr);
+        if (slots > local_rows) {
+            heap_sources.assign(slots, nullptr);
+            sources = heap_sources.data();
+        }
         for (std::size_t s = 0; s < slots && by_block; ++s) {
             for (const BlockVariable& variable : variables)
                 if (variable.reference == expression.variables[s]) sources[s] = variable.values;
@@ -436,7 +446,10 @@ std::size_t evaluate_block(const CompiledExpression& expression,
                 by_block = math::within_bounds(*expression.variables[s], 0, upper_bits);
             }
         }
-        if (by_block) storage.resize(L * (slots + std::size_t(expression.stack_depth)));
+        if (by_block && rows > local_rows) {
+            heap_storage.resize(L * rows);
+            storage = heap_storage.data();
+        }
     } catch (const std::bad_alloc&) {
         by_block = false;
     }
@@ -444,7 +457,7 @@ std::size_t evaluate_block(const CompiledExpression& expression,
         failed = evaluate_point_by_point(expression, variables, 0, count, results, codes);
         return finish();
     }
-    BlockRunner runner(expression, storage.data());
+    BlockRunner runner(expression, storage);
     for (std::size_t s = 0; s < slots; ++s) {
         if (sources[s]) continue;
         double v = *expression.variables[s];

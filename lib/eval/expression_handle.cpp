@@ -30,10 +30,6 @@ std::uintptr_t number_of(std::size_t slot) {
     return (std::uintptr_t(g_handles.slots[slot].generation) << 32) | std::uintptr_t(slot + 1);
 }
 
-void dispose(ExpressionHandle& handle) {
-    handle.compiled.reset();
-}
-
 } // namespace
 
 std::uintptr_t compile_handle(const ParameterList* parameters, const char* text, const char* x_name,
@@ -50,13 +46,9 @@ std::uintptr_t compile_handle(const ParameterList* parameters, const char* text,
         slot = g_handles.free_slots.back();
         g_handles.free_slots.pop_back();
     } else {
-        try {
-            g_handles.slots.emplace_back();
-            g_handles.free_slots.reserve(g_handles.slots.size());
-        } catch (...) {
-            dispose(*handle);
-            throw;
-        }
+        // On a heap shortage the handle frees its expression as the exception leaves.
+        g_handles.slots.emplace_back();
+        g_handles.free_slots.reserve(g_handles.slots.size());
         slot = g_handles.slots.size() - 1;
     }
     g_handles.slots[slot].handle = std::move(handle);
@@ -75,7 +67,6 @@ bool release_handle(std::uintptr_t number) {
     if (!find_handle(number)) return false;
     std::size_t slot = std::size_t(number & 0xFFFFFFFFu) - 1;
     HandleTable::Slot& entry = g_handles.slots[slot];
-    dispose(*entry.handle);
     entry.handle.reset();
     // A slot whose generations ran out is retired rather than reused.
     if (++entry.generation != 0) g_handles.free_slots.push_back(slot); // room reserved
@@ -83,8 +74,6 @@ bool release_handle(std::uintptr_t number) {
 }
 
 void release_all_handles() {
-    for (HandleTable::Slot& entry : g_handles.slots)
-        if (entry.handle) dispose(*entry.handle);
     g_handles = HandleTable{};
 }
 

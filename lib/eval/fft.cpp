@@ -285,6 +285,44 @@ __attribute__((target("avx"))) void butterfly_pair_avx(double* z, Index n, Index
         }
     }
 }
+// The first pair of passes (spans 1 and 2) with AVX: two groups of four values at a time,
+// group A in the low lane of each register and group B in the high one, so that every
+// butterfly again sees the operands and rotations of the one-group form.
+__attribute__((target("avx"))) void first_butterfly_pair_avx(double* z, Index n,
+                                                             const double* first_rotation,
+                                                             const double* second_rotation) {
+    const __m256d w = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(first_rotation));
+    const __m256d w0 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation));
+    const __m256d w1 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation + 2));
+    for (Index group = 0; group < n; group += 8) {
+        double* za = z + 2 * group;
+        double* zb = za + 8;
+        __m256d a01 = _mm256_loadu_pd(za);
+        __m256d a23 = _mm256_loadu_pd(za + 4);
+        __m256d b01 = _mm256_loadu_pd(zb);
+        __m256d b23 = _mm256_loadu_pd(zb + 4);
+        __m256d a = _mm256_permute2f128_pd(a01, b01, 0x20);
+        __m256d b = _mm256_permute2f128_pd(a01, b01, 0x31);
+        __m256d c = _mm256_permute2f128_pd(a23, b23, 0x20);
+        __m256d d = _mm256_permute2f128_pd(a23, b23, 0x31);
+        __m256d t = rotate_avx(w, b);
+        b = _mm256_sub_pd(a, t);
+        a = _mm256_add_pd(a, t);
+        t = rotate_avx(w, d);
+        d = _mm256_sub_pd(c, t);
+        c = _mm256_add_pd(c, t);
+        t = rotate_avx(w0, c);
+        __m256d z2 = _mm256_sub_pd(a, t);
+        __m256d z0 = _mm256_add_pd(a, t);
+        t = rotate_avx(w1, d);
+        __m256d z3 = _mm256_sub_pd(b, t);
+        __m256d z1 = _mm256_add_pd(b, t);
+        _mm256_storeu_pd(za, _mm256_permute2f128_pd(z0, z1, 0x20));
+        _mm256_storeu_pd(zb, _mm256_permute2f128_pd(z0, z1, 0x31));
+        _mm256_storeu_pd(za + 4, _mm256_permute2f128_pd(z2, z3, 0x20));
+        _mm256_storeu_pd(zb + 4, _mm256_permute2f128_pd(z2, z3, 0x31));
+    }
+}
 #endif
 
 #else
@@ -423,8 +461,12 @@ void fft(double* data, int m, double direction) {
         const double* first_rotation = table + 2 * (span - 1);
         const double* second_rotation = table + 2 * (2 * span - 1);
 #if defined(FENPLOT_FFT_AVX)
-        if (span >= 2 && use_avx()) {
-            butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
+        if (use_avx() && (span >= 2 || n >= 8)) {
+            if (span >= 2) {
+                butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
+            } else {
+                first_butterfly_pair_avx(data, n, first_rotation, second_rotation);
+            }
             continue;
         }
 #endif
