@@ -30,7 +30,7 @@ constexpr double minor_pip_spacing = 15;
 // too small for its range.
 constexpr double max_steps = 32767;
 
-std::vector<DrawnNumber>* g_number_recorder = nullptr;
+std::vector<DrawnText>* g_text_recorder = nullptr;
 
 struct WindowPoint {
     double x = 0, y = 0;
@@ -143,9 +143,12 @@ void pip_offsets(int mode, PipGeometry& pip) {
     }
 }
 
+// A pip whose point has no finite window position is left out.
 void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, int dy) {
-    const std::int32_t x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
-    const std::int32_t y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
+    const WindowPoint w = project(g, p);
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) return;
+    const std::int32_t x = rounded(w.x) + ox;
+    const std::int32_t y = rounded(w.y) + oy;
     window::line(x, y, x + dx, y + dy);
 }
 
@@ -314,8 +317,13 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         if (v > hi - step / 2 && layout.k != 0) number.text += "E" + layout.suffix;
         double p[3] = {line.start[0], line.start[1], line.start[2]};
         p[axis] = v;
-        number.x = rounded(ProjectX(g, p[0], p[1], p[2])) + ox;
-        number.y = rounded(ProjectY(g, p[0], p[1], p[2])) + oy;
+        const WindowPoint anchor = project(g, p);
+        if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+            number.rect.empty = true; // no place in the window: not drawn
+            return number;
+        }
+        number.x = rounded(anchor.x) + ox;
+        number.y = rounded(anchor.y) + oy;
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);
@@ -335,8 +343,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
         window::text_output(number.x, number.y, number.text);
-        if (g_number_recorder)
-            g_number_recorder->push_back({axis, number.text, int(number.x), int(number.y)});
+        note_axis_text(axis, number.text, number.x, number.y);
     };
 
     bool crowded = false;
@@ -445,8 +452,12 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
     return layout;
 }
 
-void record_axis_numbers(std::vector<DrawnNumber>* numbers) {
-    g_number_recorder = numbers;
+void record_axis_texts(std::vector<DrawnText>* texts) {
+    g_text_recorder = texts;
+}
+
+void note_axis_text(int what, std::string_view text, int x, int y) {
+    if (g_text_recorder) g_text_recorder->push_back({what, std::string(text), x, y});
 }
 
 void DrawBorder() {

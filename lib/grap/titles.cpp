@@ -139,15 +139,20 @@ void DrawTitle(int type, std::string_view text) {
         }
         double p[3];
         for (int c = 0; c < 3; ++c) p[c] = f * line.start[c] + (1 - f) * line.end[c];
-        x = to_window_coordinate(ProjectX(g, p[0], p[1], p[2]));
-        y = to_window_coordinate(ProjectY(g, p[0], p[1], p[2]));
+        x = ProjectX(g, p[0], p[1], p[2]);
+        y = ProjectY(g, p[0], p[1], p[2]);
+        if (!std::isfinite(x) || !std::isfinite(y)) return; // no place in the window
+        x = to_window_coordinate(x);
+        y = to_window_coordinate(y);
     }
     r.automatic = 0;
     const int cw = window::cell_width();
     const int ch = window::cell_height();
     set_label_settings(8, r);
-    window::text_output(std::int32_t(x) + round_int(r.x_offset / 100.0 * cw),
-                        std::int32_t(y) + round_int(r.y_offset / 100.0 * ch), text);
+    const std::int32_t at_x = std::int32_t(x) + round_int(r.x_offset / 100.0 * cw);
+    const std::int32_t at_y = std::int32_t(y) + round_int(r.y_offset / 100.0 * ch);
+    window::text_output(at_x, at_y, text);
+    note_axis_text(type, text, at_x, at_y);
     set_label_settings(8, remembered);
 }
 

@@ -133,6 +133,15 @@ const std::vector<BoxCase>& box_cases() {
         {"VZGETGRAPHCOLOR index out of range", [](VZGRAPH) {},
          [](VZGRAPH g) { EXPECT_EQ(VZGETGRAPHCOLOR(g, 99), 0u); }, false,
          "set graph color index out of range"},
+        {"VZPLOTSYMBOL wrong symbol constant", [](VZGRAPH) {},
+         [](VZGRAPH g) { VZPLOTSYMBOL(g, 0, 0, 10); }, false, "wrong symbol constant"},
+        {"VZDRAWAXES wrong axis type", [](VZGRAPH g) { VZSETGRAPHPARAM(g, 131, 7); },
+         [](VZGRAPH g) { VZDRAWAXES(g); }, false, "wrong axis type"},
+        // The axis lines before the pips move the pen, which the scale state holds.
+        {"VZDRAWAXES wrong pip mode", [](VZGRAPH g) { VZSETGRAPHPARAM(g, 16, 5); },
+         [](VZGRAPH g) { VZDRAWAXES(g); }, true, "wrong pip mode"},
+        {"VZGRAPHTITLE wrong title type", [](VZGRAPH) {},
+         [](VZGRAPH g) { VZGRAPHTITLE(g, 3, "title"); }, false, "wrong title type"},
         {"DEBUG after an export on the graph", [](VZGRAPH) {},
          [](VZGRAPH g) {
              VZSETRANGES(g, 0, 1, 0, 1); // the graph is current when the box opens

@@ -1,7 +1,7 @@
 #include "core/current_graph.h"
-#include "window/graph_fixture.h"
 #include "grap/graph_defaults.h"
 #include "grap/misuse.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <fenwin/heap.h>
