@@ -193,8 +193,7 @@ std::int16_t trace_curve(int dimension, CurveSource& source, double from, double
     std::uint8_t* valid = marks.data();
 
     const double dt = (to - from) / double(n - 1);
-    if (!source.evaluate_samples(from, dt, n, xs, ys, zs, valid))
-        return core::error_flag() ? core::error_code() : std::int16_t(0);
+    if (!source.evaluate_samples(from, dt, n, xs, ys, zs, valid)) return plot_result();
     for (std::size_t i = 0; i < count; ++i)
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) || !std::isfinite(zs[i])) valid[i] = 0;
 
@@ -211,7 +210,7 @@ std::int16_t trace_curve(int dimension, CurveSource& source, double from, double
     window::set_pen_color(colour);
     draw_samples(CurveSamples{xs, ys, zs, valid, n, from, dt}, limits, source, sink);
     window::set_pen_color(pen_colour);
-    return core::error_flag() ? core::error_code() : std::int16_t(0);
+    return plot_result();
 }
 
 } // namespace fenplot::draw

@@ -13,10 +13,6 @@ namespace {
 
 using arrays::RealArray;
 
-std::int16_t result() {
-    return core::error_flag() ? core::error_code() : std::int16_t(0);
-}
-
 // -1, 0 or +1.
 int sign(double v) {
     return v > 0 ? 1 : v < 0 ? -1 : 0;
@@ -64,10 +60,8 @@ std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealA
                        double width, double offset, std::uint32_t colour, std::uint8_t option,
                        PlotPen& pen) {
     if (!graph) return 0;
-    core::set_current_graph(graph);
-    core::ClearError();
-    if (std::int16_t code = CheckArrays(x, y, nullptr, y, n, 0, 0, 1)) return code;
-    if (n < 1) return RecordPlotError(PlotError::NotEnoughData);
+    if (std::int16_t code = open_array_plot(*graph, CheckArrays(x, y, nullptr, y, n, 0, 0, 1), n))
+        return code;
     const double* xs = x->elements;
     const double* ys = y->elements;
     if (fits_ranges(option)) {
@@ -94,25 +88,21 @@ std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealA
         if (interruption_poll()) break;
     }
     draw_axes_for_option(option);
-    return result();
+    return plot_result();
 }
 
 std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
                          const RealArray* values, int nx, int ny, double x_width, double y_width,
                          std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
-    core::set_current_graph(graph);
-    core::ClearError();
-    if (std::int16_t code = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2)) return code;
-    TransposedArray copy(values);
-    if (!copy) return result();
-    if (nx < 1 || ny < 1) return RecordPlotError(PlotError::NotEnoughData);
+    const GridValues grid(*graph, x, y, values, nx, ny);
+    if (grid.code()) return grid.code();
     const double* xs = x->elements;
     const double* ys = y->elements;
     // value(j, i) for x index j and y index i, 0 outside the grid.
     auto value = [&](int j, int i) {
         if (j < 1 || j > nx || i < 1 || i > ny) return 0.0;
-        double v = copy.get()->elements[(i - 1) * copy.get()->size2 + (j - 1)];
+        double v = grid(j, i);
         return std::isfinite(v) ? v : 0.0;
     };
     if (fits_ranges(option)) {
@@ -136,7 +126,7 @@ std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const Rea
     const double elevation = graph->grap.elevation, azimuth = graph->grap.azimuth;
     int sx = sign(std::sin(elevation) * std::cos(azimuth));
     int sy = sign(std::sin(elevation) * std::sin(azimuth));
-    if (sx == 0 && sy == 0) return result(); // a plane view: the blocks have no faces to show
+    if (sx == 0 && sy == 0) return plot_result(); // a plane view: the blocks have no faces to show
     // Seen exactly along one axis, the faces across it are edge-on; any order serves.
     if (sx == 0) sx = 1;
     if (sy == 0) sy = 1;
@@ -168,11 +158,11 @@ std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const Rea
             const double ys_x[] = {x0, x0, x1, x1, x0}, ys_y[] = {y1, y1, y1, y1, y1},
                          ys_z[] = {y_base, z, z, y_base, y_base};
             face(pen, colour, pen_colour, ys_x, ys_y, ys_z, 5);
-            if (interruption_poll()) return result();
+            if (interruption_poll()) return plot_result();
         }
     }
     draw_axes_for_option(option);
-    return result();
+    return plot_result();
 }
 
 } // namespace fenplot::draw

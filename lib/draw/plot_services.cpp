@@ -165,6 +165,32 @@ arrays::RealArray* TransposedCopy(const arrays::RealArray* values) {
     return copy;
 }
 
+// ---- the opening of an array plot ----
+
+std::int16_t open_array_plot(core::GraphRecord& graph, std::int16_t check, int count) {
+    core::set_current_graph(&graph);
+    core::ClearError();
+    if (check != 0) return check;
+    if (count < 1) return RecordPlotError(PlotError::NotEnoughData);
+    return 0;
+}
+
+std::int16_t plot_result() {
+    return core::error_flag() ? core::error_code() : std::int16_t(0);
+}
+
+GridValues::GridValues(core::GraphRecord& graph, const arrays::RealArray* x,
+                       const arrays::RealArray* y, const arrays::RealArray* values, int nx,
+                       int ny) {
+    m_code = open_array_plot(graph, CheckArrays(x, y, nullptr, values, nx, ny, 0, 2), 1);
+    if (m_code != 0) return;
+    m_copy = TransposedCopy(values);
+    if (!m_copy)
+        m_code = core::error_code();
+    else if (nx < 1 || ny < 1)
+        m_code = RecordPlotError(PlotError::NotEnoughData);
+}
+
 // ---- the pending parameter graph ----
 
 namespace {

@@ -193,6 +193,39 @@ private:
     arrays::RealArray* m_copy = nullptr;
 };
 
+// ---- the opening of an array plot ----
+
+// Makes the graph current and clears the last error; then gives the array check's code
+// (returned by the plot as it is, not recorded), or records error 2 for a count below 1.
+// 0: the plot goes on.
+std::int16_t open_array_plot(core::GraphRecord& graph, std::int16_t check, int count);
+
+// The result of a plot: the recorded code, or 0 when the error flag is clear.
+std::int16_t plot_result();
+
+// The value grid of a plot over nx x positions and ny y positions: the arrays checked
+// (d = 2) and the values read from the transposed working copy. code() is 0 when the plot
+// may go on, else what it returns (the check's code, 24006 or 24007, or error 2 for a count
+// below 1).
+class GridValues {
+public:
+    GridValues(core::GraphRecord& graph, const arrays::RealArray* x, const arrays::RealArray* y,
+               const arrays::RealArray* values, int nx, int ny);
+    ~GridValues() { arrays::dispose_real_array(m_copy); }
+    GridValues(const GridValues&) = delete;
+    GridValues& operator=(const GridValues&) = delete;
+
+    std::int16_t code() const { return m_code; }
+    // The value over x index j and y index i (1-based, inside the grid).
+    double operator()(int j, int i) const {
+        return m_copy->elements[std::size_t(i - 1) * std::size_t(m_copy->size2) + (j - 1)];
+    }
+
+private:
+    arrays::RealArray* m_copy = nullptr;
+    std::int16_t m_code = 0;
+};
+
 // ---- the pending parameter graph ----
 
 // The graph whose parameter list the next sampler compiles with. A plot that samples an

@@ -67,19 +67,13 @@ void symbol_at(PlotPen& pen, double x, double y, double z, int code) {
     if (code != 0 && finite(x, y, z)) pen.symbol(x, y, z, code);
 }
 
-std::int16_t result() {
-    return core::error_flag() ? core::error_code() : std::int16_t(0);
-}
-
 } // namespace
 
 std::int16_t draw_points2(core::GraphRecord* graph, const RealArray* x, const RealArray* y, int n,
                           int symbol, std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
-    core::set_current_graph(graph);
-    core::ClearError();
-    if (std::int16_t code = CheckArrays(x, y, nullptr, y, n, 0, 0, 1)) return code;
-    if (n <= 0) return RecordPlotError(PlotError::NotEnoughData);
+    if (std::int16_t code = open_array_plot(*graph, CheckArrays(x, y, nullptr, y, n, 0, 0, 1), n))
+        return code;
     const double* xs = x->elements;
     const double* ys = y->elements;
     if (fits_ranges(option)) {
@@ -100,23 +94,18 @@ std::int16_t draw_points2(core::GraphRecord* graph, const RealArray* x, const Re
         symbol_at(pen, xs[i], ys[i], z, code);
         if (interruption_poll()) break;
     }
-    return result();
+    return plot_result();
 }
 
 std::int16_t draw_grid_points(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
                               const RealArray* values, int nx, int ny, int symbol,
                               std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
-    core::set_current_graph(graph);
-    core::ClearError();
-    if (std::int16_t code = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2)) return code;
-    TransposedArray copy(values);
-    if (!copy) return result();
-    if (nx <= 0 || ny <= 0) return RecordPlotError(PlotError::NotEnoughData);
-    // Row i of the copy holds the values for y[i].
+    const GridValues grid(*graph, x, y, values, nx, ny);
+    if (grid.code()) return grid.code();
     const double* xs = x->elements;
     const double* ys = y->elements;
-    auto value = [&](int i, int j) { return copy.get()->elements[i * copy.get()->size2 + j]; };
+    auto value = [&](int i, int j) { return grid(j + 1, i + 1); };
     if (fits_ranges(option)) {
         ensure_space_view();
         FitRange(0, xs, nx);
@@ -144,18 +133,16 @@ std::int16_t draw_grid_points(core::GraphRecord* graph, const RealArray* x, cons
         }
         if (interruption_poll()) break;
     }
-    return result();
+    return plot_result();
 }
 
 std::int16_t draw_points3(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
                           const RealArray* z, int n, int symbol, std::uint32_t colour,
                           std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
-    core::set_current_graph(graph);
-    core::ClearError();
-    if (std::int16_t code = CheckArrays(x, y, nullptr, y, n, 0, 0, 1)) return code;
-    if (std::int16_t code = CheckArrays(z, y, nullptr, y, n, 0, 0, 1)) return code;
-    if (n <= 0) return RecordPlotError(PlotError::NotEnoughData);
+    std::int16_t check = CheckArrays(x, y, nullptr, y, n, 0, 0, 1);
+    if (check == 0) check = CheckArrays(z, y, nullptr, y, n, 0, 0, 1);
+    if (std::int16_t code = open_array_plot(*graph, check, n)) return code;
     const double* xs = x->elements;
     const double* ys = y->elements;
     const double* zs = z->elements;
@@ -178,7 +165,7 @@ std::int16_t draw_points3(core::GraphRecord* graph, const RealArray* x, const Re
             symbol_at(pen, xs[i], ys[i], zs[i], symbol);
         if (interruption_poll()) break;
     }
-    return result();
+    return plot_result();
 }
 
 } // namespace fenplot::draw

@@ -4,7 +4,7 @@
 #include "core/graph_record.h"
 #include "core/last_error.h"
 #include "draw/plot_services.h"
-#include "grap/graph_defaults.h"
+#include "draw_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -216,22 +216,7 @@ TEST_F(CurveTracer, NonFiniteRefinedPointLiftsThePen) {
 
 // ---- the whole tracer on a graph ----
 
-class CurveTracerOnGraph : public testing::Test {
-protected:
-    void SetUp() override {
-        graph.client_width = 401;
-        graph.client_height = 301;
-        graph.cell_width = 8;
-        graph.cell_height = 16;
-        graph.ascent = 13;
-        graph.cell_metrics_valid = true;
-        core::set_current_graph(&graph);
-        grap::reset_graph_defaults();
-        core::ClearError();
-    }
-    void TearDown() override { core::set_current_graph(nullptr); }
-    core::GraphRecord graph;
-};
+using CurveTracerOnGraph = WindowlessGraph;
 
 TEST_F(CurveTracerOnGraph, BadCountsAndRangesAreReported) {
     struct Case {

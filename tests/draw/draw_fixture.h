@@ -8,7 +8,7 @@
 #include "core/graph_record.h"
 #include "core/last_error.h"
 #include "draw/plot_pen.h"
-#include "grap/graph_defaults.h"
+#include "grap/graph_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,22 +86,6 @@ private:
     }
 };
 
-class WindowlessGraph : public testing::Test {
-protected:
-    void SetUp() override {
-        graph.client_width = 401;
-        graph.client_height = 301;
-        graph.cell_width = 8;
-        graph.cell_height = 16;
-        graph.ascent = 13;
-        graph.cell_metrics_valid = true;
-        core::set_current_graph(&graph);
-        grap::reset_graph_defaults();
-        core::ClearError();
-    }
-    void TearDown() override { core::set_current_graph(nullptr); }
-    core::GraphRecord graph;
-    grap::GrapSettings& g = graph.grap;
-};
+using WindowlessGraph = grap::GraphFixture;
 
 } // namespace fenplot::draw
