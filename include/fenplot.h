@@ -106,6 +106,20 @@ VZ_ASSERT_LAYOUT(sizeof(VZPAINTINFO) == 32, paint_info_size);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, left) == 4, paint_info_left);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
 
+/* ---- error codes ----
+   Exports that report errors return a code (0 for success) and keep it, with its message,
+   in the last-error state. The codes by source:
+   1            "Not enough memory on heap" (any subsystem)
+   10200 + n    real-number formatting
+   10400 + n    expression compiler and evaluator
+   10425        name already defined in a parameter list or variable list
+   10600 + n    user coordinates and axes
+   20800 + n    scientific plots
+   20900 + n    numerical methods
+   22010        no ODE step made
+   24006, 24007 transposed working copy of a value array
+   ---- end error codes ---- */
+
 /* ---- library frame (21-23, 30; colours 11, 31, 35; message route 33) ---- */
 
 /* Debug mode on (low byte nonzero) or off; on at load. */
