@@ -1,7 +1,6 @@
 # The built libfenplot.so exports exactly the names of the export table.
 add_test(NAME exports.library_exports_exactly_the_table
          COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:fenplot> -DTABLE=${FENPLOT_EXPORT_TABLE}
-                 -DOUTPUT_NAMES=${FENPLOT_OUTPUT_NAMES}
                  -DNM=${CMAKE_NM} -P ${FENPLOT_EXPORTS_SCRIPT})
 
 # The public header compiles as strict C99 (its layout checks included).
