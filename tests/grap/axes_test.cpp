@@ -178,20 +178,35 @@ TEST_F(Axes, GridModes) {
 TEST_F(Axes, NumberTexts) {
     struct Case {
         double lo, hi;
+        int intervals;
         double step;
         std::vector<std::string> numbers;
     };
     const std::vector<Case> cases = {
         // The first pass draws the first and last numbers, the second the inner ones.
-        {0, 1e6, 2e5, {"0", "10E5", "2", "4", "6", "8"}},
-        {0, 0.001, 0.0002, {"0", "10E-4", "2", "4", "6", "8"}},
-        {-10, 10, 2, {"-10", "10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
+        {0, 1e6, 7, 2e5, {"0", "10E5", "2", "4", "6", "8"}},
+        {0, 0.001, 7, 0.0002, {"0", "10E-4", "2", "4", "6", "8"}},
+        {-10, 10, 7, 2, {"-10", "10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
+        // Adding the step from the low end misses zero by a rounding error below zero:
+        // it is still written as zero, inner, last or scaled.
+        {-1,
+         1,
+         10,
+         0.2,
+         {"-1.0", "1.0", "-0.8", "-0.6", "-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8"}},
+        {-1, 0, 5, 0.2, {"-1.0", "0.0", "-0.8", "-0.6", "-0.4", "-0.2"}},
+        {-0.001,
+         0.001,
+         10,
+         0.0002,
+         {"-10", "10E-4", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
     };
     VZSETGRAPHPARAM(graph, 131, 3); // numbers along the bottom, clear of other axes
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.numbers.back());
+        SCOPED_TRACE(c.numbers.front() + " to " + c.numbers[1]);
         texts.clear();
         VZSETRANGES(graph, c.lo, c.hi, 0, 1);
+        VZSETGRAPHPARAM(graph, 1, c.intervals);
         VZSETSCALES(graph);
         ASSERT_DOUBLE_EQ(scale().step[0], c.step);
         VZLABELAXES(graph);
