@@ -287,6 +287,35 @@ TEST_F(Axes, NarrowWindowsAndCrowdedNumbers) {
     EXPECT_EQ(texts_of(0), ends);
 }
 
+TEST_F(Axes, AMovedNumberIsCheckedForCrowdingWhereItWasMoved) {
+    // The y number 0 stands over the x axis (which reaches left of the y axis) and is
+    // moved up clear of it, into the box of the 10: the y axis counts as crowded. Dropped
+    // instead (rule 2), it takes no room and the inner numbers are drawn.
+    make_graph(400, 300);
+    VZSETRANGES(graph, -2, 22, 0, 100);
+    VZSETGRAPHPARAM(graph, 2, 10);
+    struct Case {
+        int rule;
+        std::vector<std::string> numbers;
+    };
+    const std::vector<Case> cases = {
+        {1, {"0", "100"}},
+        {2, {"100", "10", "20", "30", "40", "50", "60", "70", "80", "90"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("moved-number rule " + std::to_string(c.rule));
+        VZLABELSETTINGS r{};
+        VZGETLABELSETTINGS(graph, 2, &r);
+        r.moved_number_rule = c.rule;
+        VZSETLABELSETTINGS(graph, 2, &r);
+        texts.clear();
+        VZSETSCALES(graph);
+        ASSERT_DOUBLE_EQ(scale().step[1], 10);
+        VZLABELAXES(graph);
+        EXPECT_EQ(texts_of(1), c.numbers);
+    }
+}
+
 TEST_F(Axes, MisuseIsReportedAndDrawingGoesOn) {
     struct Case {
         const char* text;
