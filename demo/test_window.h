@@ -69,6 +69,8 @@ public:
     int style_number() const { return m_style; }
     bool busy() const { return m_busy; }
     MenuEditor* menu_editor() const { return m_menu_editor.get(); }
+    // Elevation and azimuth kept by the 3D animations from one run to the next.
+    std::array<double, 2> view_angles() const { return {m_view_angle_1, m_view_angle_2}; }
 
     // Called just before each dispatch of a scene to the window, so that a test can see
     // what the window shows before the dispatch; empty for none.

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 64) parameters.add("pi", 3); // clashes with the built-in
 
     core::ClearError();
-    eval::CompiledExpression* compiled =
+    eval::OwnedExpression compiled =
         eval::CompileForVariables(&parameters, terminated.c_str(), (flags & 1) ? "x" : "",
                                   (flags & 2) ? "y" : "", (flags & 4) ? "Zed" : "");
     if (compiled) {
@@ -120,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_agreement(*compiled);
         }
         // The public evaluation clears and sets the last-error state.
-        double value = eval::EvaluateExpression(compiled);
+        double value = eval::EvaluateExpression(compiled.get());
         if (core::error_flag() && value != 0) std::abort();
-        eval::DisposeExpression(compiled);
+        compiled.reset();
     } else if (!core::error_flag()) {
         std::abort(); // a failed compilation always says why
     }
@@ -130,19 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole input, zeros included, as one length-prefixed text.
     if (flags & 16) {
         core::PString piece = core::PString::from(text);
-        eval::CompiledExpression* one = eval::CompileText(piece);
+        eval::OwnedExpression one = eval::CompileText(piece);
         if (one) check_agreement(*one);
-        eval::DisposeExpression(one);
+        one.reset();
     }
     // Heap shortage somewhere in the middle of a compilation leaks nothing.
     if (flags & 32) {
         eval::ResetSymbols();
         std::size_t blocks = fenwin::heap::live_blocks();
         fenwin::heap::fail_nth_allocation(1 + data[1] % 8);
-        eval::CompiledExpression* starved =
+        eval::OwnedExpression starved =
             eval::CompileForVariables(&parameters, terminated.c_str(), "x", "", "");
         fenwin::heap::reset_limits();
-        eval::DisposeExpression(starved);
+        starved.reset();
         eval::ResetSymbols();
         if (fenwin::heap::live_blocks() != blocks) std::abort();
     }

@@ -7,7 +7,9 @@
    its number in the library's export table. Nothing is ever thrown across this boundary.
    A NULL graph, array, ODE or image handle is always safe: the export does nothing, or
    returns 0 / NULL, unless its comment says otherwise. Texts are read up to their zero;
-   length-prefixed texts (VZPSTRING) never beyond their length byte's count. */
+   length-prefixed texts (VZPSTRING) never beyond their length byte's count.
+
+   Needs nothing but the C standard headers and fenwin's two handle headers beside it. */
 
 #include <stddef.h>
 #include <stdint.h>
@@ -109,8 +111,13 @@ VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
 /* Debug mode on (low byte nonzero) or off; on at load. */
 void SETDEBUGMODE(uint16_t on); /* 23 */
 /* Shows the message in a stop box "debugging ... Continue?" with Yes and No while debug
-   mode is on; No ends the program with exit code 255. A NULL message shows an empty text. */
+   mode is on; No ends the program with exit code 255. A NULL message shows an empty text.
+   In a program built with -DDEBUG the macro hides this name: call fenplot_debug, the same
+   export under a second name in the header only. */
+#ifndef DEBUG
 void DEBUG(const VZPSTRING* message); /* 22 */
+#endif
+void fenplot_debug(const VZPSTRING* message) __asm__("DEBUG");
 /* 130 (version 1.30). */
 int16_t VZGETVERSION(void); /* 30 */
 /* 1 when less than 8192 bytes of heap are available, else 0. */

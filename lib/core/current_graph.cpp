@@ -1,6 +1,7 @@
 #include "core/current_graph.h"
 
 #include "core/graph_record.h"
+#include "core/graph_registry.h"
 #include "core/last_error.h"
 
 #include <fenwin/heap.h>
@@ -28,7 +29,9 @@ GraphRecord* GraphRecord::create() {
         return nullptr;
     }
     try {
-        return new (block) GraphRecord();
+        GraphRecord* record = new (block) GraphRecord();
+        register_graph(*record);
+        return record;
     } catch (...) {
         fenwin::heap::release(block);
         RecordHeapShortage();
@@ -39,6 +42,7 @@ GraphRecord* GraphRecord::create() {
 void GraphRecord::dispose(GraphRecord* record) {
     if (!record) return;
     if (g_current_graph == record) g_current_graph = nullptr;
+    unregister_graph(*record);
     record->~GraphRecord();
     fenwin::heap::release(record);
 }

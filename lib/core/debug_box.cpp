@@ -1,7 +1,7 @@
 #include "core/debug_box.h"
 
 #include "core/current_graph.h"
-#include "core/graph_record.h"
+#include "core/graph_registry.h"
 #include "core/library_state.h"
 #include "core/pstring.h"
 
@@ -18,12 +18,11 @@ void Debug(std::string_view message) {
     std::string text(PString::from(message).view());
     // The box runs a message loop: repaints may notify parents, whose handlers may call
     // exports on other graphs. The caller goes on with its own graph afterwards, if that
-    // still exists.
-    GraphRecord* graph = current_graph();
-    FwWindow window = graph ? graph->window : nullptr;
+    // still exists (core/misuse.h says whether it may go on at all).
+    const GraphToken held = token_of(current_graph());
     int answer =
         fenwin::MessageBox(nullptr, text, debug_caption, fenwin::MB_YESNO | fenwin::MB_ICONSTOP);
-    if (graph) set_current_graph(window && fenwin::IsWindow(window) ? graph : nullptr);
+    if (held) set_current_graph(graph_exists(held) ? held.record : nullptr);
     if (answer == fenwin::IDNO) std::exit(255); // runs the library's exit procedure
 }
 

@@ -56,7 +56,7 @@ struct ScaleState {
     bool pen_inside = false;
 };
 
-// Everything of the settings but the titles: a value that may be copied (set_scales builds
+// Everything of the settings but the titles: a value that may be copied (SetScales builds
 // the new scale state in a copy).
 struct GrapValues {
     double low[3] = {-10, -10, -10};

@@ -13,13 +13,14 @@
 #include "core/grap_settings.h"
 #include "core/parameter_list.h"
 
-#include <fenplot.h>
 #include <fenwin/raster.h>
 #include <fenwin/window_handles.h>
+#include <fenwin/window_manager.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace fenplot::core {
 
@@ -34,6 +35,40 @@ struct FontSetting {
     friend constexpr bool operator==(const FontSetting&, const FontSetting&) = default;
 };
 
+// Drawing modes.
+enum class DrawingMode : std::int16_t {
+    Foreground = 1,  // straight to the window
+    Autoredraw = 2,  // bitmap and window; repaint from the bitmap
+    Background = 3,  // bitmap only; dispatch shows it; repaint from the screen copy
+    Delayredraw = 4, // bitmap only; repaint from the bitmap
+};
+
+// Write modes: how pens, fills and text backgrounds combine with what is there.
+enum class WriteMode : std::int16_t { Copy = 1, NotCopy = 2, Mask = 3, Merge = 4, Xor = 5 };
+
+// Where text stands from its reference point, along the writing direction.
+enum class Justification : std::int16_t { Start = 1, End = 2, Centre = 3 };
+
+// The modes from the numbers callers give (the C boundary, the label records): nothing for
+// a number outside the range.
+constexpr std::optional<DrawingMode> drawing_mode_of(int number) {
+    if (number < 1 || number > 4) return std::nullopt;
+    return DrawingMode(number);
+}
+constexpr std::optional<WriteMode> write_mode_of(int number) {
+    if (number < 1 || number > 5) return std::nullopt;
+    return WriteMode(number);
+}
+// Other numbers than 1 to 3 start the text at its point.
+constexpr Justification justification_of(int number) {
+    return number >= 1 && number <= 3 ? Justification(number) : Justification::Start;
+}
+// Back to the number callers see.
+template <class Mode>
+constexpr std::int16_t number_of(Mode mode) {
+    return std::int16_t(mode);
+}
+
 // The nine style fields that a colour style fills (style.h makes them).
 struct StyleBlock {
     fenwin::Color text_color = 0;
@@ -41,10 +76,10 @@ struct StyleBlock {
     fenwin::Color third_color = 0;  // axis colour after the graph defaults reset
     fenwin::Color fourth_color = 0; // pip and grid colour after the graph defaults reset
     fenwin::Color background_color = 0;
-    std::int16_t write_mode = 1;
+    WriteMode write_mode = WriteMode::Copy;
     FontSetting font;
-    std::int16_t justification = 1;
-    std::int16_t default_drawing_mode = 2;
+    Justification justification = Justification::Start;
+    DrawingMode default_drawing_mode = DrawingMode::Autoredraw;
     std::int16_t style_number = 0;
     friend constexpr bool operator==(const StyleBlock&, const StyleBlock&) = default;
 };
@@ -54,14 +89,6 @@ struct PenSetting {
     fenwin::Color color = 0;
     std::int16_t style = 1;
     std::int16_t width = 1;
-};
-
-// Drawing modes.
-enum DrawingMode : std::int16_t {
-    foreground_mode = 1,  // straight to the window
-    autoredraw_mode = 2,  // bitmap and window; repaint from the bitmap
-    background_mode = 3,  // bitmap only; dispatch shows it; repaint from the screen copy
-    delayredraw_mode = 4, // bitmap only; repaint from the bitmap
 };
 
 // Surface indices.
@@ -74,7 +101,7 @@ struct GraphRecord {
     // ---- group 1: window and drawing state ----
     FwWindow window = nullptr; // the graph window; null once it is destroyed
     StyleBlock style;          // style block; style.default_drawing_mode is fixed
-    std::int16_t drawing_mode = foreground_mode;
+    DrawingMode drawing_mode = DrawingMode::Foreground;
     // Device contexts: the window's own (held for its life), the drawing bitmap's and the
     // screen copy's. Null where absent.
     std::array<fenwin::DeviceContext*, surface_count> surfaces{};
@@ -97,15 +124,15 @@ struct GraphRecord {
     FontSetting font;                   // current font
     PenSetting pen;                     // current pen (the brush has its colour)
     fenwin::Color background_color = 0; // current background
-    std::int16_t write_mode = 1;        // 1 copy, 2 not copy, 3 mask, 4 merge, 5 xor
-    fenwin::Color text_color = 0;       // current text colour
-    std::int16_t justification = 1;     // 1 start, 2 end, 3 centre
-    std::int16_t mouse_shape = 1;       // 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam
-    std::array<FwCursor, 6> cursors{};  // loaded per shape, never freed
-    FwWindow route_window = nullptr;    // second receiver of the notifications
-    bool routing = false;               // a notification to the route window is under way
-    VZPAINTINFO last_paint{};
-    std::int16_t mouse_x = 0; // last mouse position, client coordinates
+    WriteMode write_mode = WriteMode::Copy;
+    fenwin::Color text_color = 0; // current text colour
+    Justification justification = Justification::Start;
+    std::int16_t mouse_shape = 1;      // 1 arrow, 2 hourglass, 3 cross, 4 hand, 5 I-beam
+    std::array<FwCursor, 6> cursors{}; // loaded per shape, never freed
+    FwWindow route_window = nullptr;   // second receiver of the notifications
+    bool routing = false;              // a notification to the route window is under way
+    fenwin::PaintRecord last_paint;    // of the last repaint; VZGETPAINTINFO hands it out
+    std::int16_t mouse_x = 0;          // last mouse position, client coordinates
     std::int16_t mouse_y = 0;
 
     // What the record owns on its surfaces: the memory device contexts and their
@@ -121,6 +148,11 @@ struct GraphRecord {
 
     // ---- group 3: parameter list ----
     fenplot::eval::ParameterList parameters;
+
+    // ---- which graph this is (core/graph_registry.h) ----
+    std::uint64_t serial = 0;     // never the same for two records
+    std::uint64_t generation = 0; // how often exports have used the graph
+    GraphRecord* next_live = nullptr;
 
     // A new record in a library heap block: members take their defaults above and any
     // without one are zero. Null (heap shortage recorded) without room.

@@ -370,33 +370,32 @@ void ReportExpressionError(int n) {
     core::RecordError(std::int16_t(expression_error_base + n), expression_error_text(n));
 }
 
-CompiledExpression* CompileExpression(const core::TextNode* pieces) {
-    clear_error_flag();
-    CompiledExpression* expression = nullptr;
+OwnedExpression CompileExpression(const core::TextNode* pieces) {
+    core::ClearErrorFlag();
+    OwnedExpression expression;
     try {
-        expression = new_expression();
+        expression.reset(new_expression());
         Compiler compiler(pieces, *expression);
         compiler.compile();
         if (!core::error_flag()) build_program(*expression);
     } catch (const std::bad_alloc&) {
         if (!core::error_flag()) core::RecordHeapShortage();
     }
-    if (core::error_flag()) DisposeExpression(expression);
+    if (core::error_flag()) expression.reset();
     return expression;
 }
 
-CompiledExpression* CompileText(const core::PString& text) {
+OwnedExpression CompileText(const core::PString& text) {
     core::TextNode piece;
     core::PString copy = text;
     piece.text = &copy;
     return CompileExpression(&piece);
 }
 
-void DisposeExpression(CompiledExpression*& expression) {
+void ExpressionDeleter::operator()(CompiledExpression* expression) const noexcept {
     if (!expression) return;
     expression->~CompiledExpression();
     fenwin::heap::release(expression);
-    expression = nullptr;
 }
 
 } // namespace fenplot::eval

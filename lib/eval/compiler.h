@@ -7,11 +7,19 @@
 #include "core/pstring.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace fenplot::eval {
 
 class CompiledExpression;
+
+// Gives a compiled expression back to the library heap.
+struct ExpressionDeleter {
+    void operator()(CompiledExpression* expression) const noexcept;
+};
+// A compiled expression with its one owner; null for none.
+using OwnedExpression = std::unique_ptr<CompiledExpression, ExpressionDeleter>;
 
 // Expression error numbers (code 10400 + n).
 enum class ExpressionError : std::int16_t {
@@ -52,21 +60,14 @@ std::string_view expression_error_text(int n);
 // Records error n (code 10400 + n) unless an error is already recorded.
 void ReportExpressionError(int n);
 
-// Clears the error flag of the last-error state and keeps its code, so that a caller that
-// evaluates at many points can still return the code of the last failing one.
-void clear_error_flag();
-
 // Clears the error flag and compiles the pieces (read as one text). Null when an error was
 // recorded; nothing built is kept then.
-CompiledExpression* CompileExpression(const core::TextNode* pieces);
+OwnedExpression CompileExpression(const core::TextNode* pieces);
 // Compiles a length-prefixed text as one piece.
-CompiledExpression* CompileText(const core::PString& text);
+OwnedExpression CompileText(const core::PString& text);
 
 // Clears the error flag (the code stays) and evaluates: the value, or 0 when an error was
 // recorded during the evaluation. A null expression records error 23.
 double EvaluateExpression(const CompiledExpression* expression);
-
-// Frees the expression and sets the variable to null; null does nothing.
-void DisposeExpression(CompiledExpression*& expression);
 
 } // namespace fenplot::eval

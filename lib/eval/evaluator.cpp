@@ -11,10 +11,6 @@
 
 namespace fenplot::eval {
 
-void clear_error_flag() {
-    core::ClearErrorFlag();
-}
-
 double evaluate_nodes(const CompiledExpression& expression, int& error) {
     const NumericLimits& limits = numeric_limits();
     const HeapVector<Node>& nodes = expression.nodes;
@@ -331,7 +327,7 @@ op_FnH:
 }
 
 double EvaluateExpression(const CompiledExpression* expression) {
-    clear_error_flag();
+    core::ClearErrorFlag();
     if (!expression) {
         ReportExpressionError(int(ExpressionError::Unknown));
         return 0;

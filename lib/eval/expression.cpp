@@ -50,9 +50,8 @@ std::int16_t CompileParameterList(core::GraphRecord* graph) {
     return CompileParameterList(graph ? &graph->parameters : nullptr);
 }
 
-CompiledExpression* CompileForVariables(const ParameterList* parameters, const char* text,
-                                        const char* x_name, const char* y_name,
-                                        const char* z_name) {
+OwnedExpression CompileForVariables(const ParameterList* parameters, const char* text,
+                                    const char* x_name, const char* y_name, const char* z_name) {
     ResetSymbols();
     std::int16_t code = CompileParameterList(parameters);
     if (code != 0) {
@@ -72,14 +71,13 @@ CompiledExpression* CompileForVariables(const ParameterList* parameters, const c
     }
     core::TextNode* pieces = MakeTextPieces(text);
     if (!pieces) return nullptr;
-    CompiledExpression* compiled = CompileExpression(pieces);
+    OwnedExpression compiled = CompileExpression(pieces);
     core::DisposeTextList(pieces);
     return compiled;
 }
 
-CompiledExpression* CompileForVariables(core::GraphRecord* graph, const char* text,
-                                        const char* x_name, const char* y_name,
-                                        const char* z_name) {
+OwnedExpression CompileForVariables(core::GraphRecord* graph, const char* text, const char* x_name,
+                                    const char* y_name, const char* z_name) {
     return CompileForVariables(graph ? &graph->parameters : nullptr, text, x_name, y_name, z_name);
 }
 
@@ -91,29 +89,29 @@ bool CompileCurrentExpression(core::GraphRecord* graph, const char* text, const 
 }
 
 CompiledExpression* current_expression() {
-    return g_expression.current;
+    return g_expression.current.get();
 }
 
 void DisposeCurrentExpression() {
-    DisposeExpression(g_expression.current);
+    g_expression.current.reset();
 }
 
 double EvaluateAtX(double x) {
     g_expression.x = x;
-    return EvaluateExpression(g_expression.current);
+    return EvaluateExpression(g_expression.current.get());
 }
 
 double EvaluateAtXY(double x, double y) {
     g_expression.x = x;
     g_expression.y = y;
-    return EvaluateExpression(g_expression.current);
+    return EvaluateExpression(g_expression.current.get());
 }
 
 double EvaluateAtXYZ(double x, double y, double z) {
     g_expression.x = x;
     g_expression.y = y;
     g_expression.z = z;
-    return EvaluateExpression(g_expression.current);
+    return EvaluateExpression(g_expression.current.get());
 }
 
 } // namespace fenplot::eval

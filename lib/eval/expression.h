@@ -10,6 +10,8 @@
 //     if (!CompileCurrentExpression(graph, text, "x", "", "")) return core::error_code();
 //     for (...) { double v = EvaluateAtX(t); if (core::error_flag()) ...; }
 
+#include "eval/compiler.h"
+
 #include <cstdint>
 
 namespace fenplot::core {
@@ -27,7 +29,7 @@ constexpr std::int16_t name_defined_code = 10425;
 // The library-wide expression state: the current expression and the variables that
 // CompileForVariables binds (first name to x, second to y, third to z).
 struct ExpressionState {
-    CompiledExpression* current = nullptr;
+    OwnedExpression current;
     double x = 0;
     double y = 0;
     double z = 0;
@@ -36,12 +38,12 @@ ExpressionState& expression_state();
 
 // Resets the symbols, enters the graph's parameters (a null graph has none) and the named
 // variables (null or empty: no variable; names are cut to 8 characters) and compiles the
-// null-terminated text (null reads as empty). Returns the compiled expression, owned by the
-// caller, or null with the error flag and code set (10425, 10400..10413, or 1).
-CompiledExpression* CompileForVariables(core::GraphRecord* graph, const char* text,
-                                        const char* x_name, const char* y_name, const char* z_name);
-CompiledExpression* CompileForVariables(const ParameterList* parameters, const char* text,
-                                        const char* x_name, const char* y_name, const char* z_name);
+// null-terminated text (null reads as empty). Returns the compiled expression, or null with
+// the error flag and code set (10425, 10400..10413, or 1).
+OwnedExpression CompileForVariables(core::GraphRecord* graph, const char* text, const char* x_name,
+                                    const char* y_name, const char* z_name);
+OwnedExpression CompileForVariables(const ParameterList* parameters, const char* text,
+                                    const char* x_name, const char* y_name, const char* z_name);
 
 // Enters the list's names as constants; 0, or 10425 at the first name already defined
 // (then nothing more is entered). Does not touch the last-error state.

@@ -39,7 +39,7 @@ std::int16_t run_expression_call(ExpressionCall call, const ParameterList* param
     switch (call) {
     case ExpressionCall::Compile:
     case ExpressionCall::Evaluate:
-        value = EvaluateExpression(state.current);
+        value = EvaluateExpression(state.current.get());
         break;
     case ExpressionCall::EvaluateX:
         value = EvaluateAtX(x);

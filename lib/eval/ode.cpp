@@ -37,7 +37,7 @@ double ode_derivatives() {
     std::int16_t first_code = 0;
     std::string first_text;
     for (int i = 0; i < ode->order; ++i) {
-        g_ode.derivatives[i] = EvaluateExpression(ode->compiled[i]);
+        g_ode.derivatives[i] = EvaluateExpression(ode->compiled[i].get());
         if (core::error_flag() && !failed) {
             failed = true;
             first_code = core::error_code();
@@ -48,10 +48,6 @@ double ode_derivatives() {
     return 0;
 }
 
-void dispose_compiled(CompiledExpression* (&compiled)[ode_max_order]) {
-    for (CompiledExpression*& expression : compiled) DisposeExpression(expression);
-}
-
 // Enters the names and compiles every line; false (error recorded) at the first failure,
 // and then the lines compiled before stay.
 bool compile_lines(OdeObject& ode) {
@@ -60,16 +56,12 @@ bool compile_lines(OdeObject& ode) {
     if (!DefineVariable(ode.variable.view(), LetterCase::Exact, &ode.t)) return false;
     for (int i = 0; i < ode.order; ++i)
         if (!DefineVariable(ode.names[i].view(), LetterCase::Exact, &ode.y[i])) return false;
-    CompiledExpression* fresh[ode_max_order] = {};
+    OwnedExpression fresh[ode_max_order];
     for (int i = 0; i < ode.order; ++i) {
         fresh[i] = CompileText(ode.right_hand_sides[i]);
-        if (!fresh[i]) {
-            dispose_compiled(fresh);
-            return false;
-        }
+        if (!fresh[i]) return false;
     }
-    dispose_compiled(ode.compiled);
-    for (int i = 0; i < ode.order; ++i) ode.compiled[i] = fresh[i];
+    for (int i = 0; i < ode_max_order; ++i) ode.compiled[i] = std::move(fresh[i]);
     ode.compiled_flag = true;
     return true;
 }
@@ -108,7 +100,6 @@ OdeObject* NewOde(int order, std::string_view variable, double absolute_toleranc
 void DisposeOde(OdeObject*& ode) {
     if (!ode) return;
     if (g_ode.current == ode) g_ode.current = nullptr;
-    dispose_compiled(ode->compiled);
     ode->~OdeObject();
     fenwin::heap::release(ode);
     ode = nullptr;

@@ -6,6 +6,7 @@
 // the unknowns in the object.
 
 #include "core/pstring.h"
+#include "eval/compiler.h"
 
 #include <cstdint>
 #include <string_view>
@@ -34,7 +35,7 @@ struct OdeObject {
     core::PString right_hand_sides[ode_max_order];
     // Whether compiled[] matches the current lines; cleared by every set_line.
     bool compiled_flag = false;
-    CompiledExpression* compiled[ode_max_order] = {};
+    OwnedExpression compiled[ode_max_order];
     double t = 0;
     double h = 0.0001;
     double hmin = 0;

@@ -3,6 +3,7 @@
 #include "eval/numerics_messages.h"
 
 #include <cmath>
+#include <limits>
 
 namespace fenplot::eval {
 
@@ -44,8 +45,24 @@ void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t,
         return true;
     };
 
+    // The step is halved, as when its error is too large; false (t and y as before) once it
+    // is below hmin.
+    auto halve = [&] {
+        h = h / 2;
+        counter = std::int16_t(2 * counter);
+        if (std::fabs(h) >= hmin) return true;
+        t = t0;
+        for (int i = 0; i < n; ++i) y[i] = y0[i];
+        return false;
+    };
+
     if (!evaluate(0)) return;
     for (;;) {
+        // A step whose end t0 + h is not a double cannot be made: a smaller one may.
+        if (!std::isfinite(t0 + h)) {
+            if (!halve()) return;
+            continue;
+        }
         // Stage times and values (Fehlberg's coefficients).
         t = t0 + h / 4;
         for (int i = 0; i < n; ++i) y[i] = y0[i] + h / 4 * k[0][i];
@@ -92,17 +109,13 @@ void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t,
                 y[i] = y0[i] + h / 7618050 *
                                    (902880 * k[0][i] + 3953664 * k[2][i] + 3855735 * k[3][i] -
                                     1371249 * k[4][i] + 277020 * k[5][i]);
-        } else {
-            h = h / 2;
-            counter = std::int16_t(2 * counter);
-            if (std::fabs(h) < hmin) {
-                t = t0;
-                for (int i = 0; i < n; ++i) y[i] = y0[i];
-                return;
-            }
+        } else if (!halve()) {
+            return;
         }
         if (ratio > 32 && counter % 2 == 0) {
-            h = 2 * h;
+            // Doubling stops at the largest finite step, which the next call can still take.
+            constexpr double largest = std::numeric_limits<double>::max();
+            h = std::fabs(h) > largest / 2 ? std::copysign(largest, h) : 2 * h;
             counter = std::int16_t(counter / 2);
         }
         if (accepted) {

@@ -19,7 +19,8 @@ constexpr int rkf_max_order = 30;
 // halved and the step tried again, until |h| < hmin (then t and y are as before, made is
 // false and h stays halved). counter governs doubling: it is decremented on acceptance,
 // doubled on each rejection, and an even counter with a ratio of tolerance to error above
-// 32 doubles h for the next step (and halves counter).
+// 32 doubles h for the next step (and halves counter), up to the largest finite step. A
+// step whose end t + h is not finite is halved like a rejected one.
 // Refusals (numerics messages, nothing changed): 9 n < 1, 10 n > 30, 12 hmin not positive,
 // 8 a negative or NaN tolerance, 11 h zero or not a finite number. A failed call of derivatives()
 // records message 1 and ends the step with t and y at that stage's values.

@@ -35,10 +35,25 @@ double fail(NumericsMessage message) {
     return 0;
 }
 
+// The trapezoidal sum h * sum / 2. Halving the sum first keeps the product finite wherever
+// the trapezoid is (it changes no bit elsewhere); an empty interval gives 0, also for sums
+// that overflowed.
+double trapezoid(double h, double sum) {
+    return h == 0 ? 0 : h * (sum / 2);
+}
+
+// (k T(j) - T(j-1)) / (k - 1); where k T(j) leaves the doubles, the same in the form
+// T(j) + (T(j) - T(j-1)) / (k - 1), so a large but finite integral stays finite.
+double extrapolate(double k, double upper, double lower) {
+    const double scaled = k * upper;
+    if (std::isfinite(scaled)) return (scaled - lower) / (k - 1);
+    return upper + (upper - lower) / (k - 1);
+}
+
 } // namespace
 
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate) {
-    clear_error_flag();
+    core::ClearErrorFlag();
     if (n <= 0) return fail(NumericsMessage::HalveOnce);
     // More halvings would take 2^31 calls of f and more.
     if (n > romberg_max_halvings) return fail(NumericsMessage::OrderTooLarge);
@@ -67,7 +82,9 @@ double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* erro
     if (!call_function(f, a, fa) || !call_function(f, b, fb))
         return fail(NumericsMessage::FunctionEvaluation);
     double sum = fa + fb;
-    table[0] = h * sum / 2;
+    table[0] = trapezoid(h, sum);
+    // Sums beyond the doubles only grow: no finite estimate can come of them.
+    if (!std::isfinite(table[0])) return fail(NumericsMessage::BadInterval);
 
     // Trapezoidal sums with steps h / 2^i; each halving adds the 2^(i-1) new midpoints.
     for (int i = 1; i <= n; ++i) {
@@ -84,7 +101,8 @@ double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* erro
             if (std::fabs(y) > largest) largest = std::fabs(y);
             sum = sum + 2 * y;
         }
-        table[std::size_t(i)] = h * sum / 2;
+        table[std::size_t(i)] = trapezoid(h, sum);
+        if (!std::isfinite(table[std::size_t(i)])) return fail(NumericsMessage::BadInterval);
     }
 
     // Richardson extrapolation; pass i needs only the entries that reach T[0].
@@ -95,9 +113,12 @@ double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* erro
         previous = table[0];
         for (int j = 1; j <= n - i + 1; ++j)
             table[std::size_t(j - 1)] =
-                (k * table[std::size_t(j)] - table[std::size_t(j - 1)]) / (k - 1);
+                extrapolate(k, table[std::size_t(j)], table[std::size_t(j - 1)]);
     }
     double result = table[0];
+    // An estimate that left the doubles is no result.
+    if (!std::isfinite(result) || !std::isfinite(previous))
+        return fail(NumericsMessage::BadInterval);
     if (error_estimate) *error_estimate = 2E-10 * largest + std::fabs(result - previous);
     return negate ? -result : result;
 }

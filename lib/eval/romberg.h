@@ -18,7 +18,9 @@ constexpr int romberg_max_halvings = 30;
 // Clears the library's error flag first. Failures are recorded as numerics messages,
 // with result 0: 6 for n < 1, 10 for n > 30 and 3 for an end or a width that is not
 // finite (the estimate is not written, f is not called), 7 when the table does not fit
-// the heap, 1 for a failed call of f.
+// the heap, 1 for a failed call of f, and 3 again when a trapezoidal sum or the
+// extrapolated estimate leaves the doubles (the integral is too large for them). An empty
+// interval integrates to 0 whatever the values of f.
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate);
 
 } // namespace fenplot::eval

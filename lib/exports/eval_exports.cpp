@@ -22,7 +22,9 @@ namespace {
 ParameterList* parameters_of(VZGRAPH graph) {
     GraphRecord* record = record_of(graph);
     fenplot::core::set_current_graph(record);
-    return record ? &record->parameters : nullptr;
+    if (!record) return nullptr;
+    fenplot::core::mark_graph_used(*record);
+    return &record->parameters;
 }
 
 } // namespace

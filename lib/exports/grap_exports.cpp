@@ -132,13 +132,13 @@ void VZSETLABELSETTINGS(VZGRAPH graph, int16_t which, VZLABELSETTINGS* record) {
 }
 
 void VZSETSCALES(VZGRAPH graph) {
-    exports::on_graph(graph, [&](core::GraphRecord& record) { grap::set_scales(record); });
+    exports::on_graph(graph, [&](core::GraphRecord& record) { grap::SetScales(record); });
 }
 
 void VZSETSCALESABS(VZGRAPH graph) {
     exports::on_graph(graph, [&](core::GraphRecord& record) {
         record.grap.equal_scale_mode = 2;
-        grap::set_scales(record);
+        grap::SetScales(record);
     });
 }
 
@@ -209,7 +209,7 @@ int16_t VZFORMATREAL(double x, int16_t width, char* text) {
         }
         return core::error_code();
     } catch (...) {
-        exports::record_escaped_exception();
+        core::record_escaped_exception();
         return core::error_code();
     }
 }

@@ -5,30 +5,18 @@
 // and the export returns its documented failure value.
 
 #include "core/current_graph.h"
+#include "core/escaped_exception.h"
 #include "core/graph_record.h"
+#include "core/graph_registry.h"
 #include "core/last_error.h"
+#include "core/misuse.h"
 
 #include <fenplot.h>
 
-#include <exception>
-#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace fenplot::exports {
-
-// Records an exception that reached the boundary.
-inline void record_escaped_exception() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        core::RecordHeapShortage();
-    } catch (const std::exception& error) {
-        core::RecordError(core::internal_failure_code, error.what());
-    } catch (...) {
-        core::RecordError(core::internal_failure_code, "internal failure");
-    }
-}
 
 // Runs body(); on an exception records it and returns `failure`.
 template <typename Result, typename Body>
@@ -36,7 +24,7 @@ Result guarded(Result failure, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
-        record_escaped_exception();
+        core::record_escaped_exception();
         return failure;
     }
 }
@@ -47,7 +35,7 @@ void guarded(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
-        record_escaped_exception();
+        core::record_escaped_exception();
     }
 }
 
@@ -60,13 +48,15 @@ inline VZGRAPH handle_of(core::GraphRecord* record) {
 }
 
 // The export pattern for exports that take a graph: a NULL graph returns `failure` at once;
-// otherwise the graph becomes current and body(record) runs in the guard.
+// otherwise the graph becomes current, is marked used (core/graph_registry.h) and
+// body(record) runs in the guard.
 template <typename Result, typename Body>
 Result on_graph(VZGRAPH graph, Result failure, Body&& body) noexcept {
     if (!graph) return failure;
     return guarded(failure, [&]() -> Result {
         core::GraphRecord& record = *record_of(graph);
         core::set_current_graph(&record);
+        core::mark_graph_used(record);
         return std::forward<Body>(body)(record);
     });
 }
@@ -77,6 +67,7 @@ void on_graph(VZGRAPH graph, Body&& body) noexcept {
     guarded([&] {
         core::GraphRecord& record = *record_of(graph);
         core::set_current_graph(&record);
+        core::mark_graph_used(record);
         std::forward<Body>(body)(record);
     });
 }

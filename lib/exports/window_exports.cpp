@@ -12,6 +12,7 @@
 #include <fenplot.h>
 #include <fenwin/window.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -51,8 +52,9 @@ void VZCLOSEGRAPH(VZGRAPH graph) {
 }
 
 int16_t VZSETDRAWINGMODE(VZGRAPH graph, int16_t mode) {
-    return on_graph(graph, int16_t(0),
-                    [&](GraphRecord&) { return window::set_drawing_mode(mode); });
+    return on_graph(graph, int16_t(0), [&](GraphRecord&) {
+        return core::number_of(window::set_drawing_mode(core::drawing_mode_of(mode)));
+    });
 }
 
 int16_t VZWINDOWWIDTH(VZGRAPH graph) {
@@ -96,8 +98,11 @@ void VZGRAPHCOLOR(VZGRAPH graph, VZCOLOR color) {
 }
 
 void VZWRITEMODE(VZGRAPH graph, int16_t mode) {
-    on_graph(graph,
-             [&](GraphRecord& record) { window::set_background(record.background_color, mode); });
+    // Outside 1 to 5 nothing changes.
+    on_graph(graph, [&](GraphRecord& record) {
+        if (auto write_mode = core::write_mode_of(mode))
+            window::set_background(record.background_color, *write_mode);
+    });
 }
 
 void VZPEN(VZGRAPH graph, VZCOLOR color, int16_t style, int16_t width) {
@@ -114,7 +119,10 @@ void VZCLEARWINDOW(VZGRAPH graph) {
 
 void VZGPFILL(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, VZCOLOR color,
               int16_t mode) {
-    on_graph(graph, [&](GraphRecord&) { window::fill(x1, y1, x2, y2, color, mode); });
+    on_graph(graph, [&](GraphRecord&) {
+        if (auto write_mode = core::write_mode_of(mode))
+            window::fill(x1, y1, x2, y2, color, *write_mode);
+    });
 }
 
 void VZGPPIXEL(VZGRAPH graph, int16_t x, int16_t y) {
@@ -196,8 +204,9 @@ void VZREDRAWTORECT(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y
 }
 
 int16_t VZTEXTJUSTIFIED(VZGRAPH graph, int16_t justification) {
-    return on_graph(graph, int16_t(0),
-                    [&](GraphRecord&) { return window::set_justification(justification); });
+    return on_graph(graph, int16_t(0), [&](GraphRecord&) {
+        return core::number_of(window::set_justification(core::justification_of(justification)));
+    });
 }
 
 void VZFONT2(VZGRAPH graph, int16_t face, int16_t style, int16_t size, int16_t orientation) {
@@ -237,7 +246,13 @@ void VZSETWAITING(VZGRAPH graph, uint16_t waiting) {
 
 void VZGETPAINTINFO(VZGRAPH graph, VZPAINTINFO* destination) {
     if (!destination) return;
-    on_graph(graph, [&](GraphRecord& record) { *destination = record.last_paint; });
+    // The platform's paint record and the caller's have one layout.
+    static_assert(sizeof(VZPAINTINFO) == sizeof(fenwin::PaintRecord));
+    static_assert(offsetof(VZPAINTINFO, left) == offsetof(fenwin::PaintRecord, left));
+    static_assert(offsetof(VZPAINTINFO, bottom) == offsetof(fenwin::PaintRecord, bottom));
+    on_graph(graph, [&](GraphRecord& record) {
+        std::memcpy(destination, &record.last_paint, sizeof(VZPAINTINFO));
+    });
 }
 
 void VZGETMOUSEPOS(VZGRAPH graph, int16_t* destination) {

@@ -30,14 +30,14 @@ constexpr double minor_pip_spacing = 15;
 // too small for its range.
 constexpr double max_steps = 32767;
 
-std::vector<DrawnNumber>* g_number_recorder = nullptr;
+std::vector<DrawnText>* g_text_recorder = nullptr;
 
 struct WindowPoint {
     double x = 0, y = 0;
 };
 
 WindowPoint project(const GrapSettings& g, const double p[3]) {
-    return {project_x(g, p[0], p[1], p[2]), project_y(g, p[0], p[1], p[2])};
+    return {ProjectX(g, p[0], p[1], p[2]), ProjectY(g, p[0], p[1], p[2])};
 }
 
 std::int32_t rounded(double v) {
@@ -64,7 +64,7 @@ void restore_pen(const core::PenSetting& pen) {
 }
 
 void set_write_mode_copy(const core::GraphRecord& graph) {
-    window::set_background(graph.background_color, 1);
+    window::set_background(graph.background_color, core::WriteMode::Copy);
 }
 
 // Pip extents and start offsets of one axis in window pixels.
@@ -143,9 +143,12 @@ void pip_offsets(int mode, PipGeometry& pip) {
     }
 }
 
+// A pip whose point has no finite window position is left out.
 void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, int dy) {
-    const std::int32_t x = rounded(project_x(g, p[0], p[1], p[2])) + ox;
-    const std::int32_t y = rounded(project_y(g, p[0], p[1], p[2])) + oy;
+    const WindowPoint w = project(g, p);
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) return;
+    const std::int32_t x = rounded(w.x) + ox;
+    const std::int32_t y = rounded(w.y) + oy;
     window::line(x, y, x + dx, y + dy);
 }
 
@@ -314,8 +317,13 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         if (v > hi - step / 2 && layout.k != 0) number.text += "E" + layout.suffix;
         double p[3] = {line.start[0], line.start[1], line.start[2]};
         p[axis] = v;
-        number.x = rounded(project_x(g, p[0], p[1], p[2])) + ox;
-        number.y = rounded(project_y(g, p[0], p[1], p[2])) + oy;
+        const WindowPoint anchor = project(g, p);
+        if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+            number.rect.empty = true; // no place in the window: not drawn
+            return number;
+        }
+        number.x = rounded(anchor.x) + ox;
+        number.y = rounded(anchor.y) + oy;
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);
@@ -335,8 +343,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
         window::text_output(number.x, number.y, number.text);
-        if (g_number_recorder)
-            g_number_recorder->push_back({axis, number.text, int(number.x), int(number.y)});
+        note_axis_text(axis, number.text, number.x, number.y);
     };
 
     bool crowded = false;
@@ -445,8 +452,12 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
     return layout;
 }
 
-void record_axis_numbers(std::vector<DrawnNumber>* numbers) {
-    g_number_recorder = numbers;
+void record_axis_texts(std::vector<DrawnText>* texts) {
+    g_text_recorder = texts;
+}
+
+void note_axis_text(int what, std::string_view text, int x, int y) {
+    if (g_text_recorder) g_text_recorder->push_back({what, std::string(text), x, y});
 }
 
 void DrawBorder() {
@@ -598,7 +609,7 @@ void LabelAxes() {
     if (!graph) return;
     GrapSettings& g = graph->grap;
     const core::FontSetting font = graph->font;
-    const std::int16_t justification = graph->justification;
+    const core::Justification justification = graph->justification;
     const fenwin::Color text_colour = graph->text_color;
     const bool upright = !g.space_view && std::fabs(g.azimuth + std::numbers::pi / 2) < 1e-4;
     const int axes = g.space_view ? 3 : 2;
@@ -613,7 +624,7 @@ void LabelAxes() {
         if (3 * cw * n >= graph->client_width) continue;
         const AxisLine line = axis_line(axis);
         if (r.automatic != 0) place_numbers_automatically(r, axis, line, upright);
-        window::set_justification(r.justification);
+        window::set_justification(core::justification_of(r.justification));
         label_axis(*graph, axis, r, upright, n);
     }
     window::set_font(font.face, font.style, font.size, font.orientation);

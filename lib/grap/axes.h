@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fenplot::grap {
@@ -47,14 +48,16 @@ struct NumberLayout {
 // lo < hi and step > 0, all finite.
 NumberLayout number_layout(double lo, double hi, double step, int n);
 
-// Every axis number LabelAxes draws, with the point it is drawn at, for a test to read.
-struct DrawnNumber {
-    int axis = 0;
+// Every axis number and title drawn, with the point it is drawn at, for a test to read:
+// `what` is the axis 0..2 of a number or the type 4..7 of a title.
+struct DrawnText {
+    int what = 0;
     std::string text;
     int x = 0;
     int y = 0;
 };
 // Null stops the recording.
-void record_axis_numbers(std::vector<DrawnNumber>* numbers);
+void record_axis_texts(std::vector<DrawnText>* texts);
+void note_axis_text(int what, std::string_view text, int x, int y);
 
 } // namespace fenplot::grap

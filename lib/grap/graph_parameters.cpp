@@ -237,7 +237,7 @@ void get_label_settings(int which, LabelSettings& record) {
         record.font_style = graph->font.style;
         record.font_size = graph->font.size;
         record.orientation = graph->font.orientation;
-        record.justification = graph->justification;
+        record.justification = core::number_of(graph->justification);
         record.colour = graph->text_color;
         record.x_offset = graph->grap.label_offset_x;
         record.y_offset = graph->grap.label_offset_y;
@@ -259,7 +259,7 @@ void set_label_settings(int which, LabelSettings& record) {
             record.y_offset = std::int16_t(-record.font_size);
         }
         window::set_font(record.font_face, record.font_style, record.font_size, record.orientation);
-        window::set_justification(record.justification);
+        window::set_justification(core::justification_of(record.justification));
         window::set_text_color(record.colour);
         graph->grap.label_offset_x = record.x_offset;
         graph->grap.label_offset_y = record.y_offset;

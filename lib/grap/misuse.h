@@ -1,17 +1,14 @@
 #pragma once
 
-// Misuse that VzGrap detects (an unknown index or scale type, a degenerate range) goes to
-// the library's debug box, where the user may stop the program.
+// Misuse that VzGrap detects goes through the library's one reporting call (core/misuse.h),
+// which stops the export when the graph changed while the debug box was open.
 
-#include <string_view>
+#include "core/misuse.h"
 
 namespace fenplot::grap {
 
-void report_misuse(std::string_view text);
-
-// The last text reported and how many reports there were, so that tests can see a report
-// even while debug mode keeps the box from showing.
-std::string_view last_misuse_text();
-unsigned misuse_count();
+using core::last_misuse_text;
+using core::misuse_count;
+using core::report_misuse;
 
 } // namespace fenplot::grap

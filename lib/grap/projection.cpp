@@ -72,32 +72,32 @@ double project_y_raw(const GrapSettings& settings, double x, double y, double z)
     return -d.x * s.sx * s.c3 - d.y * s.sy * s.c4 - d.z * s.sz * s.c5 + fixed_term;
 }
 
-double project_x(const GrapSettings& settings, double x, double y, double z) {
+double ProjectX(const GrapSettings& settings, double x, double y, double z) {
     return project_x_raw(settings, x, y, z) + settings.scale.offset_x;
 }
 
-double project_y(const GrapSettings& settings, double x, double y, double z) {
+double ProjectY(const GrapSettings& settings, double x, double y, double z) {
     return project_y_raw(settings, x, y, z) + settings.scale.offset_y;
 }
 
 double ProjectX(double x, double y, double z) {
     const GrapSettings* settings = current_settings();
-    return settings ? project_x(*settings, x, y, z) : 0.0;
+    return settings ? ProjectX(*settings, x, y, z) : 0.0;
 }
 
 double ProjectY(double x, double y, double z) {
     const GrapSettings* settings = current_settings();
-    return settings ? project_y(*settings, x, y, z) : 0.0;
+    return settings ? ProjectY(*settings, x, y, z) : 0.0;
 }
 
 double ProjectX2(double x, double y) {
     const GrapSettings* settings = current_settings();
-    return settings ? project_x(*settings, x, y, settings->plane_height) : 0.0;
+    return settings ? ProjectX(*settings, x, y, settings->plane_height) : 0.0;
 }
 
 double ProjectY2(double x, double y) {
     const GrapSettings* settings = current_settings();
-    return settings ? project_y(*settings, x, y, settings->plane_height) : 0.0;
+    return settings ? ProjectY(*settings, x, y, settings->plane_height) : 0.0;
 }
 
 bool InsideClipLimit(double window_x, double window_y) {

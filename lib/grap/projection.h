@@ -39,8 +39,8 @@ double ProjectY2(double x, double y);
 bool InsideClipLimit(double window_x, double window_y);
 
 // The same on a given settings record. The `raw` forms leave out the window offsets.
-double project_x(const GrapSettings& settings, double x, double y, double z);
-double project_y(const GrapSettings& settings, double x, double y, double z);
+double ProjectX(const GrapSettings& settings, double x, double y, double z);
+double ProjectY(const GrapSettings& settings, double x, double y, double z);
 double project_x_raw(const GrapSettings& settings, double x, double y, double z);
 double project_y_raw(const GrapSettings& settings, double x, double y, double z);
 

@@ -104,7 +104,8 @@ void fit_space_view(GrapSettings& work, double W, double H, double dx, double dy
     double k = 1;
     if (work.space_fit) {
         // The corner with the smallest projected coordinate and its opposite corner.
-        auto extent = [&](auto project) {
+        using Projection = double (*)(const GrapSettings&, double, double, double);
+        auto extent = [&](Projection project) {
             double chosen[3] = {s.low_end[0], s.low_end[1], s.low_end[2]};
             for (int axis = 0; axis < 3; ++axis) {
                 double other[3] = {chosen[0], chosen[1], chosen[2]};
@@ -119,8 +120,8 @@ void fit_space_view(GrapSettings& work, double W, double H, double dx, double dy
             return project(work, opposite[0], opposite[1], opposite[2]) -
                    project(work, chosen[0], chosen[1], chosen[2]);
         };
-        const double px = extent(project_x);
-        const double py = extent(project_y);
+        const double px = extent(ProjectX);
+        const double py = extent(ProjectY);
         // A box seen edge-on has no extent along one direction: the other one decides.
         if (px > 0 && py > 0)
             k = std::min(W / px, H / py);
@@ -202,7 +203,7 @@ Ends SetEnds(double o, double a, double b, double p, bool logarithmic, bool forc
     return ends;
 }
 
-bool set_scales(core::GraphRecord& graph) {
+bool SetScales(core::GraphRecord& graph) {
     GrapSettings& g = graph.grap;
     core::ClearError();
     // Stored with the scale state, so that a run that stops leaves both as they were.
@@ -321,8 +322,8 @@ bool set_scales(core::GraphRecord& graph) {
 
     // Snap: the crossing lies 0.4 pixel right of and below a whole pixel.
     const double z_cross = g.space_view ? z0 : work.plane_height;
-    const double Xo = project_x(work, x0, y0, z_cross);
-    const double Yo = project_y(work, x0, y0, z_cross);
+    const double Xo = ProjectX(work, x0, y0, z_cross);
+    const double Yo = ProjectY(work, x0, y0, z_cross);
     s.offset_x += 0.4 - Xo + std::trunc(Xo);
     s.offset_y += 0.4 - Yo + std::trunc(Yo);
 
@@ -343,7 +344,7 @@ bool set_scales(core::GraphRecord& graph) {
 }
 
 void SetScales() {
-    if (core::GraphRecord* graph = core::current_graph()) set_scales(*graph);
+    if (core::GraphRecord* graph = core::current_graph()) SetScales(*graph);
 }
 
 PlotArea last_plot_area() {

@@ -26,7 +26,7 @@ void SetScales();
 // 10604). A range that leaves no usable scale (equal ends far from zero, non-finite values,
 // pixels per unit that are not positive) is reported and the scale state and the linear flag
 // are left as they were; the result says whether the scale state was written.
-bool set_scales(core::GraphRecord& graph);
+bool SetScales(core::GraphRecord& graph);
 
 // Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).
 double round_half_even(double v);
@@ -47,7 +47,7 @@ struct Ends {
 // forced: the crossing goes to the low end's multiple of the step.
 Ends SetEnds(double origin, double low, double high, double step, bool logarithmic, bool forced);
 
-// Plot area of the last set_scales, in window pixels, both corners included.
+// Plot area of the last SetScales, in window pixels, both corners included.
 struct PlotArea {
     int left = 0;
     int right = 0;

@@ -64,7 +64,7 @@ void place_axis_title(const core::GraphRecord& graph, LabelSettings& r, int axis
     if (g.space_view) return;
     const ScaleState& s = g.scale;
     const double crossing_x =
-        project_x(g, s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
+        ProjectX(g, s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
     if (g.axis_position_mode == 1 && crossing_x > 160) return;
     if (axis == axis_x) {
         r.justification = 3;
@@ -139,15 +139,20 @@ void DrawTitle(int type, std::string_view text) {
         }
         double p[3];
         for (int c = 0; c < 3; ++c) p[c] = f * line.start[c] + (1 - f) * line.end[c];
-        x = to_window_coordinate(project_x(g, p[0], p[1], p[2]));
-        y = to_window_coordinate(project_y(g, p[0], p[1], p[2]));
+        x = ProjectX(g, p[0], p[1], p[2]);
+        y = ProjectY(g, p[0], p[1], p[2]);
+        if (!std::isfinite(x) || !std::isfinite(y)) return; // no place in the window
+        x = to_window_coordinate(x);
+        y = to_window_coordinate(y);
     }
     r.automatic = 0;
     const int cw = window::cell_width();
     const int ch = window::cell_height();
     set_label_settings(8, r);
-    window::text_output(std::int32_t(x) + round_int(r.x_offset / 100.0 * cw),
-                        std::int32_t(y) + round_int(r.y_offset / 100.0 * ch), text);
+    const std::int32_t at_x = std::int32_t(x) + round_int(r.x_offset / 100.0 * cw);
+    const std::int32_t at_y = std::int32_t(y) + round_int(r.y_offset / 100.0 * ch);
+    window::text_output(at_x, at_y, text);
+    note_axis_text(type, text, at_x, at_y);
     set_label_settings(8, remembered);
 }
 

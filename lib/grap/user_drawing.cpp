@@ -116,8 +116,8 @@ void PenMoveTo3(double x, double y, double z) {
     s.pen_x = x;
     s.pen_y = y;
     s.pen_z = z;
-    s.pen_window_x = project_x(*g, x, y, z);
-    s.pen_window_y = project_y(*g, x, y, z);
+    s.pen_window_x = ProjectX(*g, x, y, z);
+    s.pen_window_y = ProjectY(*g, x, y, z);
     s.pen_inside = InsideClipLimit(s.pen_window_x, s.pen_window_y);
 }
 
@@ -125,8 +125,8 @@ void PenDrawTo3(double x, double y, double z) {
     GrapSettings* g = settings();
     if (!g) return;
     ScaleState& s = g->scale;
-    const double wx = project_x(*g, x, y, z);
-    const double wy = project_y(*g, x, y, z);
+    const double wx = ProjectX(*g, x, y, z);
+    const double wy = ProjectY(*g, x, y, z);
     const bool inside = InsideClipLimit(wx, wy);
     if (inside || s.pen_inside) clipped_line(s.pen_window_x, s.pen_window_y, wx, wy);
     s.pen_x = x;
@@ -179,8 +179,8 @@ void PlotSymbol3(double x, double y, double z, int symbol) {
         return;
     }
     const GrapSettings& g = graph->grap;
-    const double wx = project_x(g, x, y, z);
-    const double wy = project_y(g, x, y, z);
+    const double wx = ProjectX(g, x, y, z);
+    const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
     const core::PenSetting remembered = graph->pen;
     window::set_pen(g.symbol_colour_flag ? g.symbol_colour : remembered.color, 1, 1);
@@ -218,8 +218,8 @@ void GraphLabel3(double x, double y, double z, std::string_view text) {
     GrapSettings* g = settings();
     if (!g) return;
     if (text.size() > core::PString::capacity) text = text.substr(0, core::PString::capacity);
-    const double wx = project_x(*g, x, y, z) + g->label_offset_x;
-    const double wy = project_y(*g, x, y, z) + g->label_offset_y;
+    const double wx = ProjectX(*g, x, y, z) + g->label_offset_x;
+    const double wy = ProjectY(*g, x, y, z) + g->label_offset_y;
     if (!InsideClipLimit(wx, wy)) return;
     window::text_output(pixel_of(wx), pixel_of(wy), text);
 }
@@ -233,16 +233,16 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
     if (!graph) return;
     const GrapSettings& g = graph->grap;
     const double z = g.plane_height;
-    const double wx = project_x(g, x, y, z);
-    const double wy = project_y(g, x, y, z);
+    const double wx = ProjectX(g, x, y, z);
+    const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
     const core::PenSetting remembered = graph->pen;
     if (g.symbol_colour_flag) window::set_pen(g.symbol_colour, 1, 1);
     const std::int32_t xi = pixel_of(wx);
     const std::int32_t yi = pixel_of(wy);
     const std::int32_t s = g.symbol_size;
-    const double hx = bar_half_length(project_x(g, x + dx, y, z) - xi);
-    const double hy = bar_half_length(project_y(g, x, y + dy, z) - yi);
+    const double hx = bar_half_length(ProjectX(g, x + dx, y, z) - xi);
+    const double hy = bar_half_length(ProjectY(g, x, y + dy, z) - yi);
     if (s < hx) {
         const auto h = std::int32_t(hx);
         window::line(xi - h, yi, xi + h, yi);
@@ -278,8 +278,8 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
     std::size_t t = 0;
     for (std::size_t i = 0; i < n; ++i, t += std::size_t(stride)) {
         const double z = dimension == 3 ? zs[t] : g.plane_height;
-        const double wx = project_x(g, xs[t], ys[t], z);
-        const double wy = project_y(g, xs[t], ys[t], z);
+        const double wx = ProjectX(g, xs[t], ys[t], z);
+        const double wy = ProjectY(g, xs[t], ys[t], z);
         if (InsideClipLimit(wx, wy)) points[kept++] = {pixel_of(wx), pixel_of(wy)};
     }
     window::poly({points, kept}, filled);

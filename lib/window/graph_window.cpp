@@ -1,7 +1,7 @@
 #include "window/graph_window.h"
 
 #include "core/current_graph.h"
-#include "core/last_error.h"
+#include "core/escaped_exception.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
 #include "window/style.h"
@@ -10,9 +10,6 @@
 #include <fenwin/window.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <exception>
-#include <new>
 
 namespace fenplot::window {
 
@@ -87,8 +84,7 @@ fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wpa
     } end{window, &paint};
     if (graph) {
         redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
-        static_assert(sizeof(graph->last_paint) == sizeof(paint));
-        std::memcpy(&graph->last_paint, &paint, sizeof(paint));
+        graph->last_paint = paint;
         fenwin::SendMessage(fenwin::GetParent(window), repainted_message, wparam,
                             handle_param(graph));
         graph = still_open(window);
@@ -138,12 +134,8 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
                                        fenwin::WParam wparam, fenwin::LParam lparam) noexcept {
     try {
         return handle_message(window, message, wparam, lparam);
-    } catch (const std::bad_alloc&) {
-        core::RecordHeapShortage();
-    } catch (const std::exception& error) {
-        core::RecordError(core::internal_failure_code, error.what());
     } catch (...) {
-        core::RecordError(core::internal_failure_code, "internal failure");
+        core::record_escaped_exception();
     }
     return 0;
 }
@@ -241,7 +233,8 @@ GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int hei
                                std::uint16_t flags, const OpeningSteps& steps) {
     core::LibraryState& state = core::library_state();
     core::StyleBlock block = style_block(0);
-    block.default_drawing_mode = std::int16_t(flags & flag_mode_mask);
+    block.default_drawing_mode =
+        core::drawing_mode_of(flags & flag_mode_mask).value_or(core::DrawingMode::Foreground);
 
     GraphRecord* graph = GraphRecord::create();
     if (!graph) return nullptr;
@@ -249,8 +242,6 @@ GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, int hei
     graph->style = block;
     graph->client_width = positive(width);
     graph->client_height = positive(height);
-    if (graph->style.default_drawing_mode < 1 || graph->style.default_drawing_mode > 4)
-        graph->style.default_drawing_mode = core::foreground_mode;
     graph->drawing_mode = graph->style.default_drawing_mode;
 
     state.creation_border = (flags & flag_border) != 0;

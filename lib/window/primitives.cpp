@@ -23,8 +23,7 @@ fenwin::Rect inclusive(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
 } // namespace
 
 void fill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, fenwin::Color color,
-          int write_mode) {
-    if (write_mode < 1 || write_mode > 5) return;
+          core::WriteMode write_mode) {
     // A rectangle with a solid pen and brush of one colour sets every pixel of its bounds
     // once, which is what a colour fill does directly, without touching the selected objects.
     fenwin::Rect bounds = inclusive(x1, y1, x2, y2);

@@ -5,6 +5,8 @@
 // there is no current graph. Rectangles name two corner pixels, both included.
 // Coordinates are 32-bit here so that 16-bit ones plus one never wrap.
 
+#include "core/graph_record.h"
+
 #include <fenwin/raster.h>
 
 #include <cstdint>
@@ -12,10 +14,10 @@
 
 namespace fenplot::window {
 
-// Fills the rectangle with a colour in a write mode 1..5 (other modes: nothing); the
-// graph's pen, brush and write mode stay as they were.
+// Fills the rectangle with a colour in a write mode; the graph's pen, brush and write mode
+// stay as they were.
 void fill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, fenwin::Color color,
-          int write_mode);
+          core::WriteMode write_mode);
 // In the pen colour / the given colour; the write mode does not apply.
 void pixel(std::int32_t x, std::int32_t y);
 void color_pixel(std::int32_t x, std::int32_t y, fenwin::Color color);

@@ -73,9 +73,9 @@ core::StyleBlock style_block(int style_number) {
         block.font = {1, 1, 10, 1};
         break;
     }
-    block.write_mode = 1;
-    block.justification = 1;
-    block.default_drawing_mode = 2;
+    block.write_mode = core::WriteMode::Copy;
+    block.justification = core::Justification::Start;
+    block.default_drawing_mode = core::DrawingMode::Autoredraw;
     block.style_number = std::int16_t(style_number);
     return block;
 }
@@ -83,7 +83,7 @@ core::StyleBlock style_block(int style_number) {
 void apply_style_block(const core::StyleBlock& block) {
     GraphRecord* graph = core::current_graph();
     if (!graph) return;
-    std::int16_t default_mode = graph->style.default_drawing_mode;
+    core::DrawingMode default_mode = graph->style.default_drawing_mode;
     graph->style = block;
     graph->style.default_drawing_mode = default_mode;
     const core::StyleBlock& style = graph->style;
@@ -130,27 +130,28 @@ void set_pen_color(fenwin::Color color) {
         set_pen(color, graph->pen.style, graph->pen.width);
 }
 
-fenwin::RasterMode raster_mode_of(int write_mode) {
+fenwin::RasterMode raster_mode_of(core::WriteMode write_mode) {
     switch (write_mode) {
-    case 2:
+    case core::WriteMode::NotCopy:
         return fenwin::RasterMode::NotCopy;
-    case 3:
+    case core::WriteMode::Mask:
         return fenwin::RasterMode::Mask;
-    case 4:
+    case core::WriteMode::Merge:
         return fenwin::RasterMode::Merge;
-    case 5:
+    case core::WriteMode::Xor:
         return fenwin::RasterMode::Xor;
-    default:
-        return fenwin::RasterMode::Copy;
+    case core::WriteMode::Copy:
+        break;
     }
+    return fenwin::RasterMode::Copy;
 }
 
-void set_background(fenwin::Color color, int write_mode) {
+void set_background(fenwin::Color color, core::WriteMode write_mode) {
     GraphRecord* graph = core::current_graph();
-    if (!graph || write_mode < 1 || write_mode > 5) return;
+    if (!graph) return;
     color &= fenwin::color_mask;
     graph->background_color = color;
-    graph->write_mode = std::int16_t(write_mode);
+    graph->write_mode = write_mode;
     for (const DrawingTarget& target : drawing_targets(*graph)) {
         target.dc->set_background_color(color);
         target.dc->set_raster_mode(raster_mode_of(write_mode));
@@ -231,12 +232,11 @@ void set_font(int face, int style, int size, int orientation) {
     graph->cell_metrics_valid = false;
 }
 
-std::int16_t set_justification(int justification) {
+core::Justification set_justification(core::Justification justification) {
     GraphRecord* graph = core::current_graph();
-    if (!graph) return 0;
-    if (justification < 1 || justification > 3) justification = 1;
-    std::int16_t previous = graph->justification;
-    graph->justification = std::int16_t(justification);
+    if (!graph) return core::Justification::Start;
+    core::Justification previous = graph->justification;
+    graph->justification = justification;
     return previous;
 }
 

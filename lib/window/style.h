@@ -25,19 +25,18 @@ void apply_style_block(const core::StyleBlock& block);
 void set_pen(fenwin::Color color, int style, int width);
 void SetPenStyle(int style);
 void set_pen_color(fenwin::Color color);
-// Write mode 1 copy, 2 not copy, 3 mask, 4 merge, 5 xor; outside 1..5 nothing changes
-// (not even the colour).
-void set_background(fenwin::Color color, int write_mode);
+// The background colour and the write mode of pens, fills and text backgrounds.
+void set_background(fenwin::Color color, core::WriteMode write_mode);
 void set_text_color(fenwin::Color color);
 // Face 1, 2, 4, 5 or other ("terminal"); style 1..4; size in points (sign ignored, 0 the
 // platform's default); orientation 1..4 (other values become 1). Ignored above 1000
 // pixels height or when a font cannot be made.
 void set_font(int face, int style, int size, int orientation);
-// Justification 1..3 (other values become 1); returns the previous one.
-std::int16_t set_justification(int justification);
+// Returns the previous justification (Start when there is no graph).
+core::Justification set_justification(core::Justification justification);
 
-// The platform's raster mode for write mode 1..5 (1 for anything else).
-fenwin::RasterMode raster_mode_of(int write_mode);
+// The platform's raster mode of a write mode.
+fenwin::RasterMode raster_mode_of(core::WriteMode write_mode);
 // The logical font of a font setting (the height at 96 pixels per inch), or nothing when
 // it would be more than 1000 pixels high.
 std::optional<fenwin::LogicalFont> logical_font(int face, int style, int size, int orientation);

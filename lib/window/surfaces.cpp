@@ -33,10 +33,10 @@ fenwin::Size scaled_size(int width, int height, double factor) {
 // The drawing bitmap is the source of dispatches and of the repaint in modes 2 and 4.
 fenwin::DeviceContext* repaint_source(const GraphRecord& graph) {
     switch (graph.drawing_mode) {
-    case core::autoredraw_mode:
-    case core::delayredraw_mode:
+    case core::DrawingMode::Autoredraw:
+    case core::DrawingMode::Delayredraw:
         return graph.surfaces[core::drawing_bitmap];
-    case core::background_mode:
+    case core::DrawingMode::Background:
         return graph.surfaces[core::screen_copy_bitmap];
     default:
         return nullptr;
@@ -84,12 +84,12 @@ DrawingTargets drawing_targets(const GraphRecord& graph) {
         targets.items[std::size_t(targets.count++)] = {dc, surface, object_surface};
     };
     switch (graph.drawing_mode) {
-    case core::autoredraw_mode:
+    case core::DrawingMode::Autoredraw:
         add(core::drawing_bitmap);
         add(core::window_surface);
         break;
-    case core::background_mode:
-    case core::delayredraw_mode:
+    case core::DrawingMode::Background:
+    case core::DrawingMode::Delayredraw:
         add(core::drawing_bitmap);
         break;
     default:
@@ -109,12 +109,12 @@ fenwin::DeviceContext* primary_target() {
     return targets.empty() ? nullptr : targets.items[0].dc;
 }
 
-int bitmaps_needed(int mode) {
+int bitmaps_needed(core::DrawingMode mode) {
     switch (mode) {
-    case core::autoredraw_mode:
-    case core::delayredraw_mode:
+    case core::DrawingMode::Autoredraw:
+    case core::DrawingMode::Delayredraw:
         return 1;
-    case core::background_mode:
+    case core::DrawingMode::Background:
         return 2;
     default:
         return 0;
@@ -197,12 +197,11 @@ void destroy_surfaces(GraphRecord& graph) {
     }
 }
 
-std::int16_t set_drawing_mode(int mode) {
+core::DrawingMode set_drawing_mode(std::optional<core::DrawingMode> mode) {
     GraphRecord* graph = core::current_graph();
-    if (!graph) return 0;
-    if (mode >= 1 && mode <= 4 &&
-        bitmaps_needed(mode) <= bitmaps_needed(graph->style.default_drawing_mode))
-        graph->drawing_mode = std::int16_t(mode);
+    if (!graph) return core::DrawingMode::Foreground;
+    if (mode && bitmaps_needed(*mode) <= bitmaps_needed(graph->style.default_drawing_mode))
+        graph->drawing_mode = *mode;
     apply_style_block(graph->style);
     clear_window();
     dispatch_to_window();
@@ -214,18 +213,19 @@ void clear_window() {
     if (!graph) return;
     graph->text_x = 0;
     graph->text_y = 0;
-    fill(0, 0, graph->client_width, graph->client_height, graph->background_color, 1);
+    fill(0, 0, graph->client_width, graph->client_height, graph->background_color,
+         core::WriteMode::Copy);
 }
 
 void copy_to_window(int x1, int y1, int x2, int y2) {
     GraphRecord* graph = core::current_graph();
-    if (!graph || graph->drawing_mode == core::foreground_mode) return;
+    if (!graph || graph->drawing_mode == core::DrawingMode::Foreground) return;
     int width = x2 - x1 + 1;
     int height = y2 - y1 + 1;
     if (width < 0 || height < 0) return;
     fenwin::DeviceContext* source = graph->surfaces[core::drawing_bitmap];
     copy_rect(graph->surfaces[core::window_surface], source, x1, y1, width, height);
-    if (graph->drawing_mode == core::background_mode)
+    if (graph->drawing_mode == core::DrawingMode::Background)
         copy_rect(graph->surfaces[core::screen_copy_bitmap], source, x1, y1, width, height);
 }
 
@@ -235,7 +235,8 @@ void present_window() {
 
 void dispatch_to_rect(int x1, int y1, int x2, int y2) {
     GraphRecord* graph = core::current_graph();
-    if (!graph || graph->drawing_mode == core::foreground_mode || x2 < x1 - 1 || y2 < y1 - 1)
+    if (!graph || graph->drawing_mode == core::DrawingMode::Foreground || x2 < x1 - 1 ||
+        y2 < y1 - 1)
         return;
     copy_to_window(x1, y1, x2, y2);
     present(*graph);
@@ -248,7 +249,7 @@ void dispatch_to_window() {
 
 void redraw_to_rect(int x1, int y1, int x2, int y2) {
     GraphRecord* graph = core::current_graph();
-    if (!graph || graph->drawing_mode == core::foreground_mode) return;
+    if (!graph || graph->drawing_mode == core::DrawingMode::Foreground) return;
     copy_rect(graph->surfaces[core::window_surface], repaint_source(*graph), x1, y1, x2 - x1 + 1,
               y2 - y1 + 1);
 }
@@ -279,8 +280,8 @@ void scroll_rect(int x1, int y1, int x2, int y2, int dx, int dy) {
         target.dc->fill_region(uncovered, *brush);
         target.dc->set_raster_mode(previous);
     }
-    if (graph->drawing_mode == core::autoredraw_mode ||
-        graph->drawing_mode == core::foreground_mode)
+    if (graph->drawing_mode == core::DrawingMode::Autoredraw ||
+        graph->drawing_mode == core::DrawingMode::Foreground)
         present(*graph);
 }
 

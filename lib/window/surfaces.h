@@ -58,9 +58,9 @@ bool remake_memory_bitmaps(core::GraphRecord& graph);
 void destroy_surfaces(core::GraphRecord& graph);
 
 // Operations on the current graph; each does nothing when there is none.
-// Mode 1 to 4 within what the graph's bitmaps allow; resets the style, clears and
-// dispatches in any case; returns the mode in force.
-std::int16_t set_drawing_mode(int mode);
+// The mode, when given and within what the graph's bitmaps allow; resets the style, clears
+// and dispatches in any case; returns the mode in force.
+core::DrawingMode set_drawing_mode(std::optional<core::DrawingMode> mode);
 void clear_window();
 void dispatch_to_rect(int x1, int y1, int x2, int y2);
 // The same without showing the window at once; for many small dispatches in a row, which

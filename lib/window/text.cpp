@@ -61,11 +61,11 @@ std::int16_t ascent() {
 // The reference moves from the baseline to the cell's edge first; the justification then
 // moves it along the writing direction by the whole or half the advance ("div" truncates
 // towards zero, as C++ division does).
-TextBox text_box(std::int32_t x, std::int32_t y, std::int32_t w, int orientation, int justification,
-                 std::int32_t h, std::int32_t a) {
+TextBox text_box(std::int32_t x, std::int32_t y, std::int32_t w, int orientation,
+                 core::Justification justification, std::int32_t h, std::int32_t a) {
     auto justify = [&](std::int32_t along, std::int32_t sign) {
-        if (justification == 2) return along + sign * w;
-        if (justification == 3) return along + sign * (w / 2);
+        if (justification == core::Justification::End) return along + sign * w;
+        if (justification == core::Justification::Centre) return along + sign * (w / 2);
         return along;
     };
     switch (orientation) {
@@ -108,7 +108,7 @@ void text_output(std::int32_t x, std::int32_t y, std::string_view text) {
     const std::int32_t a = graph->ascent;
     const std::int32_t client_w = graph->client_width;
     const std::int32_t client_h = graph->client_height;
-    const bool autoredraw = graph->drawing_mode == core::autoredraw_mode;
+    const bool autoredraw = graph->drawing_mode == core::DrawingMode::Autoredraw;
 
     // Each distinct character is measured once, for the text's advance and its cells.
     std::array<fenwin::AbcWidths, 256> widths_of{};
@@ -157,7 +157,7 @@ void text_output(std::int32_t x, std::int32_t y, std::string_view text) {
         const std::int32_t w = widths.a + widths.b + widths.c;
         const std::int32_t lead = widths.a;
         const std::int32_t trail = widths.c;
-        TextBox cell = text_box(cx, cy, w, orientation, 1, h, a);
+        TextBox cell = text_box(cx, cy, w, orientation, core::Justification::Start, h, a);
         TextBox ink = cell;
         fenwin::Point at;
         switch (orientation) {

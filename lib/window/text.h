@@ -3,6 +3,8 @@
 // Text metrics and text output on the current graph: cell metrics of the current font,
 // the character box and the text cursor.
 
+#include "core/graph_record.h"
+
 #include <fenwin/geometry.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ std::int16_t ascent();
 
 // The box (left, top, right, bottom, all included) of a text of total advance `advance`
 // with its reference point (x, y) on the baseline, for an orientation 1..4, a
-// justification 1..3, the cell height and the ascent.
+// justification, the cell height and the ascent.
 struct TextBox {
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -28,7 +30,7 @@ struct TextBox {
     friend constexpr bool operator==(const TextBox&, const TextBox&) = default;
 };
 TextBox text_box(std::int32_t x, std::int32_t y, std::int32_t advance, int orientation,
-                 int justification, std::int32_t cell_height, std::int32_t ascent);
+                 core::Justification justification, std::int32_t cell_height, std::int32_t ascent);
 
 // Outputs the text at (x, y) in the current font, text colour, orientation and
 // justification on the primary target and moves the text cursor to its end. Characters

@@ -2,7 +2,7 @@
 # static library in place of the shared one), and a script drives the fenshow binary.
 if(TARGET test_demo AND TARGET fenshow_objects)
     target_sources(test_demo PRIVATE $<TARGET_OBJECTS:fenshow_objects>)
-    target_include_directories(test_demo PRIVATE ${CMAKE_SOURCE_DIR}/demo)
+    target_include_directories(test_demo PRIVATE ${PROJECT_SOURCE_DIR}/demo)
     # The real-window test runs the program itself.
     add_dependencies(test_demo fenshow)
 endif()

@@ -102,7 +102,25 @@ struct MenuClicks {
     std::unique_ptr<fenwin::Bitmap> opened; // the whole window with the pop-up open
 };
 
-std::optional<MenuClicks> find_menu_clicks(int popup_position) {
+// The middle row of the highlighted first item of an open pop-up: the first run of rows,
+// taller than a border line, whose colour near the right edge differs from the colour at
+// the bottom (the last item is never the highlighted one).
+std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
+    const int x = popup.right - 4;
+    const fenwin::Color plain = open.pixel(x, popup.bottom - 4);
+    int run_start = -1;
+    for (int y = popup.top; y < popup.bottom; ++y) {
+        const bool lit = open.pixel(x, y) != plain;
+        if (lit && run_start < 0) run_start = y;
+        if (!lit && run_start >= 0) {
+            if (y - run_start >= 6) return (run_start + y) / 2;
+            run_start = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t first_command) {
     RunningProgram program;
     if (!program.started()) return std::nullopt;
     fenwin::Rect window;
@@ -128,8 +146,9 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position) {
         changed_box(*closed, *open, {0, bar_bottom + 1, closed->width(), closed->height()});
     if (bar.is_empty() || popup.is_empty()) return std::nullopt;
     clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    // Six items without separators: the first covers the top sixth, inside the border.
-    clicks.first_item = {popup.left + 20, popup.top + popup.height() / 12};
+    const std::optional<int> row = highlighted_row(*open, popup);
+    if (!row) return std::nullopt;
+    clicks.first_item = {popup.left + 20, *row};
     clicks.popup = popup;
     clicks.opened = std::move(open);
 
@@ -140,27 +159,30 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position) {
     fenwin::inject_window_mouse(program.main(), clicks.first_item.x, clicks.first_item.y, 1);
     fenwin::inject_window_mouse(program.main(), clicks.first_item.x, clicks.first_item.y, 0);
     pump_until_idle();
-    if (program.window().last_command() != command::lines) return std::nullopt;
+    if (program.window().last_command() != first_command) return std::nullopt;
     return clicks;
 }
 
-TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+// Chooses the first item of a pop-up with the mouse on a virtual X server and compares the
+// window's client area with the headless rendering of the same command.
+void expect_mouse_choice_matches_render(int popup_position, std::uint16_t first_command) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         ASSERT_TRUE(have_tool(tool)) << tool << " is not installed (scripts/bootstrap installs it)";
     const fs::path fenshow = fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
     ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
     // A folder of its own: the platform layer's real-window test clears its folder when it
     // starts, and the two may run at the same time.
-    const fs::path out = fs::path(FENPLOT_BINARY_DIR) / "real_window_demo";
+    const fs::path out =
+        fs::path(FENPLOT_BINARY_DIR) / "real_window_demo" / std::to_string(first_command);
     fs::create_directories(out);
 
-    std::optional<MenuClicks> clicks = find_menu_clicks(1); // "Vz&Prim"
+    std::optional<MenuClicks> clicks = find_menu_clicks(popup_position, first_command);
     ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
     // What the command line renders for the same command.
     const fs::path expected_png = out / "expected.png";
     fs::remove(expected_png);
-    ASSERT_EQ(std::system((fenshow.string() + " --render 211 --out " + expected_png.string() +
-                           " >/dev/null")
+    ASSERT_EQ(std::system((fenshow.string() + " --render " + std::to_string(first_command) +
+                           " --out " + expected_png.string() + " >/dev/null")
                               .c_str()),
               0);
     auto expected = fenwin::load_png(expected_png.string());
@@ -250,6 +272,14 @@ TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
         difference = differing(screen.get(), *expected, {0, 0});
     }
     EXPECT_EQ(difference, 0) << "see " << shot << " and " << out / "expected.png";
+}
+
+TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+    expect_mouse_choice_matches_render(1, command::lines); // "Vz&Prim"
+}
+
+TEST(RealWindow, OpenAxesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
+    expect_mouse_choice_matches_render(2, command::open_axes); // "Vz&Grap"
 }
 
 } // namespace

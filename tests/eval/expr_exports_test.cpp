@@ -210,12 +210,12 @@ TEST_F(ExportTest, EvaluationKeepsTheCodeOfTheLastFailure) {
     EXPECT_EQ(EvaluateAtX(4), 0.25);
     EXPECT_FALSE(core::error_flag());
     EXPECT_EQ(core::error_code(), 10414);
-    CompiledExpression* compiled =
+    OwnedExpression compiled =
         CompileForVariables(static_cast<const ParameterList*>(nullptr), "2", "", "", "");
     ASSERT_NE(compiled, nullptr);
     EXPECT_FALSE(core::error_flag());
     EXPECT_EQ(core::error_code(), 10414);
-    DisposeExpression(compiled);
+    compiled.reset();
     // Exports start from a clean state.
     double result = untouched;
     EXPECT_EQ(VZEVALUATE1BYVAR("x", "x", 1, &result), 0);

@@ -46,14 +46,14 @@ protected:
     static Outcome run(const std::string& text, double x = 0, double y = 0, double z = 0,
                        const ParameterList* parameters = nullptr) {
         core::ClearError();
-        CompiledExpression* compiled = CompileForVariables(parameters, text.c_str(), "x", "y", "z");
+        OwnedExpression compiled = CompileForVariables(parameters, text.c_str(), "x", "y", "z");
         if (!compiled) return {core::error_code(), 0};
         ExpressionState& state = expression_state();
         state.x = x;
         state.y = y;
         state.z = z;
-        double value = EvaluateExpression(compiled);
-        DisposeExpression(compiled);
+        double value = EvaluateExpression(compiled.get());
+        compiled.reset();
         return {core::error_flag() ? core::error_code() : std::int16_t(0), value};
     }
 };

@@ -358,14 +358,14 @@ TEST_F(ExpressionTest, HeapShortageWhileCompiling) {
         SCOPED_TRACE(n);
         fenwin::heap::fail_nth_allocation(n);
         core::ClearError();
-        CompiledExpression* compiled = CompileForVariables(&parameters, text, "x", "y", "");
+        OwnedExpression compiled = CompileForVariables(&parameters, text, "x", "y", "");
         fenwin::heap::reset_limits();
         if (compiled) {
             compiled_once = true;
         } else {
             EXPECT_EQ(core::error_code(), core::heap_shortage_code);
         }
-        DisposeExpression(compiled);
+        compiled.reset();
         ResetSymbols();
         EXPECT_EQ(fenwin::heap::live_blocks(), blocks);
     }

@@ -38,11 +38,11 @@ TEST_F(ExpressionTest, GraphParameters) {
     core::GraphRecord graph;
     EXPECT_EQ(add_parameter(&graph.parameters, "three", 3), 1);
     EXPECT_EQ(add_parameter(&graph.parameters, "two", 2), 2);
-    CompiledExpression* compiled = CompileForVariables(&graph, "three*two - t", "t", "", "");
+    OwnedExpression compiled = CompileForVariables(&graph, "three*two - t", "t", "", "");
     ASSERT_NE(compiled, nullptr);
     expression_state().x = 1;
-    EXPECT_EQ(EvaluateExpression(compiled), 5);
-    DisposeExpression(compiled);
+    EXPECT_EQ(EvaluateExpression(compiled.get()), 5);
+    compiled.reset();
     ResetSymbols();
     EXPECT_EQ(CompileParameterList(&graph), 0);
     EXPECT_EQ(CompileParameterList(static_cast<core::GraphRecord*>(nullptr)), 0);
@@ -95,7 +95,7 @@ TEST_F(ExpressionTest, NamesAlreadyDefined) {
         ParameterList list;
         for (const char* name : c.parameters) list.add(name, 1);
         core::RecordError(1, "earlier text");
-        CompiledExpression* compiled = CompileForVariables(&list, "1", c.x, c.y, c.z);
+        OwnedExpression compiled = CompileForVariables(&list, "1", c.x, c.y, c.z);
         if (c.code) {
             EXPECT_EQ(compiled, nullptr);
             EXPECT_TRUE(core::error_flag());
@@ -104,7 +104,7 @@ TEST_F(ExpressionTest, NamesAlreadyDefined) {
         } else {
             EXPECT_NE(compiled, nullptr);
         }
-        DisposeExpression(compiled);
+        compiled.reset();
         // The built-ins are untouched.
         EXPECT_EQ(run("pi").value, 3.141592653589793);
     }
@@ -222,10 +222,10 @@ TEST_F(ExpressionTest, PiecesCompileLikeOneText) {
     double x_value = 1.5;
     DefineVariable("x", LetterCase::Ignore, &x_value);
     core::PString one = core::PString::from(text);
-    CompiledExpression* whole = CompileText(one);
+    OwnedExpression whole = CompileText(one);
     ASSERT_NE(whole, nullptr);
-    EXPECT_TRUE(same_bits(EvaluateExpression(whole), pieced.value));
-    DisposeExpression(whole);
+    EXPECT_TRUE(same_bits(EvaluateExpression(whole.get()), pieced.value));
+    whole.reset();
 }
 
 TEST_F(ExpressionTest, HeapShortageMakingPieces) {

@@ -14,7 +14,7 @@ void expect_same_evaluation(const char* text, double x, double y, double z) {
     SCOPED_TRACE(::testing::Message() << text << " at " << x << ", " << y << ", " << z);
     core::ClearError();
     ResetSymbols();
-    CompiledExpression* compiled =
+    OwnedExpression compiled =
         CompileForVariables(static_cast<const ParameterList*>(nullptr), text, "x", "y", "z");
     ASSERT_NE(compiled, nullptr) << core::error_code();
     ExpressionState& state = expression_state();
@@ -35,7 +35,7 @@ void expect_same_evaluation(const char* text, double x, double y, double z) {
     EXPECT_EQ(after_program.s1, after_nodes.s1);
     EXPECT_EQ(after_program.s2, after_nodes.s2);
     EXPECT_EQ(after_program.s3, after_nodes.s3);
-    DisposeExpression(compiled);
+    compiled.reset();
 }
 
 TEST_F(ExpressionTest, ProgramMatchesNodeByNodeEvaluation) {

@@ -172,17 +172,17 @@ TEST_F(OdeTest, NewValuesKeepTheCompiledLines) {
     make("t", {{"y", "-y"}}, 1e-6, 0);
     SetOdeValue(*ode, 1, 1);
     ASSERT_EQ(SolveOde(*ode), 0);
-    CompiledExpression* compiled = ode->compiled[0];
+    CompiledExpression* compiled = ode->compiled[0].get();
     SetOdeValue(*ode, 1, 100);
     SetOdeValue(*ode, ode_index_t, 0);
     SetOdeValue(*ode, ode_index_h, 0.001);
     ASSERT_EQ(SolveOde(*ode), 0);
-    EXPECT_EQ(ode->compiled[0], compiled);
+    EXPECT_EQ(ode->compiled[0].get(), compiled);
     EXPECT_NEAR(ode->y[0], 100 * std::exp(-ode->t), 1e-6);
     // A new line is compiled afresh; a failed compile keeps the old lines.
     SetOdeLine(*ode, 1, "y", "(");
     EXPECT_EQ(SolveOde(*ode), 10406);
-    EXPECT_EQ(ode->compiled[0], compiled);
+    EXPECT_EQ(ode->compiled[0].get(), compiled);
     EXPECT_FALSE(ode->compiled_flag);
 }
 
@@ -405,6 +405,69 @@ TEST_F(OdeTest, RkfCounterGovernsDoubling) {
         EXPECT_EQ(h, c.h_after);
         EXPECT_EQ(g_calls, c.calls);
         EXPECT_NEAR(g_y[0], std::exp(-g_t), 1e-7);
+    }
+}
+
+double standing_still() {
+    ++g_calls;
+    g_dy[0] = 0;
+    return 0;
+}
+
+// Steps near the largest double with y' = 0 (always accepted with the widest margin): the
+// step handed back is finite, so the next call takes it, and t stays finite.
+TEST_F(OdeTest, RkfStepsStayFinite) {
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        double t, h;
+        double t_after, h_after;
+        std::int16_t counter_after;
+    };
+    const Case cases[] = {
+        // Doubling 1e308 would give infinity: it stops at the largest double.
+        {"1e308 from 0", 0, 1e308, 1e308, big, 2},
+        {"-1e308 from 0", 0, -1e308, -1e308, -big, 2},
+        {"the largest double from 0", 0, big, big, big, 2},
+        // t + h beyond the doubles: halved until the end is a double (no doubling after
+        // rejections with this counter).
+        {"the largest step from 1e308", 1e308, big, 1e308 + big / 4, big / 4, 19},
+        {"-max from -1e308", -1e308, -big, -1e308 - big / 4, -big / 4, 19},
+        // Ordinary steps still double.
+        {"0.5 from 1", 1, 0.5, 1.5, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::ClearError();
+        g_t = c.t;
+        g_y[0] = 3;
+        double h = c.h;
+        std::int16_t counter = 5;
+        bool made = false;
+        rkf(1, 1e-6, 0, g_t, h, 1e-9, standing_still, g_y, g_dy, counter, made);
+        EXPECT_TRUE(made);
+        EXPECT_FALSE(core::error_flag()) << core::error_code();
+        EXPECT_EQ(g_t, c.t_after);
+        EXPECT_EQ(h, c.h_after);
+        EXPECT_EQ(counter, c.counter_after);
+        EXPECT_EQ(g_y[0], 3);
+    }
+
+    // Call after call from 0 with 1e308: every step is made with a finite step and t.
+    core::ClearError();
+    g_t = 0;
+    double h = 1e308;
+    for (int call = 0; call < 6; ++call) {
+        SCOPED_TRACE(call);
+        const double before = g_t;
+        std::int16_t counter = 5;
+        bool made = false;
+        rkf(1, 1e-6, 0, g_t, h, 1e-9, standing_still, g_y, g_dy, counter, made);
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(core::error_flag());
+        EXPECT_TRUE(std::isfinite(h));
+        EXPECT_TRUE(std::isfinite(g_t));
+        EXPECT_GE(g_t, before);
     }
 }
 

@@ -379,6 +379,71 @@ TEST_F(NumericsTest, RombergFailures) {
     EXPECT_FALSE(core::error_flag());
 }
 
+double identity(double x) {
+    return ++g_calls, x;
+}
+double one(double) {
+    return ++g_calls, 1.0;
+}
+double largest_double(double) {
+    return ++g_calls, std::numeric_limits<double>::max();
+}
+double minus_1e308(double) {
+    return ++g_calls, -1e308;
+}
+
+// At the ends of the doubles: a finite estimate that is right, or message 3 and result 0;
+// never NaN or an infinity with the error flag clear.
+TEST_F(NumericsTest, RombergAtTheEndsOfTheDoubles) {
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        double a, b;
+        std::int16_t n;
+        RealFunction1 f;
+        double integral; // NaN: the estimate leaves the doubles, message 3
+    };
+    const double overflow = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        // Empty intervals integrate to 0, also where f(a) + f(b) overflows.
+        {"x on [1e308, 1e308]", 1e308, 1e308, 1, identity, 0},
+        {"x on [-1e308, -1e308]", -1e308, -1e308, 4, identity, 0},
+        {"max on [2, 2]", 2, 2, 3, largest_double, 0},
+        // Integrals beyond the doubles.
+        {"x on [0, 1e308]", 0, 1e308, 1, identity, overflow},
+        {"x on [1e308, 0]", 1e308, 0, 4, identity, overflow},
+        {"x on [-1e308, 0]", -1e308, 0, 1, identity, overflow},
+        {"x on [1e200, 1e300]", 1e200, 1e300, 6, identity, overflow},
+        // Values of f whose sums overflow (a message: the sums are taken as they stand).
+        {"max on [0, 1]", 0, 1, 1, largest_double, overflow},
+        {"-1e308 on [0, 1]", 0, 1, 2, minus_1e308, overflow},
+        // Widths near the largest double with integrals that are doubles.
+        {"1 on [-1e308, 0]", -1e308, 0, 4, one, 1e308},
+        {"1 on [0, 1e308]", 0, 1e308, 4, one, 1e308},
+        {"1 on [0, max]", 0, big, 8, one, big},
+        {"1 on [-8e307, 8e307]", -8e307, 8e307, 5, one, 1.6e308},
+        {"x on [0, 1e154]", 0, 1e154, 3, identity, 5e307},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::ClearError();
+        g_calls = 0;
+        double estimate = -1;
+        const double integral = romberg(c.a, c.b, c.n, c.f, &estimate);
+        if (std::isnan(c.integral)) {
+            EXPECT_EQ(integral, 0);
+            EXPECT_EQ(core::error_code(), 20903);
+            EXPECT_EQ(core::error_text(), "Bad interval: high end <= low end");
+        } else {
+            EXPECT_FALSE(core::error_flag()) << core::error_code();
+            EXPECT_DOUBLE_EQ(integral, c.integral);
+            EXPECT_TRUE(std::isfinite(estimate));
+            EXPECT_GE(estimate, 0);
+            EXPECT_EQ(g_calls, (1 << c.n) + 1);
+        }
+    }
+}
+
 TEST_F(NumericsTest, MessageTable) {
     RecordNumericsMessage(NumericsMessage::PowerOfTwo);
     EXPECT_EQ(core::error_code(), 20913);

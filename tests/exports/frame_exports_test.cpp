@@ -1,7 +1,7 @@
 // Exports of the library frame and colour styles, and the NULL-graph table of every
 // export of the graph window.
 
-#include "graph_fixture.h"
+#include "window/graph_fixture.h"
 
 #include "core/library_state.h"
 #include "core/pstring.h"
@@ -93,7 +93,7 @@ TEST_F(FrameExports, ColourStylesAndDefaults) {
     EXPECT_EQ(style0.text_color, VZRGB(0, 128, 0, 1));
     EXPECT_EQ(style0.graph_color, VZRGB(0, 120, 120, 1));
     EXPECT_EQ(style0.background_color, 0u);
-    EXPECT_EQ(style0.default_drawing_mode, 2);
+    EXPECT_EQ(style0.default_drawing_mode, core::DrawingMode::Autoredraw);
 
     VZSKORPSTYLE(graph, 3);
     core::StyleBlock style3 = record(graph).style;
@@ -107,7 +107,8 @@ TEST_F(FrameExports, ColourStylesAndDefaults) {
     EXPECT_EQ(record(graph).text_color, 0xFFFFFFu);
     EXPECT_EQ(record(graph).font, (core::FontSetting{2, 1, 10, 1}));
     EXPECT_EQ(shown(graph, 30, 30), red) << "the old picture stays until cleared";
-    EXPECT_EQ(record(graph).style.default_drawing_mode, 2) << "the graph keeps its mode";
+    EXPECT_EQ(record(graph).style.default_drawing_mode, core::DrawingMode::Autoredraw)
+        << "the graph keeps its mode";
 
     VZSKORPSTYLE(graph, 1);
     EXPECT_EQ(record(graph).background_color, 0xFFFFFFu);
@@ -122,8 +123,8 @@ TEST_F(FrameExports, ColourStylesAndDefaults) {
     EXPECT_EQ(r.pen.style, 1);
     EXPECT_EQ(r.pen.width, 1);
     EXPECT_EQ(r.text_color, 0u);
-    EXPECT_EQ(r.write_mode, 1);
-    EXPECT_EQ(r.justification, 1);
+    EXPECT_EQ(r.write_mode, core::WriteMode::Copy);
+    EXPECT_EQ(r.justification, core::Justification::Start);
     EXPECT_EQ(r.font, (core::FontSetting{2, 1, 10, 1}));
     EXPECT_EQ(r.surfaces[1]->background_mode(), fenwin::BackgroundMode::Transparent);
     VZCLOSEGRAPH(graph);
@@ -135,7 +136,7 @@ TEST_F(FrameExports, WriteModeAndBackgroundRefuseBadModes) {
     VZWRITEMODE(graph, 3);
     for (int mode : {0, 6, -1}) {
         VZWRITEMODE(graph, std::int16_t(mode));
-        EXPECT_EQ(record(graph).write_mode, 3);
+        EXPECT_EQ(record(graph).write_mode, core::WriteMode::Mask);
     }
     EXPECT_EQ(record(graph).surfaces[0]->raster_mode(), fenwin::RasterMode::Mask);
     EXPECT_EQ(VZTEXTJUSTIFIED(graph, 9), 1);

@@ -1,7 +1,7 @@
 #include "core/current_graph.h"
-#include "exports/graph_fixture.h"
 #include "grap/graph_defaults.h"
 #include "grap/misuse.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <fenwin/heap.h>
@@ -285,7 +285,7 @@ TEST_F(GrapExports, LabelSettingsEightIsTheCurrentTextSettings) {
     VZSETLABELSETTINGS(graph, 8, &label);
     EXPECT_EQ(VZGETGRAPHPARAM(graph, 12), -12);
     EXPECT_EQ(VZGETGRAPHPARAM(graph, 11), 0);
-    EXPECT_EQ(record(graph).justification, 3);
+    EXPECT_EQ(record(graph).justification, core::Justification::Centre);
     EXPECT_EQ(record(graph).font.size, 12);
     EXPECT_EQ(record(graph).font.orientation, 1);
     EXPECT_EQ(record(graph).text_color, 0x00FF00u);
@@ -309,7 +309,7 @@ TEST_F(GrapExports, LabelSettingsEightIsTheCurrentTextSettings) {
     VZLABELSETTINGS manual{0, 1, 1, 10, 2, 2, 0x0000FF, 5, 6, 2, 1};
     VZSETLABELSETTINGS(graph, 8, &manual);
     EXPECT_EQ(record(graph).font.orientation, 2);
-    EXPECT_EQ(record(graph).justification, 2);
+    EXPECT_EQ(record(graph).justification, core::Justification::End);
     EXPECT_EQ(VZGETGRAPHPARAM(graph, 11), 5);
     EXPECT_EQ(VZGETGRAPHPARAM(graph, 12), 6);
     EXPECT_EQ(manual.orientation, 2);

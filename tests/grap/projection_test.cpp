@@ -71,7 +71,7 @@ TEST_F(ProjectionTest, NoCurrentGraphGivesZero) {
 }
 
 TEST_F(ProjectionTest, RoundTripThroughTheWindow) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     const int X = to_window_coordinate(ProjectX2(0, 0));
     const int Y = to_window_coordinate(ProjectY2(0, 0));
     EXPECT_LT(std::fabs(window_to_user_x(g, X, Y)), 1 / s.sx);
@@ -109,7 +109,7 @@ TEST_F(ProjectionTest, SpaceViewRoundTripOnTheCrossingPlane) {
         g.low[axis_y] = v.y_low;
         g.high[axis_y] = v.y_high;
         g.scale_type = std::int16_t(v.scale_type);
-        ASSERT_TRUE(set_scales(graph));
+        ASSERT_TRUE(SetScales(graph));
         const double z0 = s.crossing[axis_z];
         for (auto [fx, fy] : {std::pair{0.1, 0.9}, {0.5, 0.5}, {0.8, 0.2}, {0.0, 0.0}}) {
             const double x = v.x_low + fx * (v.x_high - v.x_low);
@@ -173,7 +173,7 @@ TEST_F(ProjectionTest, ViewCorrectionWithUnequalPixelsPerUnit) {
 }
 
 TEST_F(ProjectionTest, FarPointsClampInsteadOfWrapping) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(to_window_coordinate(ProjectX2(1e6, 0)), 30000);
     EXPECT_EQ(to_window_coordinate(ProjectX2(-1e6, 0)), -30000);
     EXPECT_EQ(to_window_coordinate(ProjectY2(0, 1e6)), -30000);
@@ -184,14 +184,14 @@ TEST_F(ProjectionTest, PlaneHeightIsTheZOfTheTwoDimensionalForms) {
     g.space_view = true;
     g.elevation = 1.0471975511965979;
     g.azimuth = -1.3089969389957472;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     g.plane_height = 4;
     EXPECT_DOUBLE_EQ(ProjectY2(1, 2), ProjectY(1, 2, 4));
     EXPECT_LT(ProjectY(1, 2, 4), ProjectY(1, 2, 0)); // higher z is higher up
 }
 
 TEST_F(ProjectionTest, EdgeOnViewHasNoBackConversion) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     s.c1 = s.c2 = s.c3 = s.c4 = 0;
     EXPECT_EQ(window_to_user_x(g, 10, 10), s.crossing[axis_x]);
     EXPECT_EQ(window_to_user_y(g, 10, 10), s.crossing[axis_y]);

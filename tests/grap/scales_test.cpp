@@ -106,7 +106,7 @@ std::vector<double> fields(const ScaleState& s) {
 }
 
 TEST_F(SetScalesTest, DefaultPlaneView) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(core::error_code(), 0);
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_DOUBLE_EQ(s.low_end[axis], -10);
@@ -152,7 +152,7 @@ TEST_F(SetScalesTest, RepairedRangesAndCounts) {
         g.low[axis_x] = c.low;
         g.high[axis_x] = c.high;
         g.interval_count[axis_x] = std::int16_t(c.count);
-        ASSERT_TRUE(set_scales(graph));
+        ASSERT_TRUE(SetScales(graph));
         EXPECT_EQ(core::error_code(), c.code);
         EXPECT_NEAR(s.low_end[axis_x], c.low_end, 1e-18);
         EXPECT_NEAR(s.high_end[axis_x], c.high_end, 1e-18);
@@ -163,7 +163,7 @@ TEST_F(SetScalesTest, RepairedRangesAndCounts) {
 }
 
 TEST_F(SetScalesTest, UnusableRangesLeaveTheScaleStateAlone) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     const ScaleState before = s;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -182,7 +182,7 @@ TEST_F(SetScalesTest, UnusableRangesLeaveTheScaleStateAlone) {
         g.high[axis_y] = c.high;
         g.rounded_ends = c.rounded;
         const unsigned reports = misuse_count();
-        EXPECT_FALSE(set_scales(graph));
+        EXPECT_FALSE(SetScales(graph));
         if (c.misuse) {
             EXPECT_EQ(misuse_count(), reports + 1);
             EXPECT_EQ(last_misuse_text(), c.misuse);
@@ -194,25 +194,25 @@ TEST_F(SetScalesTest, UnusableRangesLeaveTheScaleStateAlone) {
 }
 
 TEST_F(SetScalesTest, NonFiniteViewAnglesLeaveTheScaleStateAlone) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     const ScaleState before = s;
     g.space_view = true;
     g.elevation = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(set_scales(graph));
+    EXPECT_FALSE(SetScales(graph));
     EXPECT_EQ(core::error_code(), bad_range_code);
     EXPECT_EQ(fields(s), fields(before));
     g.elevation = 0.5;
     g.azimuth = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(set_scales(graph));
+    EXPECT_FALSE(SetScales(graph));
     EXPECT_EQ(fields(s), fields(before));
 }
 
 TEST_F(SetScalesTest, AStoppedRunKeepsTheLinearFlagOfTheOldState) {
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     g.scale_type = 1; // y logarithmic, but 5..5 leaves no span
     g.rounded_ends = false;
     g.low[axis_y] = g.high[axis_y] = 5;
-    EXPECT_FALSE(set_scales(graph));
+    EXPECT_FALSE(SetScales(graph));
     EXPECT_TRUE(g.linear);
     EXPECT_NEAR(ProjectY2(0, 5) - ProjectY2(0, 0), -5 * s.sy, 1e-9);
 }
@@ -233,7 +233,7 @@ TEST_F(SetScalesTest, ExtremeSettingsLeaveAFiniteState) {
             g.scale_type = std::int16_t(v == 7 ? 7 : std::abs(v % 7));
             g.low[axis_y] = -double(v);
             g.high[axis_y] = double(v) * 1e300;
-            if (set_scales(graph)) {
+            if (SetScales(graph)) {
                 for (double value : fields(s)) ASSERT_TRUE(std::isfinite(value)) << value;
             }
             // Kept or new, the state projects to finite window coordinates.
@@ -246,7 +246,7 @@ TEST_F(SetScalesTest, LogarithmicAxisWithNegativeLowEnd) {
     g.scale_type = 1; // y base 10
     g.low[axis_y] = -5;
     g.high[axis_y] = 100;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_FALSE(g.linear);
     EXPECT_GT(s.low_end[axis_y], 0);
     EXPECT_LE(s.low_end[axis_y], 1);
@@ -263,7 +263,7 @@ TEST_F(SetScalesTest, LogarithmicAxisWithNegativeLowEnd) {
     g.space_view = true;
     g.elevation = 1;
     g.scale_type = 5;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_TRUE(g.linear);
     EXPECT_DOUBLE_EQ(s.low_end[axis_x], -10);
     EXPECT_DOUBLE_EQ(s.low_end[axis_y], -20); // -5..100 in steps of 20
@@ -276,12 +276,12 @@ TEST_F(SetScalesTest, WorkingLowEndOfALogarithmicAxis) {
     g.low[axis_y] = -5;
     g.high[axis_y] = 100;
     g.origin[axis_y] = 1;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.low_end[axis_y], 1);
     EXPECT_DOUBLE_EQ(s.high_end[axis_y], 100);
     g.low[axis_y] = -20; // a range wholly below zero
     g.high[axis_y] = -10;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.high_end[axis_y], 10);
     EXPECT_DOUBLE_EQ(s.low_end[axis_y], 0.1);
 }
@@ -313,7 +313,7 @@ TEST_F(SetScalesTest, LogarithmicPlaneViewPositions) {
         g.low[axis_y] = y_log ? 1 : 2;
         g.high[axis_y] = y_log ? 1000 : 12;
         g.origin[axis_y] = y_log ? 10 : 7;
-        ASSERT_TRUE(set_scales(graph));
+        ASSERT_TRUE(SetScales(graph));
         EXPECT_FALSE(g.linear);
         const double x0 = g.origin[axis_x], y0 = g.origin[axis_y];
         const auto X = [&](double x) { return ProjectX2(x, y0); };
@@ -352,7 +352,7 @@ TEST_F(SetScalesTest, LogarithmicPlaneViewPositions) {
 TEST_F(SetScalesTest, UnknownScaleTypeIsReported) {
     g.scale_type = 9;
     const unsigned before = misuse_count();
-    set_scales(graph);
+    SetScales(graph);
     EXPECT_EQ(misuse_count(), before + 1); // once per run, not once per projection
     EXPECT_EQ(last_misuse_text(), "Unknown scale type");
     EXPECT_TRUE(InsideClipLimit(ProjectX2(1, 1), ProjectY2(1, 1)));
@@ -361,7 +361,7 @@ TEST_F(SetScalesTest, UnknownScaleTypeIsReported) {
 TEST_F(SetScalesTest, WindowTooSmallForItsMargins) {
     graph.client_width = 50;  // margins 32 + 32
     graph.client_height = 40; // margins 24 + 24
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(core::error_code(), no_plot_area_code);
     EXPECT_EQ(core::error_text(), "");
     const PlotArea area = last_plot_area();
@@ -374,7 +374,7 @@ TEST_F(SetScalesTest, WindowTooSmallForItsMargins) {
 TEST_F(SetScalesTest, NoWindowAreaAtAll) {
     graph.client_width = 0;
     graph.client_height = 0;
-    EXPECT_FALSE(set_scales(graph));
+    EXPECT_FALSE(SetScales(graph));
     EXPECT_EQ(last_misuse_text(), "scale < 0 error");
 }
 
@@ -393,17 +393,17 @@ TEST_F(SetScalesTest, EqualScaleModeFourInAPlaneView) {
     };
     for (const auto& c : cases) {
         graph.client_height = std::int16_t(c.height);
-        ASSERT_TRUE(set_scales(graph));
+        ASSERT_TRUE(SetScales(graph));
         EXPECT_DOUBLE_EQ(s.sx, c.sx);
         EXPECT_DOUBLE_EQ(s.sy, c.sy);
     }
     // Mode 1 always equal, mode 2 never.
     g.equal_scale_mode = 1;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.sy, 10);
     g.equal_scale_mode = 2;
     graph.client_height = 121;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.sy, 12);
 }
 
@@ -412,7 +412,7 @@ TEST_F(SetScalesTest, DefaultSpaceViewCoefficients) {
     g.axis_in_use[axis_z] = true;
     g.elevation = 1.0471975511965979;
     g.azimuth = -1.3089969389957472;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_NEAR(s.c1, 0.96593, 1e-5);
     EXPECT_NEAR(s.c2, 0.25882, 1e-5);
     EXPECT_NEAR(s.c3, -0.12941, 1e-5);
@@ -444,7 +444,7 @@ TEST_F(SetScalesTest, SpaceViewWithoutFitUsesZoomAndOrigin) {
     g.space_fit = false;
     g.space_origin_x = 25;
     g.space_origin_y = 75;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     const PlotArea area = last_plot_area();
     const double W = area.right - area.left, H = area.bottom - area.top;
     EXPECT_NEAR(ProjectX(0, 0, 0), area.left + 0.25 * W, 1);
@@ -456,7 +456,7 @@ TEST_F(SetScalesTest, SpaceViewWithoutFitUsesZoomAndOrigin) {
 
 TEST_F(SetScalesTest, ForcedOriginAndRoundedEndsOff) {
     g.axis_position_mode = 2;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.crossing[axis_x], -10);
     EXPECT_DOUBLE_EQ(s.crossing[axis_y], -10);
     g.axis_position_mode = 1;
@@ -464,7 +464,7 @@ TEST_F(SetScalesTest, ForcedOriginAndRoundedEndsOff) {
     g.low[axis_x] = 0.5;
     g.high[axis_x] = 9.7;
     g.origin[axis_x] = 20; // outside: goes to the low end
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_DOUBLE_EQ(s.low_end[axis_x], 0.5);
     EXPECT_DOUBLE_EQ(s.high_end[axis_x], 9.7);
     EXPECT_DOUBLE_EQ(s.crossing[axis_x], 0.5);
@@ -474,7 +474,7 @@ TEST_F(SetScalesTest, ForcedOriginAndRoundedEndsOff) {
 TEST_F(SetScalesTest, AutomaticMarginsOverwriteTheMargins) {
     g.automatic_margins = true;
     g.axis_position_mode = 3; // y axis at the left edge
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(g.margin_left, 7 * 8);
     EXPECT_EQ(g.margin_right, 2 * 8);
     EXPECT_EQ(g.margin_top, 16);
@@ -482,12 +482,12 @@ TEST_F(SetScalesTest, AutomaticMarginsOverwriteTheMargins) {
     ASSERT_TRUE(set_title(g, 7, "top title"));
     ASSERT_TRUE(set_title(g, 4, "x title"));
     ASSERT_TRUE(set_title(g, 5, "y title"));
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(g.margin_top, 32);
     EXPECT_EQ(g.margin_bottom, 24 + 24);
     EXPECT_EQ(g.margin_left, 56 + 24);
     g.axis_position_mode = 1; // axes through the crossing in the middle
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(g.margin_left, 12);
     EXPECT_EQ(g.margin_right, 12);
     EXPECT_EQ(g.margin_bottom, 24);
@@ -496,7 +496,7 @@ TEST_F(SetScalesTest, AutomaticMarginsOverwriteTheMargins) {
 TEST_F(SetScalesTest, PenPositionSurvives) {
     s.pen_x = 3;
     s.pen_y = 4;
-    ASSERT_TRUE(set_scales(graph));
+    ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(s.pen_x, 3);
     EXPECT_EQ(s.pen_y, 4);
 }

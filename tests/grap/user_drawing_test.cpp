@@ -1,8 +1,8 @@
 #include "arrays/real_array.h"
 #include "core/last_error.h"
-#include "exports/graph_fixture.h"
 #include "grap/misuse.h"
 #include "grap/user_drawing.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 #include <fenwin/heap.h>
@@ -176,6 +176,16 @@ TEST_F(UserDrawing, ErrorBarHalvesAboveTheSymbolSizeOnly) {
     VZERRORBAR(graph, 20, 15, 1e300, std::nan(""), 0);
     EXPECT_EQ(at(0, y), pen_colour);
     EXPECT_EQ(at(x, 0), white);
+}
+
+TEST_F(UserDrawing, AbsurdSymbolSizesAreDrawnClippedToTheWindow) {
+    for (int16_t size : {int16_t(32767), int16_t(-32768)}) {
+        SCOPED_TRACE(size);
+        VZSETGRAPHPARAM(graph, 137, size);
+        for (int16_t symbol = 1; symbol <= 9; ++symbol) VZPLOTSYMBOL(graph, 20, 15, symbol);
+        VZERRORBAR(graph, 20, 15, 1e6, 1e6, 9);
+    }
+    EXPECT_EQ(at(0, 0), pen_colour); // the filled square covers the window
 }
 
 TEST_F(UserDrawing, CrossWiresSpanTheAxes) {

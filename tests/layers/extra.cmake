@@ -1,6 +1,6 @@
 # The includes between the folders of lib/ follow the layer order.
 add_test(NAME layers.includes_follow_the_layer_order
-         COMMAND ${CMAKE_COMMAND} -DLIB_DIR=${CMAKE_SOURCE_DIR}/lib
+         COMMAND ${CMAKE_COMMAND} -DLIB_DIR=${PROJECT_SOURCE_DIR}/lib
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake)
 # The check itself fails on a folder that reaches up.
 set(layer_fixture ${CMAKE_CURRENT_BINARY_DIR}/layer_fixture)

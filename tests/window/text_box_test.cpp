@@ -22,13 +22,15 @@ TEST(TextBox, EveryOrientationAndJustification) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "orientation " << c.orientation << " justification " << c.justification);
-        EXPECT_EQ(text_box(100, 50, 10, c.orientation, c.justification, 12, 9), c.box);
+        EXPECT_EQ(
+            text_box(100, 50, 10, c.orientation, core::justification_of(c.justification), 12, 9),
+            c.box);
     }
 }
 
 TEST(TextBox, CentringTruncatesHalfTheAdvance) {
-    EXPECT_EQ(text_box(100, 50, 11, 1, 3, 12, 9).left, 95);
-    EXPECT_EQ(text_box(100, 50, 11, 2, 3, 12, 9).bottom, 55);
+    EXPECT_EQ(text_box(100, 50, 11, 1, core::Justification::Centre, 12, 9).left, 95);
+    EXPECT_EQ(text_box(100, 50, 11, 2, core::Justification::Centre, 12, 9).bottom, 55);
 }
 
 } // namespace

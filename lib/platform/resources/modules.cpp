@@ -1,5 +1,6 @@
 #include "resources/module_data.h"
 
+#include "handle_tokens.h"
 #include "window/wm.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
-}
-
-FwModule handle_of(std::uint64_t id) {
-    return reinterpret_cast<FwModule>(std::uintptr_t(id) << 4);
-}
-std::uint64_t id_of(FwModule handle) {
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(handle) >> 4);
 }
 
 template <typename T>
@@ -55,7 +49,7 @@ bool same_name(std::string_view a, std::string_view b) {
 ModuleData* module(FwModule handle) {
     if (!handle) return nullptr;
     auto& modules = registry().modules;
-    auto it = modules.find(id_of(handle));
+    auto it = modules.find(id_from_handle(handle));
     return it == modules.end() ? nullptr : it->second.get();
 }
 
@@ -72,7 +66,7 @@ FwModule create_module(std::string_view name) {
     auto data = std::make_unique<resources::ModuleData>();
     data->id = r.next_id++;
     data->name = std::string(name);
-    FwModule handle = resources::handle_of(data->id);
+    FwModule handle = handle_from_id<FwModule>(data->id);
     r.modules.emplace(data->id, std::move(data));
     return handle;
 }
@@ -88,13 +82,13 @@ bool destroy_module(FwModule handle) {
     // The library's own module stays too: its classes are the built-in controls.
     if (!module(handle) || handle == r.program || handle == wm::system_module()) return false;
     wm::unregister_module_classes(handle);
-    r.modules.erase(resources::id_of(handle));
+    r.modules.erase(id_from_handle(handle));
     return true;
 }
 
 FwModule find_module(std::string_view name) {
     for (auto& [id, data] : resources::registry().modules) {
-        if (resources::same_name(data->name, name)) return resources::handle_of(id);
+        if (resources::same_name(data->name, name)) return handle_from_id<FwModule>(id);
     }
     return nullptr;
 }

@@ -2,18 +2,12 @@
 // marks and states, editing.
 #include "window/wm.h"
 
+#include "handle_tokens.h"
 #include "resources/module_data.h"
 
 namespace fenwin::wm {
 
 namespace {
-
-FwMenu menu_handle(std::uint64_t id) {
-    return reinterpret_cast<FwMenu>(std::uintptr_t(id) << 4);
-}
-std::uint64_t menu_id(FwMenu handle) {
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(handle) >> 4);
-}
 
 struct Found {
     MenuData* menu = nullptr;
@@ -91,7 +85,7 @@ void redraw_bars_of(FwMenu handle) {
 MenuData* menu(FwMenu handle) {
     if (!handle) return nullptr;
     auto& menus = state().menus;
-    auto it = menus.find(menu_id(handle));
+    auto it = menus.find(id_from_handle(handle));
     return it == menus.end() ? nullptr : it->second.get();
 }
 
@@ -100,7 +94,7 @@ FwMenu new_menu(bool popup) {
     auto data = std::make_unique<MenuData>();
     data->id = s.next_menu_id++;
     data->is_popup = popup;
-    FwMenu handle = menu_handle(data->id);
+    FwMenu handle = handle_from_id<FwMenu>(data->id);
     s.menus.emplace(data->id, std::move(data));
     return handle;
 }
@@ -223,8 +217,7 @@ int EnableMenuItem(FwMenu handle, unsigned item, unsigned flags) {
     MenuItem& it = f.menu->items[f.position];
     int old = int(it.flags & (MF_GRAYED | MF_DISABLED));
     it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    if (!f.menu->is_popup)
-        redraw_bars_of(reinterpret_cast<FwMenu>(std::uintptr_t(f.menu->id) << 4));
+    if (!f.menu->is_popup) redraw_bars_of(handle_from_id<FwMenu>(f.menu->id));
     return old;
 }
 

@@ -2,6 +2,7 @@
 // words, focus and capture.
 #include "window/wm.h"
 
+#include "handle_tokens.h"
 #include "resources/module_data.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@
 namespace fenwin::wm {
 
 namespace {
-
-FwWindow handle_of(std::uint64_t id) {
-    return reinterpret_cast<FwWindow>(std::uintptr_t(id) << 4);
-}
-
-std::uint64_t id_of(FwWindow handle) {
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(handle) >> 4);
-}
 
 constexpr int caption_height = 20;
 constexpr int menu_bar_height = 20;
@@ -102,14 +95,14 @@ State& state() {
 WindowData* window(FwWindow handle) {
     if (!handle) return nullptr;
     auto& windows = state().windows;
-    auto it = windows.find(id_of(handle));
+    auto it = windows.find(id_from_handle(handle));
     return it == windows.end() ? nullptr : it->second.get();
 }
 
 std::shared_ptr<WindowData> window_ref(FwWindow handle) {
     if (!handle) return nullptr;
     auto& windows = state().windows;
-    auto it = windows.find(id_of(handle));
+    auto it = windows.find(id_from_handle(handle));
     return it == windows.end() ? nullptr : it->second;
 }
 
@@ -284,7 +277,7 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
     auto& s = state();
     auto data = std::make_shared<WindowData>();
     data->id = s.next_window_id++;
-    data->handle = handle_of(data->id);
+    data->handle = handle_from_id<FwWindow>(data->id);
     data->window_class = window_class;
     data->procedure = window_class->info.procedure;
     data->text = std::string(caption);

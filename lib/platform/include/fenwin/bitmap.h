@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 class Bitmap final : public GdiObject {
@@ -77,3 +78,4 @@ private:
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

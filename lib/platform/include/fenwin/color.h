@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 using Color = std::uint32_t;
@@ -32,3 +33,4 @@ constexpr std::uint8_t blue(Color color) {
 }
 
 } // namespace fenwin
+#pragma GCC visibility pop

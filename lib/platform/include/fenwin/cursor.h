@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 enum class SystemCursor : std::uint16_t {
@@ -40,3 +41,4 @@ const ResourceImage* icon_image(FwIcon icon);
 bool DrawIcon(FwDC dc, int x, int y, FwIcon icon);
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 constexpr int IDOK = 1;
@@ -147,3 +148,4 @@ using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
 void set_modal_responder(ModalResponder responder);
 
 } // namespace fenwin
+#pragma GCC visibility pop

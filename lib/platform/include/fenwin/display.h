@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 // Before the first window: "headless" or "sdl". False when that backend cannot start (or
@@ -87,3 +88,4 @@ void present_window_now(FwWindow window);
 void present_dc_now(FwDC dc);
 
 } // namespace fenwin
+#pragma GCC visibility pop

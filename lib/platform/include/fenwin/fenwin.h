@@ -28,6 +28,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -103,5 +104,6 @@ int fenwin_invalidate(FwWindow window);
 #ifdef __cplusplus
 }
 #endif
+#pragma GCC visibility pop
 
 #endif

@@ -21,6 +21,12 @@
 #include <string_view>
 
 namespace fenwin {
+// The matched, sized FreeType face with its glyph cache (shared); fenwin's own.
+class FontFace;
+} // namespace fenwin
+
+#pragma GCC visibility push(default)
+namespace fenwin {
 
 constexpr int pixels_per_inch = 96;
 
@@ -85,8 +91,6 @@ struct AbcWidths {
     friend constexpr bool operator==(const AbcWidths&, const AbcWidths&) = default;
 };
 
-class FontFace; // the matched, sized FreeType face with its glyph cache (shared)
-
 class Font final : public GdiObject {
 public:
     // Null when the height is beyond max_height or no font at all could be opened.
@@ -114,10 +118,12 @@ public:
     const FontFace& face() const { return *m_face; }
 
 private:
-    Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int32_t escapement);
+    [[gnu::visibility("hidden")]] Font(const LogicalFont& logical, std::shared_ptr<FontFace> face,
+                                       std::int32_t escapement);
     LogicalFont m_logical;
     std::shared_ptr<FontFace> m_face;
     std::int32_t m_escapement;
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 enum class ObjectKind : std::uint8_t { Pen, Brush, Font, Bitmap, Region };
@@ -95,3 +96,4 @@ private:
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 struct Point {
@@ -63,3 +64,4 @@ struct Rect {
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

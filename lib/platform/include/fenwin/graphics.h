@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 // Block transfer operations for BitBlt.
@@ -104,3 +105,4 @@ int GetDeviceCaps(FwDC dc, DeviceCap cap);
 Color GetNearestColor(FwDC dc, Color color);
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(default)
 namespace fenwin::heap {
 
 // Default budget: large enough never to be felt by a normal program.
@@ -40,3 +41,4 @@ void fail_nth_allocation(std::uint32_t n);
 void reset_limits();
 
 } // namespace fenwin::heap
+#pragma GCC visibility pop

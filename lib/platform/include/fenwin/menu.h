@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 constexpr unsigned MF_BYCOMMAND = 0x0000;
@@ -96,3 +97,4 @@ bool OpenMenuPopup(FwWindow window, int position);
 int OpenMenuPosition(FwWindow window);
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 using WParam = std::uintptr_t;
@@ -128,3 +129,4 @@ constexpr std::int16_t HIWORD(LParam value) {
 }
 
 } // namespace fenwin
+#pragma GCC visibility pop

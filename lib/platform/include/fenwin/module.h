@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 struct MenuTemplate;
@@ -59,3 +60,4 @@ const ResourceImage* find_icon_resource(FwModule module, std::string_view name);
 bool add_library_resources(FwModule module);
 
 } // namespace fenwin
+#pragma GCC visibility pop

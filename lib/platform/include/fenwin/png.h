@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 // Writes the bitmap as an RGB PNG. False when the file cannot be written; a partly
@@ -18,3 +19,4 @@ bool save_png(const Bitmap& bitmap, const std::string& path);
 std::unique_ptr<Bitmap> load_png(const std::string& path);
 
 } // namespace fenwin
+#pragma GCC visibility pop

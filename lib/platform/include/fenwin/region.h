@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 class Region final : public GdiObject {
@@ -49,8 +50,9 @@ public:
     bool same_pixels(const Region& other) const;
 
 private:
-    void coalesce();
+    [[gnu::visibility("hidden")]] void coalesce();
     std::vector<Rect> m_rects;
 };
 
 } // namespace fenwin
+#pragma GCC visibility pop

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 // Bytes the library heap can still give (fenwin::heap::free_memory).
@@ -31,3 +32,4 @@ void set_time_of_day_source(std::function<TimeOfDay()> source);
 std::uint32_t GetTickCount();
 
 } // namespace fenwin
+#pragma GCC visibility pop

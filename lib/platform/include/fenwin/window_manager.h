@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
 namespace fenwin {
 
 using WindowProc = LResult (*)(FwWindow window, std::uint32_t message, WParam wparam,
@@ -237,3 +238,4 @@ FwDC GetDC(FwWindow window);
 int ReleaseDC(FwWindow window, FwDC dc);
 
 } // namespace fenwin
+#pragma GCC visibility pop

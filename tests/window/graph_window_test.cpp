@@ -35,8 +35,8 @@ TEST_F(GraphWindow, OpenFlagsChooseModeBorderAndVisibility) {
         VZGRAPH graph = open(-120, -80, c.flags, 10, 20);
         ASSERT_NE(graph, nullptr);
         FwWindow window = VZGETGRAPHHWND(graph);
-        EXPECT_EQ(record(graph).drawing_mode, c.mode);
-        EXPECT_EQ(record(graph).style.default_drawing_mode, c.mode);
+        EXPECT_EQ(core::number_of(record(graph).drawing_mode), c.mode);
+        EXPECT_EQ(core::number_of(record(graph).style.default_drawing_mode), c.mode);
         EXPECT_EQ(fenwin::GetParent(window), parent());
         EXPECT_EQ(fenwin::GetClassName(window), "VzWindow");
         EXPECT_EQ(fenwin::GetWindowText(window), "Vizbench Generic");

@@ -21,6 +21,8 @@ TEST_F(Primitives, ShapesSetExactlyTheirPixels) {
         {"line to itself", [](VZGRAPH g) { VZGPLINE(g, 0, 0, 0, 0); }, 1},
         {"line with both ends", [](VZGRAPH g) { VZGPLINE(g, 3, 4, 12, 4); }, 10},
         {"fill 0..9", [](VZGRAPH g) { VZGPFILL(g, 0, 0, 9, 9, red, 1); }, 100},
+        {"fill in write mode 0", [](VZGRAPH g) { VZGPFILL(g, 0, 0, 9, 9, red, 0); }, 0},
+        {"fill in write mode 6", [](VZGRAPH g) { VZGPFILL(g, 0, 0, 9, 9, red, 6); }, 0},
         {"rectangle outline", [](VZGRAPH g) { VZGPRECTANGLE(g, 10, 10, 20, 20, 0); }, 40},
         {"filled rectangle", [](VZGRAPH g) { VZGPRECTANGLE(g, 10, 10, 20, 20, 1); }, 121},
         {"filled circle of radius 0", [](VZGRAPH g) { VZGPCIRCLE(g, 5, 5, 0, 1); }, 1},
@@ -54,7 +56,7 @@ TEST_F(Primitives, FillLeavesPenBrushAndWriteModeAlone) {
     VZPEN(graph, red, 1, 1);
     VZWRITEMODE(graph, 5);
     VZGPFILL(graph, 0, 0, 9, 9, white, 1);
-    EXPECT_EQ(record(graph).write_mode, 5);
+    EXPECT_EQ(record(graph).write_mode, core::WriteMode::Xor);
     EXPECT_EQ(record(graph).surfaces[1]->raster_mode(), fenwin::RasterMode::Xor);
     EXPECT_EQ(record(graph).surfaces[1]->pen().color(), red);
     VZCLOSEGRAPH(graph);

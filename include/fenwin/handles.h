@@ -7,6 +7,7 @@
    object. */
 
 #ifdef __cplusplus
+#pragma GCC visibility push(default)
 namespace fenwin {
 class GdiObject;
 class Bitmap;
@@ -16,6 +17,7 @@ class Font;
 class Region;
 class DeviceContext;
 } // namespace fenwin
+#pragma GCC visibility pop
 typedef fenwin::GdiObject* FwObject;
 typedef fenwin::Bitmap* FwBitmap;
 typedef fenwin::Pen* FwPen;

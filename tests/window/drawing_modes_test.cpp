@@ -153,7 +153,7 @@ TEST_F(DrawingModes, RefusedModeStillResetsTheStyleAndClears) {
         const core::GraphRecord& r = record(graph);
         EXPECT_EQ(r.pen.color, r.style.graph_color);
         EXPECT_EQ(r.pen.style, 1);
-        EXPECT_EQ(r.write_mode, 1);
+        EXPECT_EQ(r.write_mode, core::WriteMode::Copy);
         EXPECT_EQ(r.background_color, black);
         EXPECT_EQ(shown(graph, 25, 25), black);
         EXPECT_EQ(held(graph, 1, 25, 25), black);

@@ -123,8 +123,9 @@ TEST_F(Text, InkLiesInTheTextBox) {
         VZTEXTJUSTIFIED(graph, 2);
         VZGPTEXT(graph, 100, 100, "Hill");
         const int length = window::text_advance("Hill");
-        window::TextBox box = window::text_box(100, 100, length, orientation, 2,
-                                               VZCELLHEIGHT(graph), window::ascent());
+        window::TextBox box =
+            window::text_box(100, 100, length, orientation, core::Justification::End,
+                             VZCELLHEIGHT(graph), window::ascent());
         if (orientation == 2) {
             EXPECT_EQ(box.top, 101);
             EXPECT_EQ(box.bottom, 100 + length);
