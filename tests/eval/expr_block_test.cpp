@@ -137,8 +137,8 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
         std::string text = maker.make(1 + int(maker.pick(5)));
         core::ClearError();
         ResetSymbols();
-        CompiledExpression* compiled = CompileForVariables(
-            static_cast<const ParameterList*>(nullptr), text.c_str(), "x", "y", "z");
+        OwnedExpression compiled = CompileForVariables(static_cast<const ParameterList*>(nullptr),
+                                                       text.c_str(), "x", "y", "z");
         if (!compiled) continue;
         ++compiled_texts;
         // Counts around the block size, so that partial and several blocks both occur.
@@ -165,7 +165,6 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
         EXPECT_EQ(actual.seeds_after.s1, expected.seeds_after.s1);
         EXPECT_EQ(actual.seeds_after.s2, expected.seeds_after.s2);
         EXPECT_EQ(actual.seeds_after.s3, expected.seeds_after.s3);
-        DisposeExpression(compiled);
     }
     EXPECT_GT(compiled_texts, 1000);
 }
@@ -192,6 +191,11 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
         "(1e150*1e150) + x",
         "3",
     };
+    // Twelve values saved at once: more lanes than the machine stack holds.
+    std::string deep = "x/y";
+    for (int i = 0; i < 12; ++i) deep = "sin(x)*(" + deep + "-cos(y))";
+    std::vector<const char*> all(std::begin(texts), std::end(texts));
+    all.push_back(deep.c_str());
     std::vector<double> x, y;
     for (double a : special_values) {
         for (double b : {0.0, 2.0, -3.0, 1e-170, 1e160}) {
@@ -201,12 +205,12 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             y.push_back(a);
         }
     }
-    for (const char* text : texts) {
+    for (const char* text : all) {
         for (double z : {2.0, 0.0, 1e-170, 1e160}) {
             SCOPED_TRACE(::testing::Message() << text << ", z " << z);
             core::ClearError();
             ResetSymbols();
-            CompiledExpression* compiled = CompileForVariables(
+            OwnedExpression compiled = CompileForVariables(
                 static_cast<const ParameterList*>(nullptr), text, "x", "y", "z");
             ASSERT_NE(compiled, nullptr);
             const RandomSeeds seeds = {11, 22, 33};
@@ -221,7 +225,6 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             }
             EXPECT_EQ(actual.seeds_after.s1, expected.seeds_after.s1);
             EXPECT_EQ(actual.seeds_after.s3, expected.seeds_after.s3);
-            DisposeExpression(compiled);
         }
     }
 }
