@@ -193,18 +193,15 @@ std::int16_t draw_expression_curve_xyz(core::GraphRecord* graph, const char* x_t
     core::ClearError();
     const char* texts[] = {x_text, y_text, z_text};
     const int count = z_text ? 3 : 2;
-    struct Components {
-        eval::CompiledExpression* e[3] = {};
-        ~Components() {
-            for (auto*& c : e) eval::DisposeExpression(c);
-        }
-    } components;
+    eval::OwnedExpression owned[3];
+    eval::CompiledExpression* components[3] = {};
     for (int c = 0; c < count; ++c) {
-        components.e[c] = eval::CompileForVariables(graph, texts[c], name, "", "");
-        if (!components.e[c]) return core::error_code();
+        owned[c] = eval::CompileForVariables(graph, texts[c], name, "", "");
+        if (!owned[c]) return core::error_code();
+        components[c] = owned[c].get();
     }
     core::set_current_graph(graph);
-    ComponentSource source(components.e, count);
+    ComponentSource source(components, count);
     return trace_nudged(count == 3 ? 3 : 2, source, from, to, n, colour, option);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/last_error.h"
 #include "draw/plot_services.h"
-#include "exports/graph_fixture.h"
+#include "window/graph_fixture.h"
 
 #include <fenplot.h>
 
