@@ -106,6 +106,20 @@ VZ_ASSERT_LAYOUT(sizeof(VZPAINTINFO) == 32, paint_info_size);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, left) == 4, paint_info_left);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
 
+/* ---- error codes ----
+   Exports that report errors return a code (0 for success) and keep it, with its message,
+   in the last-error state. The codes by source:
+   1            "Not enough memory on heap" (any subsystem)
+   10200 + n    real-number formatting
+   10400 + n    expression compiler and evaluator
+   10425        name already defined in a parameter list or variable list
+   10600 + n    user coordinates and axes
+   20800 + n    scientific plots
+   20900 + n    numerical methods
+   22010        no ODE step made
+   24006, 24007 transposed working copy of a value array
+   ---- end error codes ---- */
+
 /* ---- library frame (21-23, 30; colours 11, 31, 35; message route 33) ---- */
 
 /* Debug mode on (low byte nonzero) or off; on at load. */
@@ -472,6 +486,52 @@ int16_t VZDRAWHISTOGRAM1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, double 
 int16_t VZDRAWHISTOGRAM2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
                          int16_t ny, double x_width, double y_width, VZCOLOR color,
                          uint8_t option); /* 314 */
+
+/* Contours, surfaces and surfaces of revolution. Results are error codes: 0; 20802, 20804
+   or 20807 (unrecorded) when the arrays do not fit the counts; 20801 without room; 20802
+   for fewer than two values along an axis, 20806 for decreasing axis values; 20804 for a
+   NaN or infinite value anywhere in the data; 20807 for an unknown mode; 24006 when the
+   working copy of the value array cannot be made. A NULL graph draws nothing and gives 0.
+   Option bit 0 fits the ranges to the data and rescales, bit 1 draws and labels the axes. */
+
+/* Contour lines of values[i, j] over x[i], y[j] at `contours` levels spread evenly between
+   low and high (the bounds are no levels; one level with low = high lies at low + 0.0005;
+   several with low = high spread over the data). Mode 0 keeps the view, 1 plane view, 2 space
+   view (with option bit 0). 20805 for fewer than one contour, 20803 for low > high. */
+int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                            int16_t ny, int16_t contours, double low, double high, uint8_t mode,
+                            VZCOLOR color, uint8_t option); /* 315 */
+/* The same of an expression in x_name and y_name (compiled with the graph's parameters),
+   sampled on nx by ny nodes over the ranges nudged inwards by a few parts in a million.
+   Compile and evaluation codes as VZSAMPLEFUNCTION2; 20801 when nx * ny exceeds the 6550
+   elements of an array. */
+int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name,
+                       const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                       int16_t nx, int16_t ny, int16_t contours, double low, double high,
+                       uint8_t mode, VZCOLOR color, uint8_t option); /* 316 */
+/* Wire-frame surface of values[i, j] over x[i], y[j] in the space view: mode 3 every edge,
+   colour 1 on the side facing the viewer, colour 2 on the underside; mode 4 hidden lines
+   removed (colour 1 above, colour 2 below what was drawn before). */
+int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                           int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                           uint8_t option); /* 317 */
+/* The same of an expression, sampled as by VZDRAWCONTOURS. */
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
+                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                      uint8_t option); /* 318 */
+/* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
+   (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
+   lines against the left-hand horizon only; 1 and above 5 give 20807. */
+int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
+                              int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                              uint8_t option); /* 319 */
+/* The profile radius = f(z) of an expression in `name` (compiled without the graph's
+   parameters), sampled at n points from `from` to `to` nudged inwards. */
+int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name, double from,
+                         double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
+                         VZCOLOR color2, uint8_t option); /* 320 */
+/* ---- end contours, surfaces, revolutions ---- */
 /* ---- end plots ---- */
 
 /* ---- parameter lists and expressions (321-324, 404-406, 418, 419) ---- */

@@ -12,7 +12,6 @@
 
 namespace fenplot::eval {
 
-class CompiledExpression;
 struct ParameterList;
 
 // Codes of the handle calls beside the expression codes (10400 + n, 10425) and 1.
