@@ -274,26 +274,20 @@ int main(int argc, char** argv) {
     // one, so the peer does too.
     omp_set_num_threads(1);
 #endif
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const std::string& a, const std::string& b) {
-        auto x = reporter.times.find(a);
-        auto y = reporter.times.find(b);
-        return x != reporter.times.end() && y != reporter.times.end() ? y->second / x->second : NAN;
-    };
-    for (const char* what : {"Grid", "Curve"}) {
-        std::string w = what;
-        std::printf(
-            "%s: fenplot arrays %.2fx muparser bulk (%.2fx muparser point by point), "
-            "%.2fx fenplot point by point; native %.2fx fenplot; compile included "
-            "%.2fx muparser\n",
-            what, ratio("BM_" + w + "_Fenplot", "BM_" + w + "_Muparser"),
-            ratio("BM_" + w + "_Fenplot", "BM_" + w + "_MuparserPointByPoint"),
-            ratio("BM_" + w + "_Fenplot", "BM_" + w + "_FenplotPointByPoint"),
-            ratio("BM_" + w + "_Native", "BM_" + w + "_Fenplot"),
-            ratio("BM_" + w + "_FenplotCompileIncluded", "BM_" + w + "_MuparserCompileIncluded"));
+    // Speed-ups: the other's time over fenplot's array call (above 1: fenplot is faster),
+    // and fenplot's array call over native C++.
+    std::vector<fenplot::bench::Ratio> ratios;
+    for (std::string w : {"Grid", "Curve"}) {
+        const std::string arrays = "BM_" + w + "_Fenplot";
+        ratios.push_back({w + ": muparser bulk / fenplot arrays", "BM_" + w + "_Muparser", arrays});
+        ratios.push_back({w + ": muparser point by point / fenplot arrays",
+                          "BM_" + w + "_MuparserPointByPoint", arrays});
+        ratios.push_back({w + ": fenplot point by point / fenplot arrays",
+                          "BM_" + w + "_FenplotPointByPoint", arrays});
+        ratios.push_back({w + ": fenplot arrays / native", arrays, "BM_" + w + "_Native"});
+        ratios.push_back({w + ": muparser / fenplot, compile included",
+                          "BM_" + w + "_MuparserCompileIncluded",
+                          "BM_" + w + "_FenplotCompileIncluded"});
     }
-    benchmark::Shutdown();
-    return 0;
+    return fenplot::bench::run_with_ratios(argc, argv, ratios);
 }

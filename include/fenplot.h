@@ -518,15 +518,15 @@ int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, 
                            int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                            uint8_t option); /* 317 */
 /* The same of an expression, sampled as by VZDRAWCONTOURS. */
-int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
-                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
-                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name, const char* y_name,
+                      double x_from, double x_to, double y_from, double y_to, int16_t nx,
+                      int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                       uint8_t option); /* 318 */
 /* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
    (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
    lines against the left-hand horizon only; 1 and above 5 give 20807. */
-int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
-                              int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n, int16_t sectors,
+                              uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                               uint8_t option); /* 319 */
 /* The profile radius = f(z) of an expression in `name` (compiled without the graph's
    parameters), sampled at n points from `from` to `to` nudged inwards. */
