@@ -443,7 +443,9 @@ int16_t VZDRAWCURVE2(VZGRAPH graph, const char* x_expression, const char* y_expr
 int16_t VZDRAWCURVE3(VZGRAPH graph, const char* x_expression, const char* y_expression,
                      const char* z_expression, const char* parameter, double from, double to,
                      int16_t n, VZCOLOR color, uint8_t option); /* 303 */
-/* y = function(x); a NaN or infinite y is a gap in the line. */
+/* y = function(x); a NaN or infinite y is a gap in the line. When caller code closes the
+   graph or calls an export on it while it is plotted, the plot stops there and returns -1
+   (also for VZDRAWCURVEFUNC2 and 3). */
 int16_t VZDRAWCURVEFUNC1(VZGRAPH graph, VZREALFUNC function, double from, double to, int16_t n,
                          VZCOLOR color, uint8_t option); /* 304 */
 /* Before each call *x = t and *y = 0; the procedure writes the point there and returns
