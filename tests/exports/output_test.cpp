@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <grp.h>
 #include <limits>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fenplot::testing {
@@ -17,6 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using fenwin::test::compare_pictures;
+
+// Saves as this process when it is not root, else from a child that gives up root first
+// (root writes into any folder). The child's result comes back through its exit status.
+int save_unprivileged(VZGRAPH graph, const std::string& path, int format) {
+    if (::geteuid() != 0) return fenplot_save_graph(graph, path.c_str(), format);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(255);
+        ::_exit(fenplot_save_graph(graph, path.c_str(), format) + 16);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1000;
+    return WEXITSTATUS(status) == 255 ? 1000 : WEXITSTATUS(status) - 16;
+}
 
 class OutputTest : public GraphTest {
 protected:
@@ -182,13 +201,13 @@ TEST_F(OutputTest, BadInputIsRefusedAndWritesNothing) {
     }
     EXPECT_EQ(fenplot_set_recording(nullptr, 1), FENPLOT_OUTPUT_NO_GRAPH);
     EXPECT_STREQ(fenplot_output_message(12345), "unknown result");
-    if (::geteuid() != 0) { // root writes into any folder
-        fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(fenplot_save_graph(graph, ok.c_str(), FENPLOT_FORMAT_PDF),
-                  FENPLOT_OUTPUT_CANNOT_WRITE);
-        fs::permissions(m_folder, fs::perms::owner_all);
-        EXPECT_TRUE(fs::is_empty(m_folder));
-    }
+    // A folder that may not be written.
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(save_unprivileged(graph, ok, FENPLOT_FORMAT_PDF), FENPLOT_OUTPUT_CANNOT_WRITE);
+    fs::permissions(m_folder, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(m_folder));
     VZCLOSEGRAPH(graph);
 }
 
