@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -128,6 +130,41 @@ TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
         }
     }
     fs::remove_all(folder);
+}
+
+// What fenshow prints after a save: nothing for a plain vector save, one line naming the
+// reason when the file holds pixels or could not be written, and whether it was written.
+TEST(OutputScenes, SaveReportIsOneLineUnlessPlain) {
+    struct Case {
+        std::optional<int> code;
+        bool box_left_out;
+        const char* line; // empty: nothing printed
+        bool written;
+    } const cases[] = {
+        {FENPLOT_OUTPUT_OK, false, "", true},
+        {FENPLOT_OUTPUT_OK, true, "f.svg: the modal box over the graph is not part of it", true},
+        {FENPLOT_OUTPUT_AS_IMAGE, false,
+         "f.svg: written as an image: the picture shows a combining", true},
+        {FENPLOT_OUTPUT_UNRECORDED, false,
+         "f.svg: written as an image: the picture was not recorded", true},
+        {FENPLOT_OUTPUT_CANNOT_WRITE, false, "f.svg: the file cannot be written", false},
+        {std::nullopt, false, "f.svg: out of memory or an internal failure", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RenderResult result;
+        result.save_result = c.code;
+        result.box_left_out = c.box_left_out;
+        std::ostringstream out;
+        EXPECT_EQ(report_save(result, "f.svg", out), c.written);
+        const std::string printed = out.str();
+        if (!*c.line) {
+            EXPECT_EQ(printed, "");
+            continue;
+        }
+        EXPECT_EQ(printed.find("fenshow: " + std::string(c.line)), 0u) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
 }
 
 } // namespace
