@@ -12,7 +12,8 @@
 
    These functions are not in the export table; they live in version node FENPLOT_OUTPUT_1.
    Files are written under a temporary name beside the target and renamed when whole, so a
-   failed save leaves no file (and an existing file unchanged). Results: 0 or a positive
+   failed save leaves no file (and an existing file unchanged); a device or a pipe
+   (/dev/null, /dev/stdout) is written into, not replaced. Results: 0 or a positive
    FENPLOT_OUTPUT_* code when the file was written, a negative one when nothing was. */
 
 #include <fenplot.h>

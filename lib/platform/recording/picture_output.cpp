@@ -1,4 +1,5 @@
-// Writing a picture to a file under a temporary name, renamed when it is whole.
+// Writing a picture to a file under a temporary name, renamed when it is whole (a device or
+// a pipe gets the whole picture written into it).
 
 #include "recording/canvas.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,23 @@ std::string temporary_beside(const std::string& path) {
     return name;
 }
 
+// A path naming a device, a pipe or a socket (/dev/null, /dev/stdout): renaming a file over
+// it would swap the node for a plain file, so the picture is written into it instead.
+bool is_special_file(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
+bool copy_into(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    if (!in || !out) return false;
+    out << in.rdbuf();
+    out.flush();
+    return bool(out);
+}
+
 } // namespace
 
 PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Point pixels_origin,
@@ -88,7 +107,9 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
     content.size = size;
     content.scale = scale;
 
-    const std::string temporary = temporary_beside(path);
+    const bool special = is_special_file(path);
+    const std::string temporary = temporary_beside(
+        special ? (fs::temp_directory_path(error) / "fenwin-picture").string() : path);
     if (temporary.empty()) return PictureResult::CannotWrite;
     bool ok = false;
     switch (format) {
@@ -106,6 +127,11 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
         ok = bitmap && save_png(*bitmap, temporary);
         break;
     }
+    }
+    if (ok && special) {
+        ok = copy_into(temporary, path);
+        std::remove(temporary.c_str());
+        return ok ? result : PictureResult::CannotWrite;
     }
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());

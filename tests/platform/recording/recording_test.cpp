@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fenwin::test {
@@ -530,6 +532,30 @@ TEST_F(PictureFiles, RefusedOrFailedWritesLeaveNoFile) {
         fs::permissions(locked, fs::perms::owner_all);
         EXPECT_TRUE(fs::is_empty(locked));
     }
+}
+
+// A pipe (as a device like /dev/null) is written into and stays what it is; renaming a
+// file over it would leave a plain file in its place.
+TEST_F(PictureFiles, APipeIsWrittenIntoNotReplaced) {
+    RecordedSurface s(16, 16);
+    const fs::path pipe = m_folder / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // Held open for reading (and writing, so opening it does not wait), the pipe takes the
+    // small picture into its buffer.
+    const int end = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(write_picture(&s.recorder, *s.bitmap, {0, 0}, {16, 16}, 1, PictureFormat::Svg,
+                            pipe.string()),
+              PictureResult::Vector);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(end, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, std::size_t(n));
+    ::close(end);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(received.rfind("<?xml", 0), 0u);
+    EXPECT_NE(received.find("</svg>"), std::string::npos);
+    EXPECT_EQ(files_in(m_folder), 1u); // no temporary left beside it
 }
 
 TEST_F(PictureFiles, ASuccessfulWriteReplacesTheFileWhole) {

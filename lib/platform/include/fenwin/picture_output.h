@@ -10,7 +10,8 @@
 // the file shows the exact pixels as an image instead, and the result says why.
 //
 // Files are written under a temporary name in the same folder and renamed at the end, so
-// a failed write leaves no file (and an existing file as it was).
+// a failed write leaves no file (and an existing file as it was); a device or a pipe is
+// written into, not replaced.
 
 #include <fenwin/bitmap.h>
 #include <fenwin/geometry.h>
