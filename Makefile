@@ -13,7 +13,10 @@ build: bootstrap
 	@cmake --preset default >/dev/null
 	@$(CMAKE_BUILD) build -j $(JOBS)
 
-demo: build
+# The library and the demonstration program only, not the tests.
+demo: bootstrap
+	@cmake --preset default >/dev/null
+	@$(CMAKE_BUILD) build -j $(JOBS) --target fenshow
 	@scripts/run-demo build
 
 test: build

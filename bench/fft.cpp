@@ -65,15 +65,9 @@ BENCHMARK(BM_fft_fftw)->Arg(10)->Arg(12)->Arg(16);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* m : {"10", "12", "16"}) {
-        auto ours = reporter.times.find(std::string("BM_fft_ours/") + m);
-        auto peer = reporter.times.find(std::string("BM_fft_fftw/") + m);
-        if (ours != reporter.times.end() && peer != reporter.times.end())
-            std::printf("N = 2^%s: ours / FFTW estimate = %.2f\n", m, ours->second / peer->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    std::vector<fenplot::bench::Ratio> ratios;
+    for (const char* m : {"10", "12", "16"})
+        ratios.push_back({std::string("N = 2^") + m + ": ours / FFTW estimate",
+                          std::string("BM_fft_ours/") + m, std::string("BM_fft_fftw/") + m});
+    return fenplot::bench::run_with_ratios(argc, argv, ratios);
 }

@@ -67,13 +67,7 @@ BENCHMARK(BM_ode_step_gsl);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.times.find("BM_ode_step_ours");
-    auto peer = reporter.times.find("BM_ode_step_gsl");
-    if (ours != reporter.times.end() && peer != reporter.times.end())
-        std::printf("one step of y' = -y: ours / GSL rkf45 = %.2f\n", ours->second / peer->second);
-    benchmark::Shutdown();
-    return 0;
+    return fenplot::bench::run_with_ratios(
+        argc, argv,
+        {{"one step of y' = -y: ours / GSL rkf45", "BM_ode_step_ours", "BM_ode_step_gsl"}});
 }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,5 +25,28 @@ public:
     }
     std::map<std::string, double> times;
 };
+
+// One ratio to print after the run: the time of `ours` over the time of `peer`, after the
+// label. Left out when either benchmark did not run (filtered out, or its peer is missing).
+struct Ratio {
+    std::string label;
+    std::string ours;
+    std::string peer;
+};
+
+// The main of a benchmark program that reports ratios measured in one run.
+inline int run_with_ratios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Ratio& ratio : ratios) {
+        auto ours = reporter.times.find(ratio.ours);
+        auto peer = reporter.times.find(ratio.peer);
+        if (ours != reporter.times.end() && peer != reporter.times.end())
+            std::printf("%s = %.2f\n", ratio.label.c_str(), ours->second / peer->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace fenplot::bench

@@ -96,7 +96,10 @@ RenderResult render(const RenderRequest& request) {
     std::unique_ptr<fenwin::Bitmap> modal_picture;
     fenwin::set_modal_responder([&](const fenwin::ModalRequest& box) {
         ++result.modal_boxes;
-        if (window->graph()) modal_picture = picture_with_box(window->graph(), box.dialog);
+        // The text-input dialog is answered with OK and its text, so what the command draws
+        // with it is the picture; other boxes are the picture themselves.
+        if (window->graph() && box.kind != fenwin::ModalKind::InputDialog)
+            modal_picture = picture_with_box(window->graph(), box.dialog);
         return fenwin::ModalAnswer{}; // the default button
     });
 

@@ -28,7 +28,8 @@ struct RenderRequest {
 
 struct RenderResult {
     // What the graph window shows after the last command; when that command showed a
-    // modal box (the about box), the window as it looked with the box open.
+    // message box or dialog (the about box), the window as it looked with the box open. A
+    // text-input dialog is answered with OK and the text it offered.
     std::unique_ptr<fenwin::Bitmap> picture;
     int modal_boxes = 0; // boxes the commands opened (answered with their default button)
     std::string error;   // set when nothing could be rendered

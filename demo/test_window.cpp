@@ -34,11 +34,6 @@ int16_t i16(int value) {
     return static_cast<int16_t>(value);
 }
 
-// The popups whose scenes come with later versions of this program.
-bool scene_is_later(std::uint16_t number) {
-    return (number >= 131 && number <= 138) || number == 141 || number == 142;
-}
-
 } // namespace
 
 TestWindow::TestWindow(int width, int height)
@@ -68,9 +63,7 @@ TestWindow::TestWindow(int width, int height)
     on_command(command::scroll_rectangle, &TestWindow::scroll_rectangle);
 
     register_grap_scenes();
-
-    for (std::uint16_t number : menu_commands())
-        if (scene_is_later(number)) on_command(number, &TestWindow::not_available);
+    register_draw_scenes();
 }
 
 TestWindow::~TestWindow() {
@@ -295,16 +288,6 @@ void TestWindow::colour_style(Message& message) {
         };
         first_line(greetings[m_style]);
     });
-}
-
-// [SECTION] Later scenes
-
-void TestWindow::not_available(Message& message) {
-    const auto number = static_cast<std::uint16_t>(message.wparam & 0xFFFF);
-    VZCLEARWINDOW(m_graph);
-    first_line("The scene \"" + plain_menu_text(menu_text(number)) + "\" is not available yet.");
-    dispatch();
-    m_last_command = number;
 }
 
 } // namespace fenshow

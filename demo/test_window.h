@@ -10,6 +10,7 @@
 #include <fenplot.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,17 @@ constexpr std::uint16_t random_view_angle_2 = 121;
 constexpr std::uint16_t symbols_and_error_bars = 122;
 constexpr std::uint16_t titles = 123;
 constexpr std::uint16_t log_log_graph = 124;
+// VzDraw and VzEval menus.
+constexpr std::uint16_t normal_distribution = 131;
+constexpr std::uint16_t curve_3d = 132;
+constexpr std::uint16_t revolution = 133;
+constexpr std::uint16_t contours = 134;
+constexpr std::uint16_t wire_frame = 135;
+constexpr std::uint16_t surface = 136;
+constexpr std::uint16_t histogram_2d = 137;
+constexpr std::uint16_t fractal = 138;
+constexpr std::uint16_t curves_2d = 141;
+constexpr std::uint16_t user_function = 142;
 } // namespace command
 
 inline constexpr std::string_view main_window_class = "TestWindow";
@@ -82,6 +94,9 @@ public:
     // Frames of the animations wait this long in a window that a person watches; headless
     // they run at full speed.
     static constexpr int frame_milliseconds = 8;
+    // The user-defined function's text is kept up to this many characters.
+    static constexpr std::size_t max_expression_length = 250;
+    const std::string& expression() const { return m_expression; }
 
 protected:
     void setup_window() override;
@@ -135,8 +150,19 @@ private:
     void animate_cube(Message& message);
     void draw_cube();
 
-    // Menu items whose scenes are not in this program yet.
-    void not_available(Message& message);
+    // VzDraw and VzEval menus.
+    void register_draw_scenes();
+    void cell_margins();
+    void curves_2d(Message& message);
+    void normal_distribution(Message& message);
+    void curve_3d(Message& message);
+    void revolution(Message& message);
+    void contours(Message& message);
+    void wire_frame(Message& message);
+    void surface(Message& message);
+    void histogram_2d(Message& message);
+    void fractal(Message& message);
+    void user_function(Message& message);
 
     VZGRAPH m_graph = nullptr;
     std::uint16_t m_last_command = command::registry_settings;

@@ -413,6 +413,111 @@ int16_t VZGETTITLESTRING(VZGRAPH graph, int16_t type, char* buffer, int16_t size
 /* ---- end user coordinates ---- */
 
 /* ---- plots (301-320) ---- */
+/* Curves, samplers, point plots and histograms (301-314). Every plot returns 0 or the
+   error code: 20802 too few points or a short array, 20803 a bad range, 20804 an array of
+   the wrong shape (or a NULL function or variable), 1 or 20801 no memory, a compile or
+   evaluation code (10400 + n, 10425). Option bit 0 fits the ranges and recomputes the
+   scales, bit 1 draws and labels the axes. A NULL graph draws nothing and returns 0. */
+/* y = f(x) for x in from..to (ends nudged inwards), N >= 2 samples refined where steep. */
+int16_t VZDRAWCURVE1(VZGRAPH graph, const char* expression, const char* variable, double from,
+                     double to, int16_t n, VZCOLOR color, uint8_t option); /* 301 */
+/* The plane curve (x(t), y(t)). */
+int16_t VZDRAWCURVE2(VZGRAPH graph, const char* x_expression, const char* y_expression,
+                     const char* parameter, double from, double to, int16_t n, VZCOLOR color,
+                     uint8_t option); /* 302 */
+/* The space curve (x(t), y(t), z(t)). */
+int16_t VZDRAWCURVE3(VZGRAPH graph, const char* x_expression, const char* y_expression,
+                     const char* z_expression, const char* parameter, double from, double to,
+                     int16_t n, VZCOLOR color, uint8_t option); /* 303 */
+/* y = function(x); a NaN or infinite y is a gap in the line. */
+int16_t VZDRAWCURVEFUNC1(VZGRAPH graph, VZREALFUNC function, double from, double to, int16_t n,
+                         VZCOLOR color, uint8_t option); /* 304 */
+/* Before each call *x = t and *y = 0; the procedure writes the point there and returns
+   nonzero for a point that may be joined (0 breaks the line). */
+int16_t VZDRAWCURVEFUNC2(VZGRAPH graph, VZREALFUNC procedure, double* x, double* y, double from,
+                         double to, int16_t n, VZCOLOR color, uint8_t option); /* 305 */
+/* The same in space; *z starts at the 2D plane height. */
+int16_t VZDRAWCURVEFUNC3(VZGRAPH graph, VZREALFUNC procedure, double* x, double* y, double* z,
+                         double from, double to, int16_t n, VZCOLOR color,
+                         uint8_t option); /* 306 */
+/* x[i] = x from + (i - 1) step, value[i] = f(x[i]) for i = 1..n (n = 1: at x from; n <= 0:
+   nothing). Returns the array check's code (not recorded), the compile's code, or the code
+   of the last failing evaluation (its element is 0). */
+int16_t VZSAMPLEFUNCTION1(const char* expression, const char* x_name, double x_from, double x_to,
+                          VZARRAY x, VZARRAY values, int16_t n); /* 307 */
+/* value[i, j] = f(x[i], y[j]) on an nx by ny grid. */
+int16_t VZSAMPLEFUNCTION2(const char* expression, const char* x_name, const char* y_name,
+                          double x_from, double x_to, double y_from, double y_to, VZARRAY x,
+                          VZARRAY y, VZARRAY values, int16_t nx, int16_t ny); /* 308 */
+/* value[i, j, k] = f(x[i], y[j], z[k]) on an nx by ny by nz grid. */
+int16_t VZSAMPLEFUNCTION3(const char* expression, const char* x_name, const char* y_name,
+                          const char* z_name, double x_from, double x_to, double y_from,
+                          double y_to, double z_from, double z_to, VZARRAY x, VZARRAY y, VZARRAY z,
+                          VZARRAY values, int16_t nx, int16_t ny, int16_t nz); /* 309 */
+/* Symbol (symbol mod 10) at each point (x[i], y[i]); symbol > 9 also joins the points. */
+int16_t VZDRAWARRAY1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, int16_t symbol, VZCOLOR color,
+                     uint8_t option); /* 310 */
+/* Symbol at (x[j], y[i], value[j, i]); symbol > 9 also draws a stick up from z = 0. */
+int16_t VZDRAWARRAY2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx, int16_t ny,
+                     int16_t symbol, VZCOLOR color, uint8_t option); /* 311 */
+/* Symbol at each (x[i], y[i], z[i]) for symbol < 10, else a line through the points. */
+int16_t VZDRAWARRAY3(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY z, int16_t n, int16_t symbol,
+                     VZCOLOR color, uint8_t option); /* 312 */
+/* Bars from 0 to y[i] at x[i]: width w times the distance to the neighbour, left edge o
+   widths after x[i] (o = -0.5 centres the bar). */
+int16_t VZDRAWHISTOGRAM1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, double width,
+                         double offset, VZCOLOR color, uint8_t option); /* 313 */
+/* Blocks of height value[j, i] centred on (x[j], y[i]) in the space view; a plane view
+   draws nothing. */
+int16_t VZDRAWHISTOGRAM2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                         int16_t ny, double x_width, double y_width, VZCOLOR color,
+                         uint8_t option); /* 314 */
+
+/* Contours, surfaces and surfaces of revolution. Results are error codes: 0; 20802, 20804
+   or 20807 (unrecorded) when the arrays do not fit the counts; 20801 without room; 20802
+   for fewer than two values along an axis, 20806 for decreasing axis values; 20804 for a
+   NaN or infinite value anywhere in the data; 20807 for an unknown mode; 24006 when the
+   working copy of the value array cannot be made. A NULL graph draws nothing and gives 0.
+   Option bit 0 fits the ranges to the data and rescales, bit 1 draws and labels the axes. */
+
+/* Contour lines of values[i, j] over x[i], y[j] at `contours` levels spread evenly between
+   low and high (the bounds are no levels; one level with low = high lies at low + 0.0005;
+   several with low = high spread over the data). Mode 0 keeps the view, 1 plane view, 2 space
+   view (with option bit 0). 20805 for fewer than one contour, 20803 for low > high. */
+int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                            int16_t ny, int16_t contours, double low, double high, uint8_t mode,
+                            VZCOLOR color, uint8_t option); /* 315 */
+/* The same of an expression in x_name and y_name (compiled with the graph's parameters),
+   sampled on nx by ny nodes over the ranges nudged inwards by a few parts in a million.
+   Compile and evaluation codes as VZSAMPLEFUNCTION2; 20801 when nx * ny exceeds the 6550
+   elements of an array. */
+int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name,
+                       const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                       int16_t nx, int16_t ny, int16_t contours, double low, double high,
+                       uint8_t mode, VZCOLOR color, uint8_t option); /* 316 */
+/* Wire-frame surface of values[i, j] over x[i], y[j] in the space view: mode 3 every edge,
+   colour 1 on the side facing the viewer, colour 2 on the underside; mode 4 hidden lines
+   removed (colour 1 above, colour 2 below what was drawn before). */
+int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx,
+                           int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                           uint8_t option); /* 317 */
+/* The same of an expression, sampled as by VZDRAWCONTOURS. */
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
+                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
+                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                      uint8_t option); /* 318 */
+/* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
+   (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
+   lines against the left-hand horizon only; 1 and above 5 give 20807. */
+int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
+                              int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+                              uint8_t option); /* 319 */
+/* The profile radius = f(z) of an expression in `name` (compiled without the graph's
+   parameters), sampled at n points from `from` to `to` nudged inwards. */
+int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name, double from,
+                         double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
+                         VZCOLOR color2, uint8_t option); /* 320 */
+/* ---- end contours, surfaces, revolutions ---- */
 /* ---- end plots ---- */
 
 /* ---- parameter lists and expressions (321-324, 404-406, 418, 419) ---- */

@@ -13,9 +13,9 @@
 #include "core/grap_settings.h"
 #include "core/parameter_list.h"
 
-#include <fenplot.h>
 #include <fenwin/raster.h>
 #include <fenwin/window_handles.h>
+#include <fenwin/window_manager.h>
 
 #include <array>
 #include <cstdint>
@@ -131,8 +131,8 @@ struct GraphRecord {
     std::array<FwCursor, 6> cursors{}; // loaded per shape, never freed
     FwWindow route_window = nullptr;   // second receiver of the notifications
     bool routing = false;              // a notification to the route window is under way
-    VZPAINTINFO last_paint{};
-    std::int16_t mouse_x = 0; // last mouse position, client coordinates
+    fenwin::PaintRecord last_paint;    // of the last repaint; VZGETPAINTINFO hands it out
+    std::int16_t mouse_x = 0;          // last mouse position, client coordinates
     std::int16_t mouse_y = 0;
 
     // What the record owns on its surfaces: the memory device contexts and their

@@ -12,6 +12,7 @@
 #include <fenplot.h>
 #include <fenwin/window.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -247,7 +248,13 @@ void VZSETWAITING(VZGRAPH graph, uint16_t waiting) {
 
 void VZGETPAINTINFO(VZGRAPH graph, VZPAINTINFO* destination) {
     if (!destination) return;
-    on_graph(graph, [&](GraphRecord& record) { *destination = record.last_paint; });
+    // The platform's paint record and the caller's have one layout.
+    static_assert(sizeof(VZPAINTINFO) == sizeof(fenwin::PaintRecord));
+    static_assert(offsetof(VZPAINTINFO, left) == offsetof(fenwin::PaintRecord, left));
+    static_assert(offsetof(VZPAINTINFO, bottom) == offsetof(fenwin::PaintRecord, bottom));
+    on_graph(graph, [&](GraphRecord& record) {
+        std::memcpy(destination, &record.last_paint, sizeof(VZPAINTINFO));
+    });
 }
 
 void VZGETMOUSEPOS(VZGRAPH graph, int16_t* destination) {

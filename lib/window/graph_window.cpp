@@ -10,7 +10,6 @@
 #include <fenwin/window.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace fenplot::window {
 
@@ -85,8 +84,7 @@ fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wpa
     } end{window, &paint};
     if (graph) {
         redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
-        static_assert(sizeof(graph->last_paint) == sizeof(paint));
-        std::memcpy(&graph->last_paint, &paint, sizeof(paint));
+        graph->last_paint = paint;
         fenwin::SendMessage(fenwin::GetParent(window), repainted_message, wparam,
                             handle_param(graph));
         graph = still_open(window);

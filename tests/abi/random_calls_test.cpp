@@ -24,20 +24,31 @@ std::vector<unsigned> stress_seeds(std::vector<unsigned> seeds) {
     return seeds;
 }
 
-class RandomCalls : public LiveGraph {
-protected:
+// Random arguments: ordinary values most of the time, extreme ones, raw bits and odd texts
+// now and then. How far the ordinary values spread is the run's own.
+struct RandomArguments {
+    struct Spread {
+        int int_kinds; // 4: ordinary integers half the time, 3: a third of the time
+        int int_count; // ordinary integers are int_low .. int_low + int_count - 1
+        int int_low;
+        double real_span; // ordinary reals lie within half of this either side of 0
+    };
+
+    explicit RandomArguments(Spread s) : spread(s) {}
+
     std::mt19937 rng;
+    Spread spread;
 
     int below(int n) { return int(rng() % unsigned(n)); }
 
     std::int16_t any_int() {
-        switch (below(4)) {
+        switch (below(spread.int_kinds)) {
         case 0:
             return extreme_ints[below(int(std::size(extreme_ints)))];
         case 1:
             return std::int16_t(std::uint16_t(rng()));
         default:
-            return std::int16_t(below(340) - 20);
+            return std::int16_t(below(spread.int_count) + spread.int_low);
         }
     }
     std::int16_t small_int(int low, int high) { return std::int16_t(low + below(high - low + 1)); }
@@ -50,7 +61,7 @@ protected:
         case 1:
             return std::ldexp(double(std::int32_t(rng())), below(2100) - 1074);
         default:
-            return (double(rng()) / 4294967296.0 - 0.5) * 2000.0;
+            return (double(rng()) / 4294967296.0 - 0.5) * spread.real_span;
         }
     }
     // A text from the odd ones, or random bytes of random length.
@@ -60,6 +71,11 @@ protected:
         for (char& c : text) c = char(1 + below(255));
         return text;
     }
+};
+
+class RandomCalls : public LiveGraph, protected RandomArguments {
+protected:
+    RandomCalls() : RandomArguments({4, 340, -20, 2000.0}) {}
 
     // The graphs calls go to: the fixture's graph, up to three more, and sometimes NULL.
     std::vector<VZGRAPH> graphs;
@@ -391,34 +407,14 @@ TEST_F(RandomCalls, SeededRunsUnderATightHeap) {
 
 // The same over the exports that take no graph: arrays, blocks, expressions, the numerical
 // routines, ODE objects and the text utilities.
-class RandomNumericCalls : public ::testing::Test {
+class RandomNumericCalls : public ::testing::Test, protected RandomArguments {
 protected:
-    std::mt19937 rng;
+    RandomNumericCalls() : RandomArguments({3, 40, -5, 20.0}) {}
+
     std::vector<VZARRAY> arrays;
     std::vector<VZODE> odes;
     std::vector<void*> blocks;
 
-    int below(int n) { return int(rng() % unsigned(n)); }
-    std::int16_t any_int() {
-        switch (below(3)) {
-        case 0:
-            return extreme_ints[below(int(std::size(extreme_ints)))];
-        case 1:
-            return std::int16_t(std::uint16_t(rng()));
-        default:
-            return std::int16_t(below(40) - 5);
-        }
-    }
-    double any_real() {
-        switch (below(4)) {
-        case 0:
-            return extreme_reals[below(int(std::size(extreme_reals)))];
-        case 1:
-            return std::ldexp(double(std::int32_t(rng())), below(2100) - 1074);
-        default:
-            return (double(rng()) / 4294967296.0 - 0.5) * 20.0;
-        }
-    }
     // Expressions made of random tokens: mostly nonsense, sometimes valid.
     std::string any_expression() {
         static const char* const tokens[] = {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -104,8 +105,9 @@ struct MenuClicks {
 
 // The middle row of the highlighted first item of an open pop-up: the first run of rows,
 // taller than a border line, whose colour near the right edge differs from the colour at
-// the bottom (the last item is never the highlighted one).
-std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
+// the bottom (the last item is never the highlighted one). A lone item is lit to the bottom
+// and fills the pop-up: its middle row. The click on the headless window checks either.
+int highlighted_row(const fenwin::Bitmap& open, const fenwin::Rect& popup) {
     const int x = popup.right - 4;
     const fenwin::Color plain = open.pixel(x, popup.bottom - 4);
     int run_start = -1;
@@ -117,9 +119,10 @@ std::optional<int> highlighted_row(const fenwin::Bitmap& open, const fenwin::Rec
             run_start = -1;
         }
     }
-    return std::nullopt;
+    return (popup.top + popup.bottom) / 2;
 }
 
+// The first item of the pop-up at `popup_position` must run `first_command`.
 std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t first_command) {
     RunningProgram program;
     if (!program.started()) return std::nullopt;
@@ -146,9 +149,7 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t fir
         changed_box(*closed, *open, {0, bar_bottom + 1, closed->width(), closed->height()});
     if (bar.is_empty() || popup.is_empty()) return std::nullopt;
     clicks.bar_item = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    const std::optional<int> row = highlighted_row(*open, popup);
-    if (!row) return std::nullopt;
-    clicks.first_item = {popup.left + 20, *row};
+    clicks.first_item = {popup.left + 20, highlighted_row(*open, popup)};
     clicks.popup = popup;
     clicks.opened = std::move(open);
 
@@ -163,18 +164,168 @@ std::optional<MenuClicks> find_menu_clicks(int popup_position, std::uint16_t fir
     return clicks;
 }
 
+// The program on a virtual X server of its own, with the means to click, type and look.
+class Screen {
+public:
+    explicit Screen(const fs::path& out) : m_out(out) {
+        // A display number nobody uses (no lock file, no socket), so runs do not meet.
+        for (int candidate = 70 + static_cast<int>(getpid() % 300); candidate < 1000;
+             candidate += 7) {
+            const std::string n = std::to_string(candidate);
+            if (!fs::exists("/tmp/.X" + n + "-lock") && !fs::exists("/tmp/.X11-unix/X" + n)) {
+                m_display_number = candidate;
+                break;
+            }
+        }
+    }
+
+    int display_number() const { return m_display_number; }
+    const std::string& problem() const { return m_problem; }
+
+    // Starts the server; false (with problem() saying why) when it cannot run here.
+    bool start_server() {
+        const std::string display = ":" + std::to_string(m_display_number);
+        m_xvfb =
+            std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-screen", "0",
+                                                             "1024x768x24", "-nolisten", "tcp"},
+                                    std::vector<std::string>{}, m_out / "xvfb.log");
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(m_display_number);
+        for (int i = 0; i < 100 && m_xvfb->running() && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(50ms);
+        if (!m_xvfb->running() || !fs::exists(socket)) {
+            m_problem = "Xvfb cannot start here (see " + (m_out / "xvfb.log").string() + ")";
+            return false;
+        }
+        m_on_display = "DISPLAY=" + display + " ";
+        return true;
+    }
+
+    // Starts the program and finds its main window; an empty problem() when it did.
+    void start_program(const fs::path& fenshow) {
+        m_program = std::make_unique<Child>(
+            std::vector<std::string>{fenshow.string()},
+            std::vector<std::string>{"DISPLAY=:" + std::to_string(m_display_number),
+                                     "FENWIN_BACKEND=sdl"},
+            m_out / "fenshow.log");
+        const std::string id = find_window("Welcome to Vizbench for Windows");
+        if (id.empty()) {
+            m_problem = "the main window did not appear";
+            return;
+        }
+        if (!m_program->running()) {
+            m_problem = "the program ended";
+            return;
+        }
+        std::this_thread::sleep_for(500ms);
+        const std::string geometry =
+            run_output(m_on_display + "xdotool getwindowgeometry --shell " + id);
+        const std::size_t at = geometry.find("X=");
+        if (at == std::string::npos ||
+            std::sscanf(geometry.c_str() + at, "X=%d\nY=%d", &m_wx, &m_wy) != 2)
+            m_problem = "no geometry: " + geometry;
+    }
+
+    // The id of the first window with this title, waiting up to ten seconds; empty for none.
+    std::string find_window(const std::string& title) const {
+        std::string id = run_output(m_on_display + "timeout 10 xdotool search --sync --name '" +
+                                    title + "' | head -1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    }
+
+    bool xdotool(const std::string& arguments) const {
+        return std::system((m_on_display + "xdotool " + arguments).c_str()) == 0;
+    }
+
+    // Clicks at a point in main-window coordinates.
+    bool click(fenwin::Point p) const {
+        return xdotool("mousemove " + std::to_string(m_wx + p.x) + " " +
+                       std::to_string(m_wy + p.y) + " click 1");
+    }
+
+    // A part of the screen, in main-window coordinates, as a picture.
+    std::unique_ptr<fenwin::Bitmap> grab(fenwin::Rect r, const fs::path& file) const {
+        const std::string crop = std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+                                 "+" + std::to_string(m_wx + r.left) + "+" +
+                                 std::to_string(m_wy + r.top);
+        fs::remove(file);
+        std::system(
+            (m_on_display + "import -window root -crop " + crop + " +repage " + file.string())
+                .c_str());
+        return fenwin::load_png(file.string());
+    }
+
+    void save_whole(const fs::path& file) const {
+        std::system((m_on_display + "import -window root " + file.string()).c_str());
+    }
+
+    // Polls the screen until `r` shows `expected` at `at` (a loaded machine may be slow);
+    // the pixels that still differ, or -1 when nothing comparable was seen.
+    int wait_for(fenwin::Rect r, const fenwin::Bitmap& expected, fenwin::Point at,
+                 const fs::path& file, int tries, std::chrono::milliseconds pause) const {
+        int difference = -1;
+        for (int i = 0; i < tries && difference != 0; ++i) {
+            std::this_thread::sleep_for(pause);
+            auto shown = grab(r, file);
+            if (!shown || shown->width() + at.x > expected.width() ||
+                shown->height() + at.y > expected.height())
+                continue;
+            difference = 0;
+            for (int y = 0; y < shown->height(); ++y)
+                for (int x = 0; x < shown->width(); ++x)
+                    if (shown->pixel(x, y) != expected.pixel(at.x + x, at.y + y)) ++difference;
+        }
+        return difference;
+    }
+
+    // Opens the pop-up with a click on its bar item and waits until it shows as headless,
+    // below its first item (headless that item is highlighted; a lone item reaches the
+    // bottom border).
+    bool open_popup(const MenuClicks& clicks, int items) const {
+        const int below_first = items > 1 ? clicks.popup.height() / 2 : clicks.popup.height() - 1;
+        const fenwin::Rect lower{clicks.popup.left, clicks.popup.top + below_first,
+                                 clicks.popup.right, clicks.popup.bottom};
+        if (!click(clicks.bar_item)) return false;
+        const int difference = wait_for(lower, *clicks.opened, {lower.left, lower.top},
+                                        m_out / "popup.png", 50, 200ms);
+        save_whole(m_out / "popup-open.png");
+        return difference == 0;
+    }
+
+private:
+    fs::path m_out;
+    int m_display_number = 0;
+    std::string m_problem;
+    std::string m_on_display;
+    std::unique_ptr<Child> m_xvfb;
+    std::unique_ptr<Child> m_program;
+    int m_wx = 0;
+    int m_wy = 0;
+};
+
+// The tools, the program and a folder of its own for each test: the platform layer's
+// real-window test clears its folder when it starts, and the tests may run at once.
+fs::path prepare(std::uint16_t command) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        EXPECT_TRUE(have_tool(tool)) << tool << " is not installed (scripts/bootstrap installs it)";
+    const fs::path out =
+        fs::path(FENPLOT_BINARY_DIR) / "real_window_demo" / std::to_string(command);
+    fs::create_directories(out);
+    return out;
+}
+
+fs::path fenshow_binary() {
+    return fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
+}
+
 // Chooses the first item of a pop-up with the mouse on a virtual X server and compares the
 // window's client area with the headless rendering of the same command.
-void expect_mouse_choice_matches_render(int popup_position, std::uint16_t first_command) {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-        ASSERT_TRUE(have_tool(tool)) << tool << " is not installed (scripts/bootstrap installs it)";
-    const fs::path fenshow = fs::path(FENPLOT_BINARY_DIR) / "bin" / "fenshow";
+void expect_mouse_choice_matches_render(int popup_position, int items,
+                                        std::uint16_t first_command) {
+    const fs::path out = prepare(first_command);
+    if (::testing::Test::HasFailure()) return;
+    const fs::path fenshow = fenshow_binary();
     ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
-    // A folder of its own: the platform layer's real-window test clears its folder when it
-    // starts, and the two may run at the same time.
-    const fs::path out =
-        fs::path(FENPLOT_BINARY_DIR) / "real_window_demo" / std::to_string(first_command);
-    fs::create_directories(out);
 
     std::optional<MenuClicks> clicks = find_menu_clicks(popup_position, first_command);
     ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
@@ -188,98 +339,76 @@ void expect_mouse_choice_matches_render(int popup_position, std::uint16_t first_
     auto expected = fenwin::load_png(expected_png.string());
     ASSERT_TRUE(expected);
 
-    // A display number nobody uses (no lock file, no socket), so runs do not meet.
-    int display_number = 0;
-    for (int candidate = 70 + static_cast<int>(getpid() % 300); candidate < 1000; candidate += 7) {
-        const std::string n = std::to_string(candidate);
-        if (!fs::exists("/tmp/.X" + n + "-lock") && !fs::exists("/tmp/.X11-unix/X" + n)) {
-            display_number = candidate;
-            break;
-        }
-    }
-    ASSERT_NE(display_number, 0) << "no free display number";
-    const std::string display = ":" + std::to_string(display_number);
-    Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-               out / "xvfb.log");
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display_number);
-    for (int i = 0; i < 100 && xvfb.running() && !fs::exists(socket); ++i)
-        std::this_thread::sleep_for(50ms);
-    if (!xvfb.running() || !fs::exists(socket))
-        GTEST_SKIP() << "Xvfb cannot start here (see " << (out / "xvfb.log").string() << ")";
-    const std::string on_display = "DISPLAY=" + display + " ";
+    Screen screen(out);
+    ASSERT_NE(screen.display_number(), 0) << "no free display number";
+    if (!screen.start_server()) GTEST_SKIP() << screen.problem();
+    screen.start_program(fenshow);
+    ASSERT_EQ(screen.problem(), "");
 
-    Child program({fenshow.string()}, {"DISPLAY=" + display, "FENWIN_BACKEND=sdl"},
-                  out / "fenshow.log");
-    std::string id = run_output(on_display + "timeout 10 xdotool search --sync --name "
-                                             "'Welcome to Vizbench for Windows' | head -1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-    ASSERT_FALSE(id.empty()) << "the main window did not appear on " << display;
-    ASSERT_TRUE(program.running());
-    std::this_thread::sleep_for(500ms);
-    const std::string geometry = run_output(on_display + "xdotool getwindowgeometry --shell " + id);
-    int wx = 0, wy = 0;
-    const std::size_t at = geometry.find("X=");
-    ASSERT_NE(at, std::string::npos) << geometry;
-    ASSERT_EQ(std::sscanf(geometry.c_str() + at, "X=%d\nY=%d", &wx, &wy), 2) << geometry;
-
-    auto click = [&](fenwin::Point p) {
-        const std::string command = on_display + "xdotool mousemove " + std::to_string(wx + p.x) +
-                                    " " + std::to_string(wy + p.y) + " click 1";
-        return std::system(command.c_str()) == 0;
-    };
-    // A part of the screen, in window coordinates, as a picture.
-    auto grab = [&](fenwin::Rect r, const fs::path& file) {
-        const std::string crop = std::to_string(r.width()) + "x" + std::to_string(r.height()) +
-                                 "+" + std::to_string(wx + r.left) + "+" +
-                                 std::to_string(wy + r.top);
-        fs::remove(file);
-        std::system((on_display + "import -window root -crop " + crop + " +repage " + file.string())
-                        .c_str());
-        return fenwin::load_png(file.string());
-    };
-    // Pixels that differ, or -1 when the sizes do.
-    auto differing = [](const fenwin::Bitmap* a, const fenwin::Bitmap& b, fenwin::Point at) {
-        if (!a) return -1;
-        int count = 0;
-        for (int y = 0; y < a->height(); ++y)
-            for (int x = 0; x < a->width(); ++x)
-                if (a->pixel(x, y) != b.pixel(at.x + x, at.y + y)) ++count;
-        return count;
-    };
-
-    // The pop-up opens as it does headless (its lower half, as headless the first item is
-    // highlighted; the screen is polled, as a loaded machine may be slow to show it).
-    const fenwin::Rect lower{clicks->popup.left, clicks->popup.top + clicks->popup.height() / 2,
-                             clicks->popup.right, clicks->popup.bottom};
-    ASSERT_TRUE(click(clicks->bar_item));
-    int popup_difference = -1;
-    for (int i = 0; i < 50 && popup_difference != 0; ++i) {
-        std::this_thread::sleep_for(200ms);
-        auto shown = grab(lower, out / "popup.png");
-        popup_difference = differing(shown.get(), *clicks->opened, {lower.left, lower.top});
-    }
-    std::system((on_display + "import -window root " + (out / "popup-open.png").string()).c_str());
-    ASSERT_EQ(popup_difference, 0) << "the pop-up did not open; see " << out / "popup-open.png";
-
-    ASSERT_TRUE(click(clicks->first_item));
+    ASSERT_TRUE(screen.open_popup(*clicks, items))
+        << "the pop-up did not open; see " << out / "popup-open.png";
+    ASSERT_TRUE(screen.click(clicks->first_item));
     const fenwin::Rect client = fenwin::Rect::from_size(clicks->client_offset, clicks->client_size);
-    const fs::path shot = out / "screen-client.png";
-    int difference = -1;
-    for (int i = 0; i < 60 && difference != 0; ++i) {
-        std::this_thread::sleep_for(300ms);
-        auto screen = grab(client, shot);
-        if (screen && screen->size() != expected->size()) break;
-        difference = differing(screen.get(), *expected, {0, 0});
-    }
-    EXPECT_EQ(difference, 0) << "see " << shot << " and " << out / "expected.png";
+    EXPECT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-client.png", 60, 300ms), 0)
+        << "see " << out / "screen-client.png"
+        << " and " << out / "expected.png";
 }
 
 TEST(RealWindow, LinesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
-    expect_mouse_choice_matches_render(1, command::lines); // "Vz&Prim"
+    expect_mouse_choice_matches_render(1, 6, command::lines); // "Vz&Prim"
 }
 
 TEST(RealWindow, OpenAxesChosenWithTheMouseShowsWhatTheHeadlessRenderShows) {
-    expect_mouse_choice_matches_render(2, command::open_axes); // "Vz&Grap"
+    expect_mouse_choice_matches_render(2, 15, command::open_axes); // "Vz&Grap"
+}
+
+// The user-defined function: the dialog opened from the menu, an expression typed into its
+// field and OK pressed; the screen shows the curve as the headless program draws it.
+TEST(RealWindow, ExpressionTypedIntoTheDialogShowsItsCurve) {
+    const fs::path out = prepare(command::user_function);
+    if (::testing::Test::HasFailure()) return;
+    const fs::path fenshow = fenshow_binary();
+    ASSERT_TRUE(fs::exists(fenshow)) << fenshow;
+    const std::string typed = "x * sin(x)";
+
+    std::optional<MenuClicks> clicks = find_menu_clicks(4, command::user_function); // "Vz&Eval"
+    ASSERT_TRUE(clicks) << "the menu layout could not be found on the headless window";
+    std::unique_ptr<fenwin::Bitmap> expected;
+    {
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        fenwin::set_modal_responder([&](const fenwin::ModalRequest&) {
+            fenwin::ModalAnswer answer;
+            answer.button = fenwin::IDOK;
+            answer.edit_text = typed;
+            return answer;
+        });
+        program.choose(command::user_function);
+        expected = program.picture();
+    }
+    ASSERT_TRUE(expected);
+    fenwin::save_png(*expected, (out / "expected.png").string());
+
+    Screen screen(out);
+    ASSERT_NE(screen.display_number(), 0) << "no free display number";
+    if (!screen.start_server()) GTEST_SKIP() << screen.problem();
+    screen.start_program(fenshow);
+    ASSERT_EQ(screen.problem(), "");
+
+    ASSERT_TRUE(screen.open_popup(*clicks, 1))
+        << "the pop-up did not open; see " << out / "popup-open.png";
+    ASSERT_TRUE(screen.click(clicks->first_item));
+    const std::string dialog = screen.find_window("User defined function");
+    ASSERT_FALSE(dialog.empty()) << "the dialog did not appear";
+    std::this_thread::sleep_for(300ms);
+    // The field has the focus with its text selected: typing replaces it.
+    screen.xdotool("windowfocus --sync " + dialog);
+    ASSERT_TRUE(screen.xdotool("type --delay 30 '" + typed + "'"));
+    ASSERT_TRUE(screen.xdotool("key Return"));
+    const fenwin::Rect client = fenwin::Rect::from_size(clicks->client_offset, clicks->client_size);
+    EXPECT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-client.png", 60, 300ms), 0)
+        << "see " << out / "screen-client.png"
+        << " and " << out / "expected.png";
 }
 
 } // namespace

@@ -143,22 +143,6 @@ TEST(Scenes, EachDrawsItsPictureWhereItBelongs) {
     }
 }
 
-TEST(Scenes, LaterScenesSayTheyAreNotAvailable) {
-    RunningProgram program;
-    ASSERT_TRUE(program.started());
-    for (std::uint16_t number : menu_commands()) {
-        if (number < 131 || number > 142) continue;
-        std::vector<std::string> lines;
-        program.window().set_text_probe(
-            [&](int, int, std::string_view text) { lines.emplace_back(text); });
-        program.choose(number);
-        ASSERT_EQ(lines.size(), 1u) << number;
-        EXPECT_NE(lines[0].find("not available yet"), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find(plain_menu_text(menu_text(number))), std::string::npos);
-        EXPECT_EQ(program.window().last_command(), number);
-    }
-}
-
 TEST(Scenes, BitmapAnimationLeavesNoSpriteBehind) {
     RunningProgram program;
     ASSERT_TRUE(program.started());

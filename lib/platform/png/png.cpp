@@ -3,6 +3,7 @@
 #include <fenwin/png.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -18,8 +19,47 @@ struct File {
     }
 };
 
+// The colours of a bitmap that has at most 256, and each pixel's index into them.
+struct Palette {
+    std::vector<png_color> colors;
+    std::vector<png_byte> indices; // width * height, row by row
+};
+
+// False when the bitmap has more than 256 colours. A table of 512 slots (colour + 1, 0 for
+// an empty slot) finds a colour's index; runs of one colour skip the table.
+bool find_palette(const Bitmap& bitmap, Palette& palette) {
+    constexpr std::size_t slots = 512;
+    std::uint32_t keys[slots] = {};
+    png_byte values[slots] = {};
+    palette.indices.resize(std::size_t(bitmap.width()) * std::size_t(bitmap.height()));
+    png_byte* out = palette.indices.data();
+    std::uint32_t last = 0; // colour + 1 of the previous pixel
+    png_byte last_index = 0;
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* pixels = bitmap.row(y);
+        for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+            const std::uint32_t key = (pixels[x] & 0xffffff) + 1;
+            if (key != last) {
+                std::size_t slot = (key * 2654435761u) >> 23;
+                while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % slots;
+                if (keys[slot] == 0) {
+                    if (palette.colors.size() == 256) return false;
+                    keys[slot] = key;
+                    values[slot] = png_byte(palette.colors.size());
+                    palette.colors.push_back({red(pixels[x]), green(pixels[x]), blue(pixels[x])});
+                }
+                last = key;
+                last_index = values[slot];
+            }
+            *out++ = last_index;
+        }
+    }
+    return true;
+}
+
 // The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
-bool write_rgb(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
+// With a palette the rows are its indices; without, RGB rows are made in `row`.
+bool write_png(std::FILE* file, const Bitmap& bitmap, const Palette* palette, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -29,15 +69,27 @@ bool write_rgb(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette->colors.data(), int(palette->colors.size()));
+    // Pictures are mostly runs of one colour: run-length deflate at the fastest level (with
+    // the Sub filter for RGB rows) packs them about as small as the default level, at a
+    // fraction of the time.
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_write_info(png, info);
+    const std::size_t width = std::size_t(bitmap.width());
     for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        if (palette) {
+            png_write_row(png, palette->indices.data() + std::size_t(y) * width);
+            continue;
+        }
         const std::uint32_t* pixels = bitmap.row(y);
-        for (std::int32_t x = 0; x < bitmap.width(); ++x) {
-            row[std::size_t(x) * 3 + 0] = red(pixels[x]);
-            row[std::size_t(x) * 3 + 1] = green(pixels[x]);
-            row[std::size_t(x) * 3 + 2] = blue(pixels[x]);
+        for (std::size_t x = 0; x < width; ++x) {
+            row[x * 3 + 0] = red(pixels[x]);
+            row[x * 3 + 1] = green(pixels[x]);
+            row[x * 3 + 2] = blue(pixels[x]);
         }
         png_write_row(png, row);
     }
@@ -89,10 +141,14 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 } // namespace
 
 bool save_png(const Bitmap& bitmap, const std::string& path) {
-    std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
+    // A picture of at most 256 colours (nearly every plot) is written with a palette: a
+    // third of the data to pack.
+    Palette palette;
+    const bool indexed = find_palette(bitmap, palette);
+    std::vector<png_byte> row(indexed ? 0 : std::size_t(bitmap.width()) * 3);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool written = write_rgb(file, bitmap, row.data());
+    bool written = write_png(file, bitmap, indexed ? &palette : nullptr, row.data());
     if (std::fclose(file) != 0) written = false;
     if (!written) std::remove(path.c_str());
     return written;

@@ -342,5 +342,26 @@ TEST(Png, SavesRgbAndReadsItBack) {
     EXPECT_EQ(load_png(FENPLOT_SOURCE_DIR "/CMakeLists.txt"), nullptr);
 }
 
+// Up to 256 colours go through a palette, more as RGB rows: both read back exactly.
+TEST(Png, EveryColourCountReadsBackExactly) {
+    for (int colours : {1, 255, 256, 257, 4000}) {
+        SCOPED_TRACE(colours);
+        Surface s(80, 50);
+        for (int i = 0; i < 80 * 50; ++i) {
+            const int c = i % colours;
+            s.bitmap->set_pixel(i % 80, i / 80, rgb(c & 0xff, (c >> 8) * 37, 255 - (c & 0xff)));
+        }
+        const std::string path = testing::TempDir() + "fenwin_png_colours.png";
+        ASSERT_TRUE(save_png(*s.bitmap, path));
+        auto back = load_png(path);
+        std::remove(path.c_str());
+        ASSERT_TRUE(back);
+        int different = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 80; ++x) different += back->pixel(x, y) != s.bitmap->pixel(x, y);
+        EXPECT_EQ(different, 0);
+    }
+}
+
 } // namespace
 } // namespace fenwin::test

@@ -165,14 +165,16 @@ public:
     static Bitmap& stock_bitmap();
 
 private:
-    DeviceContext(bool memory, Bitmap* surface, Point origin);
+    // Hidden: fenwin's own, though the class is exported.
+    [[gnu::visibility("hidden")]] DeviceContext(bool memory, Bitmap* surface, Point origin);
     // The clip as disjoint device rectangles inside the surface, kept until the surface or
     // the device clip changes.
-    const std::vector<Rect>& clip_rects() const;
+    [[gnu::visibility("hidden")]] const std::vector<Rect>& clip_rects() const;
     void invalidate_clip() { m_clip_valid = false; }
-    void draw_line(Point from, Point to);
-    void fill_rect_device(const Rect& rect, Color color, RasterMode mode);
-    void note_change(const Rect& device_rect);
+    [[gnu::visibility("hidden")]] void draw_line(Point from, Point to);
+    [[gnu::visibility("hidden")]] void fill_rect_device(const Rect& rect, Color color,
+                                                        RasterMode mode);
+    [[gnu::visibility("hidden")]] void note_change(const Rect& device_rect);
 
     bool m_memory;
     Bitmap* m_surface;

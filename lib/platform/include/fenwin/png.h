@@ -1,6 +1,7 @@
 #pragma once
 
-// PNG files of bitmaps: 8-bit RGB, no alpha.
+// PNG files of bitmaps: 8-bit RGB, no alpha (with a palette when there are at most 256
+// colours).
 
 #include <fenwin/bitmap.h>
 

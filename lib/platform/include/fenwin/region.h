@@ -50,7 +50,7 @@ public:
     bool same_pixels(const Region& other) const;
 
 private:
-    void coalesce();
+    [[gnu::visibility("hidden")]] void coalesce();
     std::vector<Rect> m_rects;
 };
 

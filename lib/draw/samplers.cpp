@@ -1,0 +1,132 @@
+#include "draw/samplers.h"
+
+#include "core/last_error.h"
+#include "draw/plot_services.h"
+#include "eval/block_evaluator.h"
+#include "eval/expression.h"
+
+#include <algorithm>
+#include <array>
+
+namespace fenplot::draw {
+
+namespace {
+
+// Points per evaluated block.
+constexpr std::int32_t chunk = std::int32_t(eval::block_lanes) * 4;
+
+// The axis values, the step accumulated by addition.
+void fill_axis(const GridAxis& axis, double* out) {
+    const double step = axis.step();
+    double t = axis.from;
+    for (std::int32_t i = 0; i < axis.n; ++i) {
+        out[i] = t;
+        t += step;
+    }
+}
+
+// Compiles the text with the pending parameter graph's list (taken and reset) as the
+// current expression; false with the compile's code in the last-error state.
+bool compile_for_sampling(core::GraphRecord* parameters, const char* text, const char* x_name,
+                          const char* y_name, const char* z_name) {
+    core::ClearError();
+    return eval::CompileCurrentExpression(parameters, text, x_name, y_name, z_name);
+}
+
+double* elements(arrays::RealArray* a) {
+    return a->elements;
+}
+
+} // namespace
+
+void sample_current_expression1(const GridAxis& x, double* xs, double* values) {
+    if (x.n <= 0) return;
+    fill_axis(x, xs);
+    std::array<std::int16_t, chunk> codes;
+    for (std::int32_t start = 0; start < x.n; start += chunk) {
+        const std::int32_t count = std::min(chunk, x.n - start);
+        eval::EvaluateBlockAtX(xs + start, std::size_t(count), values + start, codes.data());
+        if (interruption_poll()) return;
+    }
+}
+
+void sample_current_expression2(const GridAxis& x, const GridAxis& y, double* xs, double* ys,
+                                double* values, std::ptrdiff_t x_stride) {
+    if (x.n <= 0 || y.n <= 0) return;
+    fill_axis(x, xs);
+    fill_axis(y, ys);
+    std::array<double, chunk> row_x;
+    std::array<std::int16_t, chunk> codes;
+    for (std::int32_t i = 0; i < x.n; ++i) {
+        row_x.fill(xs[i]);
+        double* row = values + i * x_stride;
+        for (std::int32_t start = 0; start < y.n; start += chunk) {
+            const std::int32_t count = std::min(chunk, y.n - start);
+            eval::EvaluateBlockAtXY(row_x.data(), ys + start, std::size_t(count), row + start,
+                                    codes.data());
+        }
+        if (interruption_poll()) return;
+    }
+}
+
+void sample_current_expression3(const GridAxis& x, const GridAxis& y, const GridAxis& z, double* xs,
+                                double* ys, double* zs, double* values, std::ptrdiff_t x_stride,
+                                std::ptrdiff_t y_stride) {
+    if (x.n <= 0 || y.n <= 0 || z.n <= 0) return;
+    fill_axis(x, xs);
+    fill_axis(y, ys);
+    fill_axis(z, zs);
+    std::array<double, chunk> row_x, row_y;
+    std::array<std::int16_t, chunk> codes;
+    for (std::int32_t i = 0; i < x.n; ++i) {
+        row_x.fill(xs[i]);
+        for (std::int32_t j = 0; j < y.n; ++j) {
+            row_y.fill(ys[j]);
+            double* row = values + i * x_stride + j * y_stride;
+            for (std::int32_t start = 0; start < z.n; start += chunk) {
+                const std::int32_t count = std::min(chunk, z.n - start);
+                eval::EvaluateBlockAtXYZ(row_x.data(), row_y.data(), zs + start, std::size_t(count),
+                                         row + start, codes.data());
+            }
+        }
+        if (interruption_poll()) return;
+    }
+}
+
+std::int16_t sample_function1(const char* text, const char* x_name, double x_from, double x_to,
+                              arrays::RealArray* x, arrays::RealArray* values, int n) {
+    // Taken first, so that no path leaves it set.
+    core::GraphRecord* parameters = take_pending_parameter_graph();
+    if (std::int16_t code = CheckArrays(x, nullptr, nullptr, values, n, 0, 0, 1)) return code;
+    if (!compile_for_sampling(parameters, text, x_name, "", "")) return core::error_code();
+    sample_current_expression1({x_from, x_to, n}, elements(x), elements(values));
+    return core::error_code();
+}
+
+std::int16_t sample_function2(const char* text, const char* x_name, const char* y_name,
+                              double x_from, double x_to, double y_from, double y_to,
+                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* values,
+                              int nx, int ny) {
+    core::GraphRecord* parameters = take_pending_parameter_graph();
+    if (std::int16_t code = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2)) return code;
+    if (!compile_for_sampling(parameters, text, x_name, y_name, "")) return core::error_code();
+    sample_current_expression2({x_from, x_to, nx}, {y_from, y_to, ny}, elements(x), elements(y),
+                               elements(values), values->plane_size);
+    return core::error_code();
+}
+
+std::int16_t sample_function3(const char* text, const char* x_name, const char* y_name,
+                              const char* z_name, double x_from, double x_to, double y_from,
+                              double y_to, double z_from, double z_to, arrays::RealArray* x,
+                              arrays::RealArray* y, arrays::RealArray* z, arrays::RealArray* values,
+                              int nx, int ny, int nz) {
+    core::GraphRecord* parameters = take_pending_parameter_graph();
+    if (std::int16_t code = CheckArrays(x, y, z, values, nx, ny, nz, 3)) return code;
+    if (!compile_for_sampling(parameters, text, x_name, y_name, z_name)) return core::error_code();
+    sample_current_expression3({x_from, x_to, nx}, {y_from, y_to, ny}, {z_from, z_to, nz},
+                               elements(x), elements(y), elements(z), elements(values),
+                               values->plane_size, values->size3);
+    return core::error_code();
+}
+
+} // namespace fenplot::draw
