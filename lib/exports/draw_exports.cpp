@@ -16,13 +16,14 @@ using exports::record_of;
 
 namespace {
 
-// The plot pattern: a null graph gives 0 at once; anything thrown inside is recorded and
-// its code returned.
+// The plot pattern: a null graph, or one the library did not hand out or closed, gives 0
+// at once; anything thrown inside is recorded and its code returned.
 template <typename Body>
 int16_t plot(VZGRAPH graph, Body&& body) noexcept {
-    if (!graph) return 0;
+    core::GraphRecord* record = record_of(graph);
+    if (!record) return 0;
     return exports::guarded(int16_t(core::internal_failure_code),
-                            [&]() -> int16_t { return body(record_of(graph)); });
+                            [&]() -> int16_t { return body(record); });
 }
 
 // Samplers take no graph.

@@ -134,6 +134,10 @@ struct Values<std::uint16_t> {
     static std::vector<std::uint16_t> of(RowObjects&) { return {1, 0, 2, 255, 256, 32768, 65535}; }
 };
 template <>
+struct Values<std::uint8_t> {
+    static std::vector<std::uint8_t> of(RowObjects&) { return {1, 0, 2, 127, 128, 255}; }
+};
+template <>
 struct Values<std::int32_t> {
     static std::vector<std::int32_t> of(RowObjects&) {
         return {5, std::numeric_limits<std::int32_t>::min(), -1, 0,
