@@ -106,12 +106,17 @@ struct RowObjects {
     void* block = nullptr;
     bool block_taken = false; // the export under test disposed the block
 
-    // Room for any count a 16-bit argument can ask for.
-    std::vector<double> doubles = std::vector<double>(std::size_t(1) << 17, 0.5);
-    std::vector<std::int16_t> int16s = std::vector<std::int16_t>(std::size_t(1) << 17, 3);
-    std::vector<std::uint16_t> uint16s = std::vector<std::uint16_t>(std::size_t(1) << 17, 3);
-    std::vector<std::uint32_t> uint32s = std::vector<std::uint32_t>(std::size_t(1) << 17, 3);
-    std::vector<char> chars = std::vector<char>(std::size_t(1) << 17, 'c');
+    // Room for any count a 16-bit argument can ask for, shared by all rows.
+    template <typename T>
+    static std::vector<T>& room() {
+        static std::vector<T> buffer(std::size_t(1) << 17, T(3));
+        return buffer;
+    }
+    std::vector<double>& doubles = room<double>();
+    std::vector<std::int16_t>& int16s = room<std::int16_t>();
+    std::vector<std::uint16_t>& uint16s = room<std::uint16_t>();
+    std::vector<std::uint32_t>& uint32s = room<std::uint32_t>();
+    std::vector<char>& chars = room<char>();
     // Structures are given exactly: ASan sees any write past them.
     VZPAINTINFO paint;
     VZLABELSETTINGS labels;
