@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all bootstrap build demo test test-asan bench fuzz format clean
+.PHONY: all bootstrap build demo test test-asan bench fuzz format clean install
 
 all: build
 
@@ -40,6 +40,12 @@ fuzz: bootstrap
 
 format:
 	@git ls-files '*.cpp' '*.cc' '*.h' '*.c' | xargs clang-format -i
+
+# Installs the libraries, public headers, fenshow, pkg-config files and the CMake package
+# under PREFIX (default /usr/local), inside DESTDIR when given; all or nothing.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" scripts/install build "$(PREFIX)"
 
 clean:
 	@rm -rf build build-asan build-bench build-fuzz

@@ -31,15 +31,16 @@ static int save(const char* name) {
 }
 
 /* values[i, j] = f(x[i], y[j]) on an even grid. */
-static void sample(VZARRAY x, VZARRAY y, VZARRAY v, int nx, int ny, double x0, double x1,
-                   double y0, double y1, double (*f)(double, double)) {
+static void sample(VZARRAY x, VZARRAY y, VZARRAY v, int nx, int ny, double x0, double x1, double y0,
+                   double y1, double (*f)(double, double)) {
     int i, j;
     for (i = 1; i <= nx; ++i) VZSETARRAY1(x, (int16_t)i, x0 + (x1 - x0) * (i - 1) / (nx - 1));
     for (j = 1; j <= ny; ++j) VZSETARRAY1(y, (int16_t)j, y0 + (y1 - y0) * (j - 1) / (ny - 1));
     for (i = 1; i <= nx; ++i)
         for (j = 1; j <= ny; ++j)
-            VZSETARRAY2(v, (int16_t)i, (int16_t)j,
-                        f(x0 + (x1 - x0) * (i - 1) / (nx - 1), y0 + (y1 - y0) * (j - 1) / (ny - 1)));
+            VZSETARRAY2(
+                v, (int16_t)i, (int16_t)j,
+                f(x0 + (x1 - x0) * (i - 1) / (nx - 1), y0 + (y1 - y0) * (j - 1) / (ny - 1)));
 }
 
 static double rosenbrock(double x, double y) {

@@ -1,10 +1,12 @@
 // Compiles arbitrary texts with and without variables and parameters, evaluates each at a
 // few points and checks that the compiled program and the node-by-node evaluation agree
-// bit for bit: value, first error and the random generator's state afterwards.
+// bit for bit: value, first error and the random generator's state afterwards; and that
+// the block evaluator gives, point for point, what the program gives point by point.
 
 #include "core/heap_routines.h"
 #include "core/last_error.h"
 #include "core/parameter_list.h"
+#include "eval/block_evaluator.h"
 #include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace fenplot;
 
@@ -77,6 +80,49 @@ void check_agreement(const eval::CompiledExpression& compiled) {
     }
 }
 
+// Points from the input's bytes (x from one, y from the next), more than one block of them,
+// evaluated by blocks and point by point from the same seeds.
+void check_blocks(const eval::CompiledExpression& compiled, const std::uint8_t* data,
+                  std::size_t size) {
+    const std::size_t count = eval::block_lanes + 1 + data[0] % eval::block_lanes;
+    std::vector<double> x(count), y(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        auto value = [&](std::size_t at) {
+            std::uint8_t byte = data[at % size];
+            if (byte >= 128) return (byte - 192) / 7.0;
+            return special_values[byte % std::size(special_values)];
+        };
+        x[k] = value(2 * k + 1);
+        y[k] = value(2 * k + 2);
+    }
+    eval::ExpressionState& state = eval::expression_state();
+    state.z = x[count / 2];
+    const eval::RandomSeeds seeds = eval::random_seeds();
+    std::vector<double> values(count);
+    std::vector<std::int16_t> codes(count);
+    const eval::BlockVariable variables[] = {{&state.x, x.data()}, {&state.y, y.data()}};
+    eval::evaluate_block(compiled, variables, count, values.data(), codes.data());
+    const eval::RandomSeeds after_blocks = eval::random_seeds();
+    eval::set_random_seeds(seeds);
+    for (std::size_t k = 0; k < count; ++k) {
+        state.x = x[k];
+        state.y = y[k];
+        int error = -1;
+        double value = eval::evaluate_program(compiled, error);
+        std::int16_t code = error >= 0 ? std::int16_t(eval::expression_error_base + error) : 0;
+        if (error >= 0) value = 0;
+        if (code != codes[k] || !same_bits(value, values[k])) {
+            std::fprintf(stderr, "point %zu: blocks %.17g code %d, program %.17g code %d\n", k,
+                         values[k], codes[k], value, code);
+            std::abort();
+        }
+    }
+    const eval::RandomSeeds after_points = eval::random_seeds();
+    if (after_blocks.s1 != after_points.s1 || after_blocks.s2 != after_points.s2 ||
+        after_blocks.s3 != after_points.s3)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -119,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             state.z = values[(round + 2) % 3];
             check_agreement(*compiled);
         }
+        check_blocks(*compiled, data, size);
         // The public evaluation clears and sets the last-error state.
         double value = eval::EvaluateExpression(compiled.get());
         if (core::error_flag() && value != 0) std::abort();

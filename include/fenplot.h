@@ -106,6 +106,20 @@ VZ_ASSERT_LAYOUT(sizeof(VZPAINTINFO) == 32, paint_info_size);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, left) == 4, paint_info_left);
 VZ_ASSERT_LAYOUT(offsetof(VZPAINTINFO, bottom) == 10, paint_info_bottom);
 
+/* ---- error codes ----
+   Exports that report errors return a code (0 for success) and keep it, with its message,
+   in the last-error state. The codes by source:
+   1            "Not enough memory on heap" (any subsystem)
+   10200 + n    real-number formatting
+   10400 + n    expression compiler and evaluator
+   10425        name already defined in a parameter list or variable list
+   10600 + n    user coordinates and axes
+   20800 + n    scientific plots
+   20900 + n    numerical methods
+   22010        no ODE step made
+   24006, 24007 transposed working copy of a value array
+   ---- end error codes ---- */
+
 /* ---- library frame (21-23, 30; colours 11, 31, 35; message route 33) ---- */
 
 /* Debug mode on (low byte nonzero) or off; on at load. */
@@ -429,7 +443,9 @@ int16_t VZDRAWCURVE2(VZGRAPH graph, const char* x_expression, const char* y_expr
 int16_t VZDRAWCURVE3(VZGRAPH graph, const char* x_expression, const char* y_expression,
                      const char* z_expression, const char* parameter, double from, double to,
                      int16_t n, VZCOLOR color, uint8_t option); /* 303 */
-/* y = function(x); a NaN or infinite y is a gap in the line. */
+/* y = function(x); a NaN or infinite y is a gap in the line. When caller code closes the
+   graph or calls an export on it while it is plotted, the plot stops there and returns -1
+   (also for VZDRAWCURVEFUNC2 and 3). */
 int16_t VZDRAWCURVEFUNC1(VZGRAPH graph, VZREALFUNC function, double from, double to, int16_t n,
                          VZCOLOR color, uint8_t option); /* 304 */
 /* Before each call *x = t and *y = 0; the procedure writes the point there and returns
@@ -502,15 +518,15 @@ int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, 
                            int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                            uint8_t option); /* 317 */
 /* The same of an expression, sampled as by VZDRAWCONTOURS. */
-int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
-                      const char* y_name, double x_from, double x_to, double y_from, double y_to,
-                      int16_t nx, int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name, const char* y_name,
+                      double x_from, double x_to, double y_from, double y_to, int16_t nx,
+                      int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                       uint8_t option); /* 318 */
 /* The profile radius[i] at height z[i], i = 1..n, turned about the z axis in `sectors` steps
    (at least 2, else 20804): mode 0 or 2 rings, 3 two-colour mesh, 4 hidden lines, 5 hidden
    lines against the left-hand horizon only; 1 and above 5 give 20807. */
-int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n,
-                              int16_t sectors, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
+int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n, int16_t sectors,
+                              uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                               uint8_t option); /* 319 */
 /* The profile radius = f(z) of an expression in `name` (compiled without the graph's
    parameters), sampled at n points from `from` to `to` nudged inwards. */

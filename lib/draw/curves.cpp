@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/last_error.h"
+#include "core/misuse.h"
 #include "core/utility.h"
 #include "draw/curve_tracer.h"
 #include "draw/plot_services.h"
@@ -130,17 +131,36 @@ private:
     int m_count;
 };
 
+// A call of the caller's code, which may close or use graphs through the exports: the
+// plot goes on only while its own graph exists unchanged (else GraphChanged ends the
+// export), and that graph is made current again.
+class CallerCall {
+public:
+    CallerCall() : m_token(core::token_of(core::current_graph())) {}
+    double operator()(CurveFunction f, double t) const {
+        const double result = core::CallRealFunction1(f, t);
+        core::require_graph_unchanged(m_token);
+        core::set_current_graph(m_token.record);
+        return result;
+    }
+
+private:
+    core::GraphToken m_token;
+};
+
 // y = the caller's function of x.
 class FunctionSource final : public CurveSource {
 public:
     explicit FunctionSource(CurveFunction f) : m_f(f) {}
     bool evaluate(double t, CurvePoint& point) override {
-        point = {t, core::CallRealFunction1(m_f, t), plane_height()};
+        const double z = plane_height();
+        point = {t, m_call(m_f, t), z};
         return true;
     }
 
 private:
     CurveFunction m_f;
+    CallerCall m_call;
 };
 
 // The caller's procedure writes the point into its variables.
@@ -152,7 +172,7 @@ public:
         *m_x = t;
         *m_y = 0;
         *m_z = plane_height();
-        bool valid = core::CallRealFunction1(m_procedure, t) != 0;
+        bool valid = m_call(m_procedure, t) != 0;
         point = {*m_x, *m_y, *m_z};
         return valid;
     }
@@ -163,6 +183,7 @@ private:
     double* m_y;
     double* m_z;
     double m_own_z = 0;
+    CallerCall m_call;
 };
 
 // Nudges the range inwards and runs the tracer on the current graph.

@@ -57,29 +57,55 @@ std::size_t evaluate_point_by_point(const CompiledExpression& expression,
     return failed;
 }
 
+// Two lanes at a time in the compiler's vector types: element by element the same IEEE
+// operations as on doubles, so the same bits. Unaligned and free to alias the doubles.
+using Vec = double __attribute__((vector_size(16), aligned(8), may_alias));
+using Mask = std::int64_t __attribute__((vector_size(16), aligned(8), may_alias));
+constexpr std::size_t W = 2;
+static_assert(L % W == 0);
+
+inline Vec load(const double* p) {
+    return *reinterpret_cast<const Vec*>(p);
+}
+inline void store(double* p, Vec v) {
+    *reinterpret_cast<Vec*>(p) = v;
+}
+inline Vec broadcast_of(double v) {
+    return Vec{} + v;
+}
+inline bool any(Mask m) {
+    return (m[0] | m[1]) != 0;
+}
+
 // The lanes of one block: the accumulator, the saved values, the variables by slot, and
-// which lanes must be redone. Every loop runs over all L lanes (a fixed count the compiler
-// vectorises); lanes past the last point hold copies of a real point's values.
+// which lanes must be redone. Every loop runs over all L lanes; lanes past the last point
+// hold copies of a real point's values.
 class BlockRunner {
 public:
     BlockRunner(const CompiledExpression& expression, double* storage)
         : m_expression(expression), m_limits(numeric_limits()),
-          m_lower_bits(std::bit_cast<std::uint64_t>(m_limits.lower)),
-          m_span(std::bit_cast<std::uint64_t>(m_limits.upper) - m_lower_bits), m_vars(storage),
-          m_stack(storage + L * expression.variables.size()) {}
+          m_lower(broadcast_of(m_limits.lower)), m_upper(broadcast_of(m_limits.upper)),
+          m_vars(storage), m_stack(storage + L * expression.variables.size()) {}
 
     // Lane values of the slot's variable, read and bounded as the one-point program reads
-    // them; a lane beyond the bounds is redone (only the node-by-node evaluation places
-    // its error right).
+    // them: below the lower bound 0; a lane beyond the bounds is redone (only the
+    // node-by-node evaluation places its error right).
     void load_lanes(std::size_t slot, const double* values, std::size_t used) {
         double* lanes = m_vars + slot * L;
-        for (std::size_t l = 0; l < L; ++l) {
-            double v = values[l < used ? l : used - 1];
-            std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
-            std::uint64_t upper_bits = m_lower_bits + m_span;
-            m_bad[l] |= bits > upper_bits;
-            lanes[l] = bits < m_lower_bits || bits > upper_bits ? 0.0 : v;
+        std::copy_n(values, used, lanes);
+        std::fill(lanes + used, lanes + L, values[used - 1]);
+        Mask outside{};
+        for (std::size_t l = 0; l < L; l += W) {
+            Vec v = load(lanes + l);
+            Vec a = magnitude(v);
+            Mask keep = (a >= m_lower) & (a <= m_upper);
+            outside |= ~(a <= m_upper);
+            store(lanes + l, Vec(Mask(v) & keep));
         }
+        if (!any(outside)) [[likely]]
+            return;
+        for (std::size_t l = 0; l < used; ++l)
+            if (!(std::fabs(values[l]) <= m_limits.upper)) m_bad[l] = 1;
     }
     void broadcast(std::size_t slot, double value) { std::fill_n(m_vars + slot * L, L, value); }
     void clear_bad() { std::fill_n(m_bad, L, std::uint8_t(0)); }
@@ -91,28 +117,40 @@ public:
 private:
     const double* var(std::int32_t slot) const { return m_vars + std::size_t(slot) * L; }
 
-    // The bounds of every value that leaves a node: one pass that only looks, and a second
-    // one, rarely needed, that zeroes small values and marks the lanes beyond the bounds.
+    static Vec magnitude(Vec v) { return Vec(Mask(v) & std::int64_t(0x7FFFFFFFFFFFFFFF)); }
+
+    // The bounds of every value that leaves a node: magnitudes below the lower bound
+    // (also -0) become 0 here; beyond U (or NaN) is an error, and `out` marks those lanes
+    // for fix_bounds.
+    Vec bounded(Vec v, Mask& out) const {
+        Vec a = magnitude(v);
+        out |= ~(a <= m_upper);
+        return Vec(Mask(v) & ~Mask(a < m_lower));
+    }
     void bound() {
-        bool outside = false;
-        for (std::size_t l = 0; l < L; ++l)
-            outside |= !math::within_bounds(m_acc[l], m_lower_bits, m_span);
-        if (!outside) [[likely]]
-            return;
+        Mask out{};
+        for (std::size_t l = 0; l < L; l += W) store(m_acc + l, bounded(load(m_acc + l), out));
+        if (any(out)) [[unlikely]]
+            fix_bounds();
+    }
+    [[gnu::noinline]] void fix_bounds() {
         for (std::size_t l = 0; l < L; ++l) {
-            if (math::within_bounds(m_acc[l], m_lower_bits, m_span)) continue;
-            if (!(std::fabs(m_acc[l]) < m_limits.lower)) m_bad[l] = 1;
+            if (std::fabs(m_acc[l]) <= m_limits.upper) continue;
+            m_bad[l] = 1;
             m_acc[l] = 0;
         }
     }
 
+    // acc = f(l) for each group of W lanes, bounded.
     template <typename F>
     void each(F f) {
-        for (std::size_t l = 0; l < L; ++l) m_acc[l] = f(l);
-        bound();
+        Mask out{};
+        for (std::size_t l = 0; l < L; l += W) store(m_acc + l, bounded(f(l), out));
+        if (any(out)) [[unlikely]]
+            fix_bounds();
     }
 
-    // A node that may raise an error: lanes that raise are marked.
+    // A node that may raise an error, lane by lane: lanes that raise are marked.
     template <typename F>
     void each_checked(F f) {
         for (std::size_t l = 0; l < L; ++l) {
@@ -131,11 +169,18 @@ private:
 
     // A divisor of 0 marks its lane; a 1 stands in for it so that no lane divides by 0.
     void mark_zero(const double* divisor, double* safe) {
-        for (std::size_t l = 0; l < L; ++l) {
-            bool zero = divisor[l] == 0;
-            m_bad[l] |= zero;
-            safe[l] = zero ? 1.0 : divisor[l];
+        Mask zeros{};
+        const Vec one = broadcast_of(1.0);
+        for (std::size_t l = 0; l < L; l += W) {
+            Vec d = load(divisor + l);
+            Mask zero = d == 0.0;
+            zeros |= zero;
+            store(safe + l, Vec((Mask(d) & ~zero) | (Mask(one) & zero)));
         }
+        if (!any(zeros)) [[likely]]
+            return;
+        for (std::size_t l = 0; l < L; ++l)
+            if (divisor[l] == 0) m_bad[l] = 1;
     }
 
     double* push() {
@@ -150,8 +195,8 @@ private:
 
     const CompiledExpression& m_expression;
     const NumericLimits& m_limits;
-    const std::uint64_t m_lower_bits;
-    const std::uint64_t m_span;
+    const Vec m_lower;
+    const Vec m_upper;
     double* m_vars;
     double* m_stack;
     double* m_sp = nullptr;
@@ -167,6 +212,7 @@ void BlockRunner::run() {
     double* safe = m_safe;
     for (;; ++ip) {
         const double k = ip->k;
+        const Vec kv = broadcast_of(k);
         switch (ip->op) {
         case Op::End:
             return;
@@ -192,72 +238,72 @@ void BlockRunner::run() {
             std::fill_n(acc, L, 0.0);
             break;
         case Op::Negate:
-            each([&](std::size_t l) { return -acc[l]; });
+            each([&](std::size_t l) { return -load(acc + l); });
             break;
         case Op::AddS: {
             const double* s = pop();
-            each([&](std::size_t l) { return s[l] + acc[l]; });
+            each([&](std::size_t l) { return load(s + l) + load(acc + l); });
             break;
         }
         case Op::AddK:
-            each([&](std::size_t l) { return acc[l] + k; });
+            each([&](std::size_t l) { return load(acc + l) + kv; });
             break;
         case Op::AddV: {
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return acc[l] + v[l]; });
+            each([&](std::size_t l) { return load(acc + l) + load(v + l); });
             break;
         }
         case Op::SubS: {
             const double* s = pop();
-            each([&](std::size_t l) { return s[l] - acc[l]; });
+            each([&](std::size_t l) { return load(s + l) - load(acc + l); });
             break;
         }
         case Op::SubK:
-            each([&](std::size_t l) { return acc[l] - k; });
+            each([&](std::size_t l) { return load(acc + l) - kv; });
             break;
         case Op::SubV: {
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return acc[l] - v[l]; });
+            each([&](std::size_t l) { return load(acc + l) - load(v + l); });
             break;
         }
         case Op::RSubK:
-            each([&](std::size_t l) { return k - acc[l]; });
+            each([&](std::size_t l) { return kv - load(acc + l); });
             break;
         case Op::RSubV: {
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return v[l] - acc[l]; });
+            each([&](std::size_t l) { return load(v + l) - load(acc + l); });
             break;
         }
         case Op::MulS: {
             const double* s = pop();
-            each([&](std::size_t l) { return s[l] * acc[l]; });
+            each([&](std::size_t l) { return load(s + l) * load(acc + l); });
             break;
         }
         case Op::MulK:
-            each([&](std::size_t l) { return acc[l] * k; });
+            each([&](std::size_t l) { return load(acc + l) * kv; });
             break;
         case Op::MulV: {
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return acc[l] * v[l]; });
+            each([&](std::size_t l) { return load(acc + l) * load(v + l); });
             break;
         }
         case Op::DivK:
-            each([&](std::size_t l) { return acc[l] / k; });
+            each([&](std::size_t l) { return load(acc + l) / kv; });
             break;
         case Op::RDivK:
             mark_zero(acc, safe);
-            each([&](std::size_t l) { return k / safe[l]; });
+            each([&](std::size_t l) { return kv / load(safe + l); });
             break;
         case Op::RDivV: {
             const double* v = var(ip->index);
             mark_zero(acc, safe);
-            each([&](std::size_t l) { return v[l] / safe[l]; });
+            each([&](std::size_t l) { return load(v + l) / load(safe + l); });
             break;
         }
         case Op::RDivS: {
             // The divisor was checked when it was saved.
             const double* s = pop();
-            each([&](std::size_t l) { return acc[l] / s[l]; });
+            each([&](std::size_t l) { return load(acc + l) / load(s + l); });
             break;
         }
         case Op::DivZeroPush:
@@ -267,20 +313,20 @@ void BlockRunner::run() {
             break;
         case Op::KDivV:
             mark_zero(var(ip->index), safe);
-            each([&](std::size_t l) { return k / safe[l]; });
+            each([&](std::size_t l) { return kv / load(safe + l); });
             break;
         case Op::Square:
-            each([&](std::size_t l) { return acc[l] * acc[l]; });
+            each([&](std::size_t l) { return load(acc + l) * load(acc + l); });
             break;
         case Op::SquareV: {
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return v[l] * v[l]; });
+            each([&](std::size_t l) { return load(v + l) * load(v + l); });
             break;
         }
         case Op::PushSquareV: {
             std::copy_n(acc, L, push());
             const double* v = var(ip->index);
-            each([&](std::size_t l) { return v[l] * v[l]; });
+            each([&](std::size_t l) { return load(v + l) * load(v + l); });
             break;
         }
         case Op::PowS: {
@@ -301,10 +347,12 @@ void BlockRunner::run() {
             });
             break;
         case Op::Sin:
-            each([&](std::size_t l) { return std::sin(acc[l]); });
+            for (std::size_t l = 0; l < L; ++l) acc[l] = std::sin(acc[l]);
+            bound();
             break;
         case Op::Cos:
-            each([&](std::size_t l) { return std::cos(acc[l]); });
+            for (std::size_t l = 0; l < L; ++l) acc[l] = std::cos(acc[l]);
+            bound();
             break;
         case Op::Abs:
             for (std::size_t l = 0; l < L; ++l) acc[l] = std::fabs(acc[l]);
@@ -374,11 +422,21 @@ std::size_t evaluate_block(const CompiledExpression& expression,
     // value it holds, the same at every point.
     const std::size_t slots = expression.variables.size();
     const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(numeric_limits().upper);
-    std::vector<const double*> sources;
-    std::vector<double> storage;
+    // Small programs keep their lanes on the machine stack, larger ones on the heap.
+    constexpr std::size_t local_rows = 8;
+    const std::size_t rows = slots + std::size_t(expression.stack_depth);
+    std::vector<const double*> heap_sources;
+    std::vector<double> heap_storage;
+    const double* local_sources[local_rows] = {};
+    alignas(64) double local_storage[local_rows * L];
+    const double** sources = local_sources;
+    double* storage = local_storage;
     bool by_block = !expression.program.empty() && !uses_random(expression);
     try {
-        sources.assign(slots, nullptr);
+        if (slots > local_rows) {
+            heap_sources.assign(slots, nullptr);
+            sources = heap_sources.data();
+        }
         for (std::size_t s = 0; s < slots && by_block; ++s) {
             for (const BlockVariable& variable : variables)
                 if (variable.reference == expression.variables[s]) sources[s] = variable.values;
@@ -388,7 +446,10 @@ std::size_t evaluate_block(const CompiledExpression& expression,
                 by_block = math::within_bounds(*expression.variables[s], 0, upper_bits);
             }
         }
-        if (by_block) storage.resize(L * (slots + std::size_t(expression.stack_depth)));
+        if (by_block && rows > local_rows) {
+            heap_storage.resize(L * rows);
+            storage = heap_storage.data();
+        }
     } catch (const std::bad_alloc&) {
         by_block = false;
     }
@@ -396,7 +457,7 @@ std::size_t evaluate_block(const CompiledExpression& expression,
         failed = evaluate_point_by_point(expression, variables, 0, count, results, codes);
         return finish();
     }
-    BlockRunner runner(expression, storage.data());
+    BlockRunner runner(expression, storage);
     for (std::size_t s = 0; s < slots; ++s) {
         if (sources[s]) continue;
         double v = *expression.variables[s];

@@ -52,6 +52,13 @@ std::int16_t CompileParameterList(core::GraphRecord* graph) {
 
 OwnedExpression CompileForVariables(const ParameterList* parameters, const char* text,
                                     const char* x_name, const char* y_name, const char* z_name) {
+    const VariableTargets targets = {&g_expression.x, &g_expression.y, &g_expression.z};
+    return CompileForTargets(parameters, text, x_name, y_name, z_name, targets);
+}
+
+OwnedExpression CompileForTargets(const ParameterList* parameters, const char* text,
+                                  const char* x_name, const char* y_name, const char* z_name,
+                                  const VariableTargets& targets) {
     ResetSymbols();
     std::int16_t code = CompileParameterList(parameters);
     if (code != 0) {
@@ -59,7 +66,7 @@ OwnedExpression CompileForVariables(const ParameterList* parameters, const char*
         return nullptr;
     }
     const char* names[] = {x_name, y_name, z_name};
-    double* targets[] = {&g_expression.x, &g_expression.y, &g_expression.z};
+    double* const references[] = {targets.x, targets.y, targets.z};
     for (int i = 0; i < 3; ++i) {
         std::string_view name = cut_name(view_or_empty(names[i]));
         if (name.empty()) continue;
@@ -67,7 +74,7 @@ OwnedExpression CompileForVariables(const ParameterList* parameters, const char*
             record_name_defined();
             return nullptr;
         }
-        if (!DefineVariable(name, LetterCase::Ignore, targets[i])) return nullptr;
+        if (!DefineVariable(name, LetterCase::Ignore, references[i])) return nullptr;
     }
     core::TextNode* pieces = MakeTextPieces(text);
     if (!pieces) return nullptr;

@@ -45,6 +45,17 @@ OwnedExpression CompileForVariables(core::GraphRecord* graph, const char* text, 
 OwnedExpression CompileForVariables(const ParameterList* parameters, const char* text,
                                     const char* x_name, const char* y_name, const char* z_name);
 
+// The same with the variables bound to doubles of the caller's (x, y, z in this order),
+// which must live as long as the compiled expression.
+struct VariableTargets {
+    double* x;
+    double* y;
+    double* z;
+};
+OwnedExpression CompileForTargets(const ParameterList* parameters, const char* text,
+                                  const char* x_name, const char* y_name, const char* z_name,
+                                  const VariableTargets& targets);
+
 // Enters the list's names as constants; 0, or 10425 at the first name already defined
 // (then nothing more is entered). Does not touch the last-error state.
 std::int16_t CompileParameterList(core::GraphRecord* graph);

@@ -49,19 +49,29 @@ inline void swap_complex(double* data, Index i, Index j) {
 // permutation of the classic loop that counts j up in reversed binary, but without its
 // unpredictable branches. Write i = (a, b, c) with a and c of t = m / 2 bits and b the
 // middle bit, if any; the reversal of i is (rev c, b, rev a), and the pair is swapped from
-// its smaller member, the one with a < rev c.
+// its smaller member, the one with a < rev c. The pairs go in tiles of a few a by a few c:
+// the c of one a lie a power of 2 apart in memory, so running through all of them at once
+// would make every access fall into the same cache set.
+constexpr int fft_reverse_tile_bits = 3;
+
 void bit_reverse(double* data, int m) {
     int t = m / 2;
     if (t == 0) return;
     Index side = Index(1) << t;
+    Index tile = Index(1) << (t < fft_reverse_tile_bits ? t : fft_reverse_tile_bits);
     Index middles = Index(1) << (m - 2 * t);
+    Index reversed_c[Index(1) << fft_reverse_tile_bits];
     for (Index b = 0; b < middles; ++b) {
-        for (Index a = 0; a + 1 < side; ++a) {
-            Index low_of_j = (b << t) | reversed(a, t);
-            for (Index c = a + 1; c < side; ++c) {
-                Index i = (a << (m - t)) | (b << t) | reversed(c, t);
-                Index j = (c << (m - t)) | low_of_j;
-                swap_complex(data, i, j);
+        for (Index first_c = 0; first_c < side; first_c += tile) {
+            for (Index q = 0; q < tile; ++q) reversed_c[q] = (b << t) | reversed(first_c + q, t);
+            for (Index first_a = 0; first_a <= first_c; first_a += tile) {
+                for (Index a = first_a; a < first_a + tile; ++a) {
+                    Index low_of_j = (b << t) | reversed(a, t);
+                    Index high_of_i = a << (m - t);
+                    for (Index c = first_c > a ? first_c : a + 1; c < first_c + tile; ++c)
+                        swap_complex(data, high_of_i | reversed_c[c - first_c],
+                                     (c << (m - t)) | low_of_j);
+                }
             }
         }
     }
@@ -275,6 +285,44 @@ __attribute__((target("avx"))) void butterfly_pair_avx(double* z, Index n, Index
         }
     }
 }
+// The first pair of passes (spans 1 and 2) with AVX: two groups of four values at a time,
+// group A in the low lane of each register and group B in the high one, so that every
+// butterfly again sees the operands and rotations of the one-group form.
+__attribute__((target("avx"))) void first_butterfly_pair_avx(double* z, Index n,
+                                                             const double* first_rotation,
+                                                             const double* second_rotation) {
+    const __m256d w = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(first_rotation));
+    const __m256d w0 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation));
+    const __m256d w1 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation + 2));
+    for (Index group = 0; group < n; group += 8) {
+        double* za = z + 2 * group;
+        double* zb = za + 8;
+        __m256d a01 = _mm256_loadu_pd(za);
+        __m256d a23 = _mm256_loadu_pd(za + 4);
+        __m256d b01 = _mm256_loadu_pd(zb);
+        __m256d b23 = _mm256_loadu_pd(zb + 4);
+        __m256d a = _mm256_permute2f128_pd(a01, b01, 0x20);
+        __m256d b = _mm256_permute2f128_pd(a01, b01, 0x31);
+        __m256d c = _mm256_permute2f128_pd(a23, b23, 0x20);
+        __m256d d = _mm256_permute2f128_pd(a23, b23, 0x31);
+        __m256d t = rotate_avx(w, b);
+        b = _mm256_sub_pd(a, t);
+        a = _mm256_add_pd(a, t);
+        t = rotate_avx(w, d);
+        d = _mm256_sub_pd(c, t);
+        c = _mm256_add_pd(c, t);
+        t = rotate_avx(w0, c);
+        __m256d z2 = _mm256_sub_pd(a, t);
+        __m256d z0 = _mm256_add_pd(a, t);
+        t = rotate_avx(w1, d);
+        __m256d z3 = _mm256_sub_pd(b, t);
+        __m256d z1 = _mm256_add_pd(b, t);
+        _mm256_storeu_pd(za, _mm256_permute2f128_pd(z0, z1, 0x20));
+        _mm256_storeu_pd(zb, _mm256_permute2f128_pd(z0, z1, 0x31));
+        _mm256_storeu_pd(za + 4, _mm256_permute2f128_pd(z2, z3, 0x20));
+        _mm256_storeu_pd(zb + 4, _mm256_permute2f128_pd(z2, z3, 0x31));
+    }
+}
 #endif
 
 #else
@@ -340,7 +388,43 @@ void transform_in_chunks(double* data, Chains& chains, int m) {
     }
 }
 
+// The rotation tables kept across calls, one per direction. The rotations of a pass do
+// not depend on the size of the transform (its chain starts from the same wp whatever m
+// is), and the pass of span s sits at pairs s - 1 to 2s - 2, so the table of the largest
+// size asked so far serves every smaller size with the same bits. A larger size replaces
+// it; when there is no room for the larger one, the old table stays and that transform
+// makes its rotations in chunks.
+struct RotationTables {
+    double* table[2] = {nullptr, nullptr};
+    int passes[2] = {0, 0};
+};
+RotationTables g_rotations;
+
+// The table for m passes in the direction, or null when there is no room for it.
+const double* rotation_table(int m, double direction) {
+    int which = direction < 0 ? 1 : 0;
+    if (g_rotations.passes[which] >= m) return g_rotations.table[which];
+    Index n = Index(1) << m;
+    void* block = fenwin::heap::allocate(2 * (n - 1) * sizeof(double));
+    if (!block) return nullptr;
+    auto* table = static_cast<double*>(block);
+    Chains chains;
+    start_chains(chains, m, direction);
+    fill_rotation_table(table, chains, m);
+    if (g_rotations.table[which]) fenwin::heap::release(g_rotations.table[which]);
+    g_rotations.table[which] = table;
+    g_rotations.passes[which] = m;
+    return table;
+}
+
 } // namespace
+
+void release_fft_tables() {
+    for (int which = 0; which < 2; ++which) {
+        if (g_rotations.table[which]) fenwin::heap::release(g_rotations.table[which]);
+    }
+    g_rotations = RotationTables{};
+}
 
 void set_fft_kernel(FftKernel kernel) {
     g_kernel = kernel;
@@ -357,17 +441,15 @@ void fft(double* data, int m, double direction) {
 
     bit_reverse(data, m);
 
-    Chains chains;
-    start_chains(chains, m, direction);
     // The table takes as much room as the data; without it the rotations are made pass by
     // pass, slower but with the same values.
-    void* block = fenwin::heap::allocate(2 * (n - 1) * sizeof(double));
-    if (!block) {
+    const double* table = rotation_table(m, direction);
+    if (!table) {
+        Chains chains;
+        start_chains(chains, m, direction);
         transform_in_chunks(data, chains, m);
         return;
     }
-    auto* table = static_cast<double*>(block);
-    fill_rotation_table(table, chains, m);
     // An odd number of passes starts with the single pass of span 1; the rest go in pairs.
     int pass = 0;
     if (m % 2 == 1) {
@@ -379,14 +461,17 @@ void fft(double* data, int m, double direction) {
         const double* first_rotation = table + 2 * (span - 1);
         const double* second_rotation = table + 2 * (2 * span - 1);
 #if defined(FENPLOT_FFT_AVX)
-        if (span >= 2 && use_avx()) {
-            butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
+        if (use_avx() && (span >= 2 || n >= 8)) {
+            if (span >= 2) {
+                butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
+            } else {
+                first_butterfly_pair_avx(data, n, first_rotation, second_rotation);
+            }
             continue;
         }
 #endif
         butterfly_pair(data, n, span, first_rotation, second_rotation);
     }
-    fenwin::heap::release(block);
     // The flag was clear on entry and nothing here records an error, so it is still clear.
 }
 

@@ -20,6 +20,11 @@ constexpr int fft_max_power = 58;
 // points and about doubles with each further doubling of N (the rotation recurrence).
 void fft(double* data, int m, double direction);
 
+// The rotations of each size are kept from one call to the next (one table per direction,
+// from the library's heap, as large as the largest transform so far). This frees them; the
+// library's exit does so too.
+void release_fft_tables();
+
 // Which butterflies run: the widest vector form the processor has, or (for tests that
 // check that every form gives the same bits) the SSE2 form.
 enum class FftKernel { Automatic, Sse2 };

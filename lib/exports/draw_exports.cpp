@@ -12,18 +12,17 @@
 
 using namespace fenplot;
 using arrays::array_of;
-using exports::record_of;
 
 namespace {
 
 // The plot pattern: a null graph, or one the library did not hand out or closed, gives 0
-// at once; anything thrown inside is recorded and its code returned.
+// at once; otherwise the graph becomes current and is marked used, and anything thrown
+// inside is recorded and ends the plot with -1.
 template <typename Body>
 int16_t plot(VZGRAPH graph, Body&& body) noexcept {
-    core::GraphRecord* record = record_of(graph);
-    if (!record) return 0;
-    return exports::guarded(int16_t(core::internal_failure_code),
-                            [&]() -> int16_t { return body(record); });
+    if (!exports::record_of(graph)) return 0;
+    return exports::on_graph(graph, int16_t(core::internal_failure_code),
+                             [&](core::GraphRecord& record) { return int16_t(body(&record)); });
 }
 
 // Samplers take no graph.

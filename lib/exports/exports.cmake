@@ -1,5 +1,6 @@
-# The export table (export_table.def) drives two things:
-# - the linker version script of libfenplot.so, which exports exactly the table's names and
+# The export table (export_table.def) and the version-node files beside it (*.version, the
+# lower-case names of a header of our own) drive two things:
+# - the linker version script of libfenplot.so, which exports exactly their names and
 #   hides every other symbol;
 # - the export check: run as a script (cmake -DLIBRARY=... -DTABLE=... -DNM=... -P this file)
 #   it compares the dynamic symbols that the built library defines with the table.
@@ -36,9 +37,55 @@ function(fenplot_read_export_table table out_names)
     set(${out_names} ${names} PARENT_SCOPE)
 endfunction()
 
+# Reads the version-node files beside the table (<header>.version: a first line
+# "node NAME", then one lower-case name per line; # starts a comment) into the list of
+# their names and the text of their nodes for the version script.
+function(fenplot_read_version_nodes dir out_names out_text)
+    file(GLOB node_files ${dir}/*.version)
+    list(SORT node_files)
+    set(names)
+    set(text)
+    foreach(node_file IN LISTS node_files)
+        file(STRINGS ${node_file} lines)
+        set(node)
+        foreach(line IN LISTS lines)
+            string(STRIP "${line}" line)
+            if(line STREQUAL "" OR line MATCHES "^#")
+                continue()
+            endif()
+            if(NOT node)
+                if(NOT line MATCHES "^node ([A-Z][A-Z0-9_.]*)$")
+                    message(FATAL_ERROR "${node_file}: the first line must be \"node NAME\"")
+                endif()
+                set(node ${CMAKE_MATCH_1})
+                string(APPEND text "${node} {\n  global:\n")
+                continue()
+            endif()
+            if(NOT line MATCHES "^[a-z][a-z0-9_]*$")
+                message(FATAL_ERROR "${node_file}: malformed name: ${line}")
+            endif()
+            if(line IN_LIST names)
+                message(FATAL_ERROR "${node_file}: ${line} listed twice")
+            endif()
+            list(APPEND names ${line})
+            string(APPEND text "    ${line};\n")
+        endforeach()
+        if(node)
+            string(APPEND text "} FENPLOT_1;\n")
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${node_file})
+    endforeach()
+    set(${out_names} ${names} PARENT_SCOPE)
+    set(${out_text} "${text}" PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE)
     # The export check.
     fenplot_read_export_table(${TABLE} expected)
+    get_filename_component(table_dir ${TABLE} DIRECTORY)
+    fenplot_read_version_nodes(${table_dir} node_names node_text)
+    list(APPEND expected ${node_names})
+    list(SORT expected)
     execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -63,9 +110,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
     list(LENGTH expected expected_count)
     if(missing OR extra)
         message(FATAL_ERROR "libfenplot.so does not export exactly the table's names\n"
-                            "  missing: ${missing}\n  not in the table: ${extra}")
+                            "  missing: ${missing}\n  not in the table or a node: ${extra}")
     endif()
-    message(STATUS "libfenplot.so exports exactly the ${expected_count} names of the table")
+    message(STATUS "libfenplot.so exports exactly the ${expected_count} names of the table "
+                   "and its version nodes")
     return()
 endif()
 
@@ -74,11 +122,14 @@ set(FENPLOT_EXPORTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE} CACHE INTERNAL "")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FENPLOT_EXPORT_TABLE})
 
 fenplot_read_export_table(${FENPLOT_EXPORT_TABLE} fenplot_export_names)
-set(version_script "{\n  global:\n")
+set(version_script "FENPLOT_1 {\n  global:\n")
 foreach(name IN LISTS fenplot_export_names)
     string(APPEND version_script "    ${name};\n")
 endforeach()
 string(APPEND version_script "  local:\n    *;\n};\n")
+# Each node file adds a version node of its own for the lower-case names of one header.
+fenplot_read_version_nodes(${CMAKE_CURRENT_LIST_DIR} fenplot_node_names fenplot_node_text)
+string(APPEND version_script "${fenplot_node_text}")
 set(FENPLOT_VERSION_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/fenplot.map)
 # Written only when it changes, so that an unchanged table relinks nothing.
 file(CONFIGURE OUTPUT ${FENPLOT_VERSION_SCRIPT} CONTENT "${version_script}")

@@ -29,6 +29,10 @@ constexpr double minor_pip_spacing = 15;
 // Loops over steps stop short of this many elements: a count beyond it comes from a step
 // too small for its range.
 constexpr double max_steps = 32767;
+// An axis value this close to zero, as a fraction of its step, is zero that the repeated
+// addition of the step missed by rounding; it is written as zero, not as "-0.0". Far below
+// the places a number shows, so it changes no other text.
+constexpr double zero_fraction_of_step = 1e-6;
 
 std::vector<DrawnText>* g_text_recorder = nullptr;
 
@@ -312,6 +316,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         bool drawn = false;
     };
     auto build = [&](double v) {
+        if (std::fabs(v) < zero_fraction_of_step * step) v = 0;
         Number number;
         number.text = FormatFixedTrimmed(v * layout.scale, layout.width, layout.decimals, 0, '-');
         if (v > hi - step / 2 && layout.k != 0) number.text += "E" + layout.suffix;

@@ -141,6 +141,35 @@ TEST_F(PlotExports, CallerFunctionThatFailsAbandonsTheCurve) {
     EXPECT_EQ(green_pixels(), 0);
 }
 
+// Caller code that closes the plot's graph, or draws on another one, while the plot runs.
+VZGRAPH g_closing = nullptr;
+double closes_the_graph(double x) {
+    if (x > 0.5 && g_closing) {
+        VZCLOSEGRAPH(g_closing);
+        g_closing = nullptr;
+    }
+    return x;
+}
+VZGRAPH g_other = nullptr;
+double draws_on_another_graph(double x) {
+    VZDRAWABS(g_other, x, x);
+    return x;
+}
+
+TEST_F(PlotExports, CallerCodeThatClosesOrSwitchesGraphs) {
+    g_closing = open(100, 100, 0);
+    ASSERT_NE(g_closing, nullptr);
+    VZGRAPH closing = g_closing;
+    EXPECT_EQ(VZDRAWCURVEFUNC1(closing, closes_the_graph, 0, 1, 16, green, 0), -1);
+    EXPECT_EQ(g_closing, nullptr); // closed; the plot stopped without touching it again
+
+    g_other = open(50, 50, 0, 300, 0);
+    ASSERT_NE(g_other, nullptr);
+    EXPECT_EQ(VZDRAWCURVEFUNC1(graph, draws_on_another_graph, 0, 1, 16, green, 0), 0);
+    EXPECT_GT(green_pixels(), 50); // drawn on its own graph all the same
+    VZCLOSEGRAPH(g_other);
+}
+
 TEST_F(PlotExports, SamplerFillsAxesAndValues) {
     VZARRAY x = VZNEWARRAY1(5), v = VZNEWARRAY1(5);
     EXPECT_EQ(VZSAMPLEFUNCTION1("x * x", "x", 0, 1, x, v, 5), 0);

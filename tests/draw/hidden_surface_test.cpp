@@ -280,10 +280,10 @@ TEST(Revolution, MeshNodesGoAroundFromTheFullTurn) {
             const double r = p.r[j];
             EXPECT_EQ(nodes[a * 2 + j],
                       (WindowPoint{clamp_round(grap::ProjectX(view, r * std::cos(alpha),
-                                                               r * std::sin(alpha), p.z[j]),
+                                                              r * std::sin(alpha), p.z[j]),
                                                -30000, 30000),
                                    clamp_round(grap::ProjectY(view, r * std::cos(alpha),
-                                                               r * std::sin(alpha), p.z[j]),
+                                                              r * std::sin(alpha), p.z[j]),
                                                -30000, 30000)}));
         }
     EXPECT_EQ(nodes[0], nodes[4 * 2]); // the last ring point closes the turn

@@ -191,6 +191,11 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
         "(1e150*1e150) + x",
         "3",
     };
+    // Twelve values saved at once: more lanes than the machine stack holds.
+    std::string deep = "x/y";
+    for (int i = 0; i < 12; ++i) deep = "sin(x)*(" + deep + "-cos(y))";
+    std::vector<const char*> all(std::begin(texts), std::end(texts));
+    all.push_back(deep.c_str());
     std::vector<double> x, y;
     for (double a : special_values) {
         for (double b : {0.0, 2.0, -3.0, 1e-170, 1e160}) {
@@ -200,7 +205,7 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             y.push_back(a);
         }
     }
-    for (const char* text : texts) {
+    for (const char* text : all) {
         for (double z : {2.0, 0.0, 1e-170, 1e160}) {
             SCOPED_TRACE(::testing::Message() << text << ", z " << z);
             core::ClearError();

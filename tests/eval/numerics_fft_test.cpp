@@ -136,6 +136,7 @@ TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
 TEST_F(FftTest, WithoutHeapTheSameBits) {
     for (int m : {1, 2, 9, 10, 11, 13}) {
         SCOPED_TRACE(::testing::Message() << "m " << m);
+        release_fft_tables(); // no kept table to fall back on
         std::vector<double> fast = random_data(m, 7 + unsigned(m));
         std::vector<double> plain = fast;
         fenwin::heap::fail_nth_allocation(1);
@@ -145,6 +146,35 @@ TEST_F(FftTest, WithoutHeapTheSameBits) {
         ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
         EXPECT_FALSE(core::error_flag());
     }
+}
+
+// The kept table serves every size up to the largest so far, is replaced by a larger one,
+// and leaves the bits as a table made for the size alone; it is the only heap kept.
+TEST_F(FftTest, KeptTableSharedAcrossSizesKeepsTheBits) {
+    release_fft_tables();
+    const std::size_t blocks = fenwin::heap::live_blocks();
+    for (int m : {12, 3, 12, 1, 16, 10, 13, 2, 16, 17, 11}) {
+        for (double direction : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction);
+            std::vector<double> kept = random_data(m, 40 + unsigned(m));
+            std::vector<double> plain = kept;
+            fft(kept.data(), m, direction);
+            plain_fft(plain.data(), m, direction);
+            ASSERT_EQ(std::memcmp(kept.data(), plain.data(), kept.size() * sizeof(double)), 0);
+        }
+    }
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2); // one table per direction
+    // No room for a larger table: the kept one stays, the larger size goes in chunks.
+    std::vector<double> data = random_data(18, 3);
+    std::vector<double> plain = data;
+    fenwin::heap::fail_nth_allocation(1);
+    fft(data.data(), 18, 1);
+    fenwin::heap::reset_limits();
+    plain_fft(plain.data(), 18, 1);
+    ASSERT_EQ(std::memcmp(data.data(), plain.data(), data.size() * sizeof(double)), 0);
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2);
+    release_fft_tables();
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks);
 }
 
 TEST_F(FftTest, ForwardThenBackwardGivesNTimesTheInput) {

@@ -178,20 +178,35 @@ TEST_F(Axes, GridModes) {
 TEST_F(Axes, NumberTexts) {
     struct Case {
         double lo, hi;
+        int intervals;
         double step;
         std::vector<std::string> numbers;
     };
     const std::vector<Case> cases = {
         // The first pass draws the first and last numbers, the second the inner ones.
-        {0, 1e6, 2e5, {"0", "10E5", "2", "4", "6", "8"}},
-        {0, 0.001, 0.0002, {"0", "10E-4", "2", "4", "6", "8"}},
-        {-10, 10, 2, {"-10", "10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
+        {0, 1e6, 7, 2e5, {"0", "10E5", "2", "4", "6", "8"}},
+        {0, 0.001, 7, 0.0002, {"0", "10E-4", "2", "4", "6", "8"}},
+        {-10, 10, 7, 2, {"-10", "10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
+        // Adding the step from the low end misses zero by a rounding error below zero:
+        // it is still written as zero, inner, last or scaled.
+        {-1,
+         1,
+         10,
+         0.2,
+         {"-1.0", "1.0", "-0.8", "-0.6", "-0.4", "-0.2", "0.0", "0.2", "0.4", "0.6", "0.8"}},
+        {-1, 0, 5, 0.2, {"-1.0", "0.0", "-0.8", "-0.6", "-0.4", "-0.2"}},
+        {-0.001,
+         0.001,
+         10,
+         0.0002,
+         {"-10", "10E-4", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}},
     };
     VZSETGRAPHPARAM(graph, 131, 3); // numbers along the bottom, clear of other axes
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.numbers.back());
+        SCOPED_TRACE(c.numbers.front() + " to " + c.numbers[1]);
         texts.clear();
         VZSETRANGES(graph, c.lo, c.hi, 0, 1);
+        VZSETGRAPHPARAM(graph, 1, c.intervals);
         VZSETSCALES(graph);
         ASSERT_DOUBLE_EQ(scale().step[0], c.step);
         VZLABELAXES(graph);
@@ -270,6 +285,35 @@ TEST_F(Axes, NarrowWindowsAndCrowdedNumbers) {
     VZLABELAXES(graph);
     const std::vector<std::string> ends = {"0", "40000"};
     EXPECT_EQ(texts_of(0), ends);
+}
+
+TEST_F(Axes, AMovedNumberIsCheckedForCrowdingWhereItWasMoved) {
+    // The y number 0 stands over the x axis (which reaches left of the y axis) and is
+    // moved up clear of it, into the box of the 10: the y axis counts as crowded. Dropped
+    // instead (rule 2), it takes no room and the inner numbers are drawn.
+    make_graph(400, 300);
+    VZSETRANGES(graph, -2, 22, 0, 100);
+    VZSETGRAPHPARAM(graph, 2, 10);
+    struct Case {
+        int rule;
+        std::vector<std::string> numbers;
+    };
+    const std::vector<Case> cases = {
+        {1, {"0", "100"}},
+        {2, {"100", "10", "20", "30", "40", "50", "60", "70", "80", "90"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("moved-number rule " + std::to_string(c.rule));
+        VZLABELSETTINGS r{};
+        VZGETLABELSETTINGS(graph, 2, &r);
+        r.moved_number_rule = c.rule;
+        VZSETLABELSETTINGS(graph, 2, &r);
+        texts.clear();
+        VZSETSCALES(graph);
+        ASSERT_DOUBLE_EQ(scale().step[1], 10);
+        VZLABELAXES(graph);
+        EXPECT_EQ(texts_of(1), c.numbers);
+    }
 }
 
 TEST_F(Axes, MisuseIsReportedAndDrawingGoesOn) {

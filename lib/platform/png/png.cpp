@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace fenwin {
@@ -26,32 +27,30 @@ struct Palette {
 };
 
 // False when the bitmap has more than 256 colours. A table of 512 slots (colour + 1, 0 for
-// an empty slot) finds a colour's index; runs of one colour skip the table.
+// an empty slot) finds a colour's index once per run of equal pixels.
 bool find_palette(const Bitmap& bitmap, Palette& palette) {
     constexpr std::size_t slots = 512;
     std::uint32_t keys[slots] = {};
     png_byte values[slots] = {};
-    palette.indices.resize(std::size_t(bitmap.width()) * std::size_t(bitmap.height()));
+    const std::size_t width = std::size_t(bitmap.width());
+    palette.indices.resize(width * std::size_t(bitmap.height()));
     png_byte* out = palette.indices.data();
-    std::uint32_t last = 0; // colour + 1 of the previous pixel
-    png_byte last_index = 0;
-    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    for (std::int32_t y = 0; y < bitmap.height(); ++y, out += width) {
         const std::uint32_t* pixels = bitmap.row(y);
-        for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+        for (std::size_t x = 0; x < width;) {
             const std::uint32_t key = (pixels[x] & 0xffffff) + 1;
-            if (key != last) {
-                std::size_t slot = (key * 2654435761u) >> 23;
-                while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % slots;
-                if (keys[slot] == 0) {
-                    if (palette.colors.size() == 256) return false;
-                    keys[slot] = key;
-                    values[slot] = png_byte(palette.colors.size());
-                    palette.colors.push_back({red(pixels[x]), green(pixels[x]), blue(pixels[x])});
-                }
-                last = key;
-                last_index = values[slot];
+            std::size_t slot = (key * 2654435761u) >> 23;
+            while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % slots;
+            if (keys[slot] == 0) {
+                if (palette.colors.size() == 256) return false;
+                keys[slot] = key;
+                values[slot] = png_byte(palette.colors.size());
+                palette.colors.push_back({red(pixels[x]), green(pixels[x]), blue(pixels[x])});
             }
-            *out++ = last_index;
+            std::size_t end = x + 1;
+            while (end < width && pixels[end] == pixels[x]) ++end;
+            std::memset(out + x, values[slot], end - x);
+            x = end;
         }
     }
     return true;
