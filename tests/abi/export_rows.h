@@ -6,6 +6,8 @@
 
 #include "abi_support.h"
 
+#include <fenplot_eval.h>
+
 #include <fenwin/fenwin.h>
 #include <fenwin/heap.h>
 
@@ -75,6 +77,9 @@ struct RowObjects {
         cleared_image = VZGETIMAGE(graph, 0, 0, 4, 4);
         VZCLEARIMAGE(cleared_image);
         block = VZNEWBLOCK(64);
+        expr = fenplot_expr_compile(graph, "x*y+z", "x", "y", "z", nullptr);
+        freed_expr = fenplot_expr_compile(nullptr, "1", nullptr, nullptr, nullptr, nullptr);
+        fenplot_expr_free(freed_expr);
         std::memset(&paint, 0, sizeof paint);
         std::memset(&labels, 0, sizeof labels);
         std::memset(&zoom, 0, sizeof zoom);
@@ -86,6 +91,7 @@ struct RowObjects {
         VZDISPOSEARRAY(array);
         VZDISPOSEARRAY(array3);
         if (!block_taken) VZDISPOSEBLOCK(block, 64);
+        fenplot_expr_free(expr);
         VZCLOSEGRAPH(graph);
         fenwin_pump();
     }
@@ -97,6 +103,8 @@ struct RowObjects {
     VZODE ode = nullptr, disposed_ode = nullptr;
     VZIMAGE image = nullptr, cleared_image = nullptr;
     void* block = nullptr;
+    fenplot_expr* expr = nullptr;
+    fenplot_expr* freed_expr = nullptr;
     bool block_taken = false; // the export under test disposed the block
 
     // Room for any count a 16-bit argument can ask for, shared by all rows.
@@ -109,6 +117,7 @@ struct RowObjects {
     std::vector<std::int16_t>& int16s = room<std::int16_t>();
     std::vector<std::uint16_t>& uint16s = room<std::uint16_t>();
     std::vector<std::uint32_t>& uint32s = room<std::uint32_t>();
+    std::vector<int>& ints = room<int>();
     std::vector<char>& chars = room<char>();
     // Structures are given exactly: ASan sees any write past them.
     VZPAINTINFO paint;
@@ -212,6 +221,24 @@ struct Values<VZREALFUNC0> {
     static std::vector<VZREALFUNC0> of(RowObjects&) { return {one, nullptr, not_a_number0}; }
 };
 template <>
+struct Values<std::ptrdiff_t> {
+    static std::vector<std::ptrdiff_t> of(RowObjects&) {
+        return {3, -1, 0, 1, std::ptrdiff_t(1) << 17, std::numeric_limits<std::ptrdiff_t>::min()};
+    }
+};
+template <>
+struct Values<std::size_t> {
+    static std::vector<std::size_t> of(RowObjects&) {
+        return {16, 0, 1, std::size_t(1) << 17, std::numeric_limits<std::size_t>::max()};
+    }
+};
+template <>
+struct Values<fenplot_expr*> {
+    static std::vector<fenplot_expr*> of(RowObjects& o) {
+        return {o.expr, nullptr, o.freed_expr, foreign<fenplot_expr*>()};
+    }
+};
+template <>
 struct Values<void*> {
     static std::vector<void*> of(RowObjects& o) { return {o.block, nullptr}; }
 };
@@ -229,6 +256,8 @@ T* buffer_of(RowObjects& o) {
         return o.uint16s.data();
     else if constexpr (std::is_same_v<Plain, std::uint32_t>)
         return o.uint32s.data();
+    else if constexpr (std::is_same_v<Plain, int>)
+        return o.ints.data();
     else if constexpr (std::is_same_v<Plain, VZPAINTINFO>)
         return &o.paint;
     else if constexpr (std::is_same_v<Plain, VZLABELSETTINGS>)
@@ -250,7 +279,8 @@ std::vector<T> values_of(RowObjects& o) {
     else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>> &&
                        !std::is_same_v<T, VZGRAPH> && !std::is_same_v<T, VZARRAY> &&
                        !std::is_same_v<T, VZODE> && !std::is_same_v<T, VZIMAGE> &&
-                       !std::is_same_v<T, VZWINDOW> && !std::is_same_v<T, VZMODULE>)
+                       !std::is_same_v<T, VZWINDOW> && !std::is_same_v<T, VZMODULE> &&
+                       !std::is_same_v<T, fenplot_expr*>)
         return {buffer_of<std::remove_pointer_t<T>>(o), nullptr};
     else
         return Values<T>::of(o);
@@ -269,6 +299,8 @@ void take_back(R result) {
         VZDISPOSEODE(result);
     else if constexpr (std::is_same_v<R, void*>)
         VZDISPOSEBLOCK(result, 0);
+    else if constexpr (std::is_same_v<R, fenplot_expr*>)
+        fenplot_expr_free(result);
 }
 
 // The arguments of a row: argument `varied` at its `index`-th value and every other one at

@@ -82,6 +82,17 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
 #define FENPLOT_EXPORT(NAME, NUMBER) run_export(#NAME, &NAME, m_parent, tally);
 #include "exports/export_table.def"
 #undef FENPLOT_EXPORT
+    // The lower-case entries of fenplot_eval.h.
+    run_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
+    run_export("fenplot_expr_free", &fenplot_expr_free, m_parent, tally);
+    run_export("fenplot_expr_eval", &fenplot_expr_eval, m_parent, tally);
+    run_export("fenplot_expr_eval_x", &fenplot_expr_eval_x, m_parent, tally);
+    run_export("fenplot_expr_eval_xy", &fenplot_expr_eval_xy, m_parent, tally);
+    run_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
+    run_export("fenplot_last_error_code", &fenplot_last_error_code, m_parent, tally);
+    run_export("fenplot_last_error_flag", &fenplot_last_error_flag, m_parent, tally);
+    run_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
+    run_export("fenplot_last_error_clear", &fenplot_last_error_clear, m_parent, tally);
     std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
     RecordProperty("rows", std::to_string(tally.rows));
 

@@ -155,6 +155,9 @@ TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
 #define FENPLOT_EXPORT(NAME, NUMBER) sweep_export(#NAME, &NAME, m_parent, tally);
 #include "exports/export_table.def"
 #undef FENPLOT_EXPORT
+    sweep_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
+    sweep_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
+    sweep_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
     std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
 
     VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
