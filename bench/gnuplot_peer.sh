@@ -3,13 +3,21 @@
 # from the data files that the benchmark wrote into DIR: once per process (a fresh gnuplot
 # for every picture) and inside one gnuplot process that loops the plot. Prints one line
 # per scene: "<scene> <seconds per picture, per process> <seconds per picture, looped>".
-# Usage: gnuplot_peer.sh DIR [REPEATS]
+# With TERMINAL svg or pdfcairo it writes those files instead (the same size: 600 x 400
+# pixels at 96 per inch) and adds the file's size in bytes to each line.
+# Usage: gnuplot_peer.sh DIR [REPEATS [TERMINAL]]
 set -euo pipefail
 dir=$1
 repeats=${2:-20}
+kind=${3:-png}
 command -v gnuplot >/dev/null || { echo "gnuplot_peer: gnuplot is not installed" >&2; exit 2; }
 
-terminal="set terminal png size 600,400"
+case $kind in
+png) terminal="set terminal png size 600,400" ext=png ;;
+svg) terminal="set terminal svg size 600,400" ext=svg ;;
+pdfcairo) terminal="set terminal pdfcairo size 6.25in,4.1667in" ext=pdf ;;
+*) echo "gnuplot_peer: unknown terminal $kind" >&2; exit 2 ;;
+esac
 
 # The plot commands of each scene, without terminal and output.
 scene_contour() {
@@ -44,13 +52,13 @@ now() { date +%s.%N; }
 for scene in contour hidden mesh; do
     {
         echo "$terminal"
-        echo "set output '$dir/gnuplot_$scene.png'"
+        echo "set output '$dir/gnuplot_$scene.$ext'"
         "scene_$scene"
     } >"$dir/$scene.gp"
     {
         echo "$terminal"
         echo "do for [i=1:$repeats] {"
-        echo "set output sprintf('$dir/gnuplot_${scene}_loop.png')"
+        echo "set output sprintf('$dir/gnuplot_${scene}_loop.$ext')"
         "scene_$scene"
         echo "}"
     } >"$dir/${scene}_loop.gp"
@@ -62,5 +70,9 @@ for scene in contour hidden mesh; do
     start=$(now)
     gnuplot "$dir/${scene}_loop.gp"
     looped=$(awk -v a="$start" -v b="$(now)" -v n="$repeats" 'BEGIN { print (b - a) / n }')
-    echo "$scene $per_process $looped"
+    if [[ $kind == png ]]; then
+        echo "$scene $per_process $looped"
+    else
+        echo "$scene $per_process $looped $(stat -c %s "$dir/gnuplot_$scene.$ext")"
+    fi
 done

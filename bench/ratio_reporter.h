@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,8 +35,11 @@ struct Ratio {
     std::string peer;
 };
 
-// The main of a benchmark program that reports ratios measured in one run.
-inline int run_with_ratios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+// The main of a benchmark program that reports ratios measured in one run; `after`, when
+// given, sees the times too (for comparisons of its own).
+inline int
+run_with_ratios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                const std::function<void(const std::map<std::string, double>&)>& after = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -45,6 +49,7 @@ inline int run_with_ratios(int argc, char** argv, const std::vector<Ratio>& rati
         if (ours != reporter.times.end() && peer != reporter.times.end())
             std::printf("%s = %.2f\n", ratio.label.c_str(), ours->second / peer->second);
     }
+    if (after) after(reporter.times);
     benchmark::Shutdown();
     return 0;
 }

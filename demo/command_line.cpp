@@ -2,7 +2,11 @@
 
 #include "menu_table.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <string>
 
 namespace fenshow {
 
@@ -49,6 +53,32 @@ bool parse_size(std::string_view text, int& width, int& height, std::string& err
     return true;
 }
 
+bool parse_scale(std::string_view text, double& scale) {
+    if (text.empty()) return false;
+    // from_chars for doubles: whole text, no leading '+', no locale.
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(scale) &&
+           scale > 0;
+}
+
+// The format a file name asks for by its extension (letter case aside).
+bool format_of(std::string_view file, OutputFormat& format) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string extension(file.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (extension == "png")
+        format = OutputFormat::Png;
+    else if (extension == "svg")
+        format = OutputFormat::Svg;
+    else if (extension == "pdf")
+        format = OutputFormat::Pdf;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
@@ -57,6 +87,9 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
     bool size_given = false;
     bool style_given = false;
     bool out_given = false;
+    bool format_given = false;
+    bool antialias_given = false;
+    bool scale_given = false;
 
     auto fail = [&](std::string error) {
         result.ok = false;
@@ -108,12 +141,35 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
         } else if (option == "--out") {
             if (!value(argument) || argument.empty()) return fail("--out wants a file name");
             line.output = argument;
+            if (!format_of(argument, line.format))
+                return fail("--out wants a .png, .svg or .pdf file, got \"" +
+                            std::string(argument) + "\"");
             out_given = true;
+        } else if (option == "--format") {
+            if (!value(argument)) return fail("--format wants png, svg or pdf");
+            if (!format_of("." + std::string(argument), line.format))
+                return fail("--format wants png, svg or pdf, got \"" + std::string(argument) +
+                            "\"");
+            format_given = true;
+        } else if (option == "--antialias") {
+            line.antialias = true;
+            antialias_given = true;
+        } else if (option == "--scale") {
+            if (!value(argument) || !parse_scale(argument, line.scale))
+                return fail("--scale wants a finite number above 0");
+            scale_given = true;
         } else {
             return fail("unknown argument \"" + std::string(option) + "\"");
         }
     }
 
+    if (format_given && line.mode != RunMode::Gallery)
+        return fail("--format goes with --gallery (--render takes the format from --out)");
+    if ((antialias_given || scale_given) && line.mode != RunMode::Render &&
+        line.mode != RunMode::Gallery)
+        return fail("--antialias and --scale go with --render or --gallery");
+    if (antialias_given && line.format != OutputFormat::Png)
+        return fail("--antialias goes with PNG pictures (SVG and PDF are vectors already)");
     if ((size_given || style_given || out_given) && line.mode != RunMode::Render) {
         // The gallery takes a size but renders in the default style into its own files;
         // silently ignoring an option would leave the user wondering why it had no effect.
@@ -128,10 +184,14 @@ std::string usage_text() {
     return "usage: fenshow                 open the main window (renders the gallery into\n"
            "                               gallery/ when there is no display)\n"
            "       fenshow --render CMD[,CMD...] [--size WxH] [--style N] [--out FILE]\n"
-           "                               run menu commands headless, save the graph as PNG;\n"
-           "                               --size is the main window (default 600x400),\n"
-           "                               --style a colour style 0-3 chosen first\n"
-           "       fenshow --gallery DIR [--size WxH]\n"
+           "               [--antialias] [--scale K]\n"
+           "                               run menu commands headless, save the graph as\n"
+           "                               FILE.png, FILE.svg or FILE.pdf; --size is the main\n"
+           "                               window (default 600x400), --style a colour style\n"
+           "                               0-3 chosen first, --antialias draws the PNG\n"
+           "                               anti-aliased, --scale K makes it K times as large\n"
+           "       fenshow --gallery DIR [--size WxH] [--format png|svg|pdf] [--antialias]\n"
+           "               [--scale K]\n"
            "                               render every menu command into DIR, with index.html\n"
            "       fenshow --list          print the menu with its command numbers\n";
 }

@@ -17,14 +17,20 @@ enum class RunMode {
     Help,
 };
 
+// What a picture is saved as.
+enum class OutputFormat { Png, Svg, Pdf };
+
 struct CommandLine {
     RunMode mode = RunMode::Interactive;
     std::vector<std::uint16_t> commands; // Render: in the order given
     int width = 600;                     // main window size
     int height = 400;
     int style = -1;          // colour style chosen before the commands; -1 keeps the start-up one
-    std::string output;      // Render: the PNG file; empty gives "<command>.png"
+    std::string output;      // Render: the file; empty gives "<command>.png"
     std::string gallery_dir; // Gallery
+    OutputFormat format = OutputFormat::Png; // Render: from the file's extension
+    bool antialias = false;                  // PNG drawn anti-aliased from the recording
+    double scale = 1;                        // output size over the window's
 };
 
 struct ParseResult {

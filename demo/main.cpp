@@ -33,17 +33,16 @@ int run_render(const CommandLine& line) {
     request.width = line.width;
     request.height = line.height;
     request.style = line.style;
+    const std::string out =
+        line.output.empty() ? command_file_stem(line.commands.back()) + ".png" : line.output;
+    request.save = SaveRequest{out, line.format, line.antialias, line.scale};
     RenderResult result = render(request);
     if (!result.picture) {
         std::cerr << "fenshow: " << result.error << "\n";
         return 1;
     }
-    const std::string out =
-        line.output.empty() ? command_file_stem(line.commands.back()) + ".png" : line.output;
-    if (!fenwin::save_png(*result.picture, out)) {
-        std::cerr << "fenshow: cannot write " << out << "\n";
+    if (!report_save(result, out, result.save_result.value_or(-1) < 0 ? std::cerr : std::cout))
         return 1;
-    }
     std::cout << "fenshow: wrote " << out << "\n";
     return 0;
 }
@@ -71,7 +70,10 @@ int main(int argc, char** argv) {
     case RunMode::Render:
         return run_render(line);
     case RunMode::Gallery:
-        return render_gallery(line.gallery_dir, line.width, line.height, std::cout) ? 0 : 1;
+        return render_gallery(line.gallery_dir, line.width, line.height, std::cout,
+                              {line.format, line.antialias, line.scale})
+                   ? 0
+                   : 1;
     case RunMode::Interactive:
         break;
     }

@@ -4,6 +4,7 @@
 #include "palette.h"
 #include "test_app.h"
 
+#include <fenplot_output.h>
 #include <fenwin/dialog.h>
 #include <fenwin/display.h>
 #include <fenwin/png.h>
@@ -74,7 +75,42 @@ std::string html_escape(std::string_view text) {
     return out;
 }
 
+int save(const SaveRequest& request, const TestWindow* window, const RenderResult& result) {
+    // The exact picture at the window's size is what the window shows, modal box included.
+    if (request.format == OutputFormat::Png && !request.antialias && request.scale == 1)
+        return fenwin::save_png(*result.picture, request.path) ? FENPLOT_OUTPUT_OK
+                                                               : FENPLOT_OUTPUT_CANNOT_WRITE;
+    int format = FENPLOT_FORMAT_PNG_EXACT;
+    if (request.format == OutputFormat::Svg)
+        format = FENPLOT_FORMAT_SVG;
+    else if (request.format == OutputFormat::Pdf)
+        format = FENPLOT_FORMAT_PDF;
+    else if (request.antialias)
+        format = FENPLOT_FORMAT_PNG;
+    return fenplot_save_graph_scaled(window->graph(), request.path.c_str(), format, request.scale);
+}
+
 } // namespace
+
+const char* extension_of(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Svg:
+        return "svg";
+    case OutputFormat::Pdf:
+        return "pdf";
+    default:
+        return "png";
+    }
+}
+
+bool report_save(const RenderResult& result, const std::string& path, std::ostream& out) {
+    const int code = result.save_result.value_or(FENPLOT_OUTPUT_FAILED);
+    if (code != FENPLOT_OUTPUT_OK)
+        out << "fenshow: " << path << ": " << fenplot_output_message(code) << "\n";
+    else if (result.box_left_out)
+        out << "fenshow: " << path << ": the modal box over the graph is not part of it\n";
+    return code >= 0;
+}
 
 RenderResult render(const RenderRequest& request) {
     RenderResult result;
@@ -117,14 +153,21 @@ RenderResult render(const RenderRequest& request) {
         last_was_modal = result.modal_boxes > boxes_before;
     }
 
+    const bool shows_box = last_was_modal && modal_picture;
     if (!window->handle() || !window->graph())
         result.error = "the main window was closed by the commands";
-    else if (last_was_modal && modal_picture)
+    else if (shows_box)
         result.picture = std::move(modal_picture);
     else
         result.picture =
             fenwin::read_window_pixels(VZGETGRAPHHWND(window->graph()), fenwin::Area::Client);
     if (!result.picture && result.error.empty()) result.error = "the graph window shows nothing";
+    if (request.save && result.picture) {
+        result.save_result = save(*request.save, window, result);
+        const SaveRequest& asked = *request.save;
+        result.box_left_out = shows_box && !(asked.format == OutputFormat::Png &&
+                                             !asked.antialias && asked.scale == 1);
+    }
 
     fenwin::set_modal_responder({});
     window->destroy();
@@ -132,7 +175,8 @@ RenderResult render(const RenderRequest& request) {
     return result;
 }
 
-bool render_gallery(const std::string& folder, int width, int height, std::ostream& log) {
+bool render_gallery(const std::string& folder, int width, int height, std::ostream& log,
+                    const GalleryOptions& options) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(folder, error);
@@ -153,27 +197,36 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
         html += "<h2>" + html_escape(plain_menu_text(popup.title)) + "</h2>\n";
         for (const MenuEntry& entry : popup.entries) {
             if (entry.is_separator()) continue;
-            const std::string file = command_file_stem(entry.command) + ".png";
+            const std::string file =
+                command_file_stem(entry.command) + "." + extension_of(options.format);
+            const std::string path = (fs::path(folder) / file).string();
             RenderRequest request;
             request.commands = {entry.command};
             request.width = width;
             request.height = height;
+            request.save = SaveRequest{path, options.format, options.antialias, options.scale};
             RenderResult result = render(request);
             if (!result.picture) {
                 log << "fenshow: command " << entry.command << ": " << result.error << "\n";
                 all_ok = false;
                 continue;
             }
-            if (!fenwin::save_png(*result.picture, (fs::path(folder) / file).string())) {
-                log << "fenshow: cannot write " << (fs::path(folder) / file).string() << "\n";
+            if (!report_save(result, path, log)) {
                 all_ok = false;
                 continue;
             }
             ++written;
-            html += "<figure><img src=\"" + html_escape(file) + "\" alt=\"" +
-                    html_escape(plain_menu_text(entry.text)) + "\"><figcaption>" +
-                    std::to_string(entry.command) + " " + html_escape(plain_menu_text(entry.text)) +
-                    "</figcaption></figure>\n";
+            // Browsers show SVG as an image; a PDF gets a frame of its own.
+            const std::string alt = html_escape(plain_menu_text(entry.text));
+            const std::string shown =
+                options.format == OutputFormat::Pdf
+                    ? "<object data=\"" + html_escape(file) +
+                          "\" type=\"application/pdf\" width=\"" + std::to_string(width) +
+                          "\" height=\"" + std::to_string(height) + "\"><a href=\"" +
+                          html_escape(file) + "\">" + alt + "</a></object>"
+                    : "<img src=\"" + html_escape(file) + "\" alt=\"" + alt + "\">";
+            html += "<figure>" + shown + "<figcaption>" + std::to_string(entry.command) + " " +
+                    html_escape(plain_menu_text(entry.text)) + "</figcaption></figure>\n";
         }
     }
     html += "</body></html>\n";

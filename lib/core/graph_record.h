@@ -14,6 +14,7 @@
 #include "core/parameter_list.h"
 
 #include <fenwin/raster.h>
+#include <fenwin/recording.h>
 #include <fenwin/window_handles.h>
 #include <fenwin/window_manager.h>
 
@@ -142,6 +143,12 @@ struct GraphRecord {
     std::array<std::unique_ptr<fenwin::Pen>, surface_count> pens;
     std::array<std::unique_ptr<fenwin::Brush>, surface_count> brushes;
     std::array<std::unique_ptr<fenwin::Font>, surface_count> fonts;
+    // What is drawn into the graph's picture, kept for saving it as vectors
+    // (window/graph_output.h): attached to the surface that holds the picture, null when
+    // recording is off.
+    std::unique_ptr<fenwin::Recorder> recorder;
+    fenwin::DeviceContext* recorded_surface = nullptr;
+    bool recording_off = false;
 
     // ---- group 2: user coordinates, axes and annotation ----
     fenplot::grap::GrapSettings grap;

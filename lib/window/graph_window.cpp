@@ -4,6 +4,7 @@
 #include "core/escaped_exception.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
+#include "window/graph_output.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -206,6 +207,7 @@ GraphRecord* finish_opening(GraphRecord* graph, FwWindow window, std::uint16_t f
         fenwin::DestroyWindow(window);
         return nullptr;
     }
+    start_recording(*graph);
 
     core::set_current_graph(graph);
     graph->cell_metrics_valid = false;
@@ -296,6 +298,7 @@ bool resize_graph(int x, int y, int width, int height) {
         graph->client_height = std::int16_t(std::clamp(client.bottom, 0, 32767));
     }
     bool made = remake_memory_bitmaps(*graph);
+    attach_recorder(*graph); // the picture's new size
     clear_window();
     dispatch_to_window();
     return made;

@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/library_state.h"
+#include "window/graph_output.h"
 #include "window/graph_window.h"
 #include "window/primitives.h"
 #include "window/style.h"
@@ -175,6 +176,7 @@ bool remake_memory_bitmaps(GraphRecord& graph) {
 }
 
 void destroy_surfaces(GraphRecord& graph) {
+    detach_recorder(graph);
     for (int surface = 0; surface < core::surface_count; ++surface) {
         fenwin::DeviceContext* dc = graph.surfaces[surface];
         if (!dc) continue;
@@ -202,6 +204,7 @@ core::DrawingMode set_drawing_mode(std::optional<core::DrawingMode> mode) {
     if (!graph) return core::DrawingMode::Foreground;
     if (mode && bitmaps_needed(*mode) <= bitmaps_needed(graph->style.default_drawing_mode))
         graph->drawing_mode = *mode;
+    attach_recorder(*graph);
     apply_style_block(graph->style);
     clear_window();
     dispatch_to_window();

@@ -32,9 +32,19 @@ big=$(identify -format '%wx%h' big.png)
     [[ $(convert light.png -format '%[pixel:p{0,0}]' info:) == "srgb(255,255,255)" ]] ||
     fail "--style 1 did not give a white background"
 
+# Vector and smooth pictures: the format from the extension, --scale sizes them.
+"$fenshow" --render 213 --out font.svg >/dev/null
+head -c 5 font.svg | grep -qF '<?xml' || fail "--out font.svg is not SVG"
+grep -qF 'Roman Italic 12 points in Green' <(sed -e 's/<[^>]*>//g' font.svg | tr -d '\n') ||
+    fail "the SVG lacks the scene's text"
+"$fenshow" --render 213 --out font.pdf >/dev/null
+pdftotext font.pdf - | grep -qF 'Roman Italic 12 points in Green' || fail "the PDF lacks the text"
+"$fenshow" --render 211 --out smooth.png --antialias --scale 2 >/dev/null
+[[ $(identify -format '%wx%h' smooth.png) == "1184x704" ]] || fail "--scale 2 gave $(identify -format '%wx%h' smooth.png)"
+
 # Refused arguments: exit code 2 and a reason, no file.
 for args in "--render 999" "--render" "--render 211 --size 5x5" "--bogus" \
-    "--render 211 --style 9"; do
+    "--render 211 --style 9" "--render 211 --out x.gif" "--render 211 --scale 0"; do
     if "$fenshow" $args >out.txt 2>err.txt; then fail "fenshow $args succeeded"; fi
     grep -q "fenshow:" err.txt || fail "fenshow $args gave no reason"
 done
@@ -52,6 +62,13 @@ for png in pictures/*.png; do
 done
 grep -qF '211 Lines' pictures/index.html || fail "index lacks the menu text"
 grep -q "wrote 42 pictures" gallery.txt || fail "gallery did not say what it wrote"
+
+# --gallery --format: SVG files, shown by the index.
+"$fenshow" --gallery vectors --format svg >/dev/null
+[[ $(ls vectors/*.svg | wc -l) -eq 42 ]] || fail "SVG gallery does not hold 42 files"
+grep -qF 'src="211-lines.svg"' vectors/index.html || fail "SVG index lacks 211-lines.svg"
+"$fenshow" --gallery pages --format pdf >/dev/null
+[[ $(ls pages/*.pdf | wc -l) -eq 42 ]] || fail "PDF gallery does not hold 42 files"
 
 # No display: says so and renders the gallery into gallery/.
 mkdir nodisplay && cd nodisplay

@@ -185,6 +185,17 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(defaults.line.height, 400);
     EXPECT_EQ(defaults.line.style, -1);
 
+    ParseResult vector = parse({"--render", "211", "--out", "x.SVG", "--scale", "2.5"});
+    ASSERT_TRUE(vector.ok) << vector.error;
+    EXPECT_EQ(vector.line.format, OutputFormat::Svg);
+    EXPECT_EQ(vector.line.scale, 2.5);
+    ParseResult smooth = parse({"--render", "211", "--out", "x.png", "--antialias"});
+    ASSERT_TRUE(smooth.ok) << smooth.error;
+    EXPECT_TRUE(smooth.line.antialias);
+    ParseResult gallery = parse({"--gallery", "out", "--format", "pdf", "--scale", "0.5"});
+    ASSERT_TRUE(gallery.ok) << gallery.error;
+    EXPECT_EQ(gallery.line.format, OutputFormat::Pdf);
+
     EXPECT_EQ(parse({"--gallery", "out"}).line.gallery_dir, "out");
     EXPECT_EQ(parse({"--list"}).line.mode, RunMode::List);
 }
@@ -205,6 +216,16 @@ TEST(CommandLine, RefusesBadArguments) {
         {"--gallery"},
         {"--out", "x.png"}, // only with --render
         {"--bogus"},
+        {"--render", "211", "--out", "x.gif"},                // no such format
+        {"--render", "211", "--out", "x.svg", "--antialias"}, // vectors are smooth already
+        {"--render", "211", "--scale", "0"},
+        {"--render", "211", "--scale", "-1"},
+        {"--render", "211", "--scale", "nan"},
+        {"--render", "211", "--scale", "inf"},
+        {"--render", "211", "--scale", "2x"},
+        {"--render", "211", "--format", "svg"}, // the format comes from --out
+        {"--gallery", "out", "--format", "tiff"},
+        {"--list", "--scale", "2"},
     };
     for (const auto& args : bad) {
         ParseResult result = parse_command_line(args);

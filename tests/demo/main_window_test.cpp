@@ -108,7 +108,7 @@ TEST(Resize, ReplaysTheLastSceneAtTheNewSize) {
 
     // The same as the scene drawn by a program started at that size.
     auto replayed = program.picture();
-    RenderResult fresh = render({{command::lines}, 700, 500, -1});
+    RenderResult fresh = render({{command::lines}, 700, 500, -1, {}});
     ASSERT_TRUE(replayed && fresh.picture);
     EXPECT_TRUE(same_pixels(*replayed, *fresh.picture));
 }
@@ -164,8 +164,8 @@ TEST(Render, AboutPictureShowsTheBoxOverTheGraph) {
     }
     ASSERT_FALSE(box.is_empty());
 
-    RenderResult instruction = render({{command::testing_instruction}, 600, 400, -1});
-    RenderResult about = render({{command::about}, 600, 400, -1});
+    RenderResult instruction = render({{command::testing_instruction}, 600, 400, -1, {}});
+    RenderResult about = render({{command::about}, 600, 400, -1, {}});
     ASSERT_TRUE(instruction.picture && about.picture);
     EXPECT_EQ(instruction.modal_boxes, 0);
     EXPECT_EQ(about.modal_boxes, 1);

@@ -3,6 +3,7 @@
 #include "raster/pixel_ops.h"
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <algorithm>
 #include <vector>
@@ -54,6 +55,30 @@ void copy_pieces(Bitmap& to, const Bitmap& from, const std::vector<Rect>& pieces
                               piece.width(), op);
 }
 
+// A hash of the source pixels of the pieces (destination coordinates, source at +sx, +sy):
+// four multiply-xor lanes over the rows, so that it keeps up with the copy itself.
+std::uint64_t hash_pixels(const Bitmap& from, const std::vector<Rect>& pieces, std::int32_t sx,
+                          std::int32_t sy) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {1, 2, 3, 4};
+    for (const Rect& piece : pieces) {
+        for (std::int32_t y = piece.top; y < piece.bottom; ++y) {
+            const std::uint32_t* row = from.row(y + sy) + piece.left + sx;
+            const std::int32_t n = piece.width();
+            std::int32_t x = 0;
+            for (; x + 4 <= n; x += 4)
+                for (int l = 0; l < 4; ++l) lane[l] = (lane[l] ^ row[x + l]) * k;
+            for (; x < n; ++x) lane[0] = (lane[0] ^ row[x]) * k;
+        }
+        lane[1] = (lane[1] ^
+                   (std::uint64_t(std::uint32_t(piece.left)) << 32 | std::uint32_t(piece.top))) *
+                  k;
+    }
+    std::uint64_t hash = lane[0];
+    for (int l = 1; l < 4; ++l) hash = (hash ^ (lane[l] >> 29) ^ lane[l]) * k;
+    return hash;
+}
+
 } // namespace
 
 void DeviceContext::bit_blt(Point destination, Size size, const DeviceContext& source,
@@ -77,7 +102,13 @@ void DeviceContext::bit_blt(Point destination, Size size, const DeviceContext& s
         Rect piece = target.intersected(clip).intersected(readable);
         if (!piece.is_empty()) pieces.push_back(piece);
     }
+    // A combining transfer is known by its source pixels, so that one undoing it is seen.
+    std::uint64_t source_hash = 0;
+    if (m_recorder && op != BlitOp::Copy && op != BlitOp::NotCopy) [[unlikely]]
+        source_hash = hash_pixels(*source.m_surface, pieces, std::int32_t(ox), std::int32_t(oy));
     copy_pieces(*m_surface, *source.m_surface, pieces, std::int32_t(ox), std::int32_t(oy), op);
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_transfer(*this, pieces, op, source_hash);
     Rect touched;
     for (const Rect& piece : pieces) touched = touched.united(piece);
     note_change(touched);
@@ -104,6 +135,8 @@ Region DeviceContext::scroll(std::int32_t dx, std::int32_t dy, Rect scroll,
     Region moved = visible.translated(dx, dy);
     moved.intersect(visible);
     copy_pieces(*m_surface, *m_surface, moved.rects(), -dx, -dy, BlitOp::Copy);
+    if (m_recorder && !moved.is_empty()) [[unlikely]]
+        m_recorder->record_transfer(*this, moved.rects(), BlitOp::Copy, 0);
     note_change(moved.bounds());
 
     Region uncovered = visible.subtracted(moved);

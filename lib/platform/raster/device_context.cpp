@@ -1,6 +1,7 @@
 // Device contexts: making them, selecting objects, modes and colours, clipping.
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <cstdlib>
 #include <new>
@@ -88,9 +89,16 @@ DeviceContext::~DeviceContext() {
 
 void DeviceContext::set_surface(Bitmap* surface, Point origin) {
     if (m_memory) return;
+    const bool moved = surface != m_surface || origin != m_origin;
     m_surface = surface;
     m_origin = origin;
     invalidate_clip();
+    if (m_recorder && moved) m_recorder->restart(*this);
+}
+
+void DeviceContext::set_recorder(Recorder* recorder) {
+    m_recorder = recorder;
+    if (m_recorder) m_recorder->restart(*this);
 }
 
 void DeviceContext::set_device_clip(const Region& clip) {
@@ -151,6 +159,7 @@ GdiObject* DeviceContext::select(GdiObject* object) {
         m_bitmap = bitmap;
         m_surface = bitmap;
         invalidate_clip();
+        if (m_recorder) m_recorder->restart(*this);
         return previous;
     }
     case ObjectKind::Region:

@@ -192,13 +192,30 @@ unsigned long FontFace::code_of(std::uint8_t character) const {
     return m_impl ? code_for(m_impl->code_map, character) : character;
 }
 
+std::int32_t FontFace::em() const {
+    return m_impl ? m_impl->em : 0;
+}
+bool FontFace::synthetic_bold() const {
+    return m_impl && m_impl->embolden;
+}
+bool FontFace::synthetic_italic() const {
+    return m_impl && m_impl->slant;
+}
+
+std::uint32_t FontFace::unicode_of(std::uint8_t character) const {
+    if (!m_impl || m_impl->code_map == CodeMap::CodePage1252)
+        return std::uint32_t(code_of(character));
+    if (character >= 0x20 && character < 0x80) return symbol_low[character - 0x20];
+    return character;
+}
+
 std::shared_ptr<const Glyph> FontFace::glyph(std::uint8_t character) const {
     std::lock_guard guard(font_lock());
     if (m_glyphs[character]) return m_glyphs[character];
     auto glyph = std::make_shared<Glyph>();
     FT_Face face = m_impl ? m_impl->face : nullptr; // none in the blank face
-    if (face && FT_Load_Glyph(face, FT_Get_Char_Index(face, code_of(character)),
-                              FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
+    if (face) glyph->index = FT_Get_Char_Index(face, code_of(character));
+    if (face && FT_Load_Glyph(face, glyph->index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->glyph;
         FT_Pos extra = 0;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -368,6 +385,7 @@ std::shared_ptr<FontFace> open_face(const Match& match, const LogicalFont& logic
     auto sized = std::make_shared<FontFace>(std::move(impl));
     sized->m_family = match.family;
     sized->m_file = match.file;
+    sized->m_face_index = match.index;
     metrics.average_char_width =
         average_width > 0 ? round_to_int(average_width * scale) : sized->glyph('x')->advance;
     sized->m_metrics = metrics;

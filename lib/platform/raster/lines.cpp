@@ -10,6 +10,7 @@
 #include "raster/pixel_ops.h"
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <algorithm>
 #include <array>
@@ -170,22 +171,23 @@ void wide_spans(const LineSetup& line, std::int64_t half_low, std::int64_t half_
 } // namespace
 
 void DeviceContext::line_to(Point point) {
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_line(*this, m_position, point, m_pattern_phase);
     draw_line(m_position, point);
     m_position = point;
 }
 
 void DeviceContext::polyline(std::span<const Point> points) {
     if (points.empty()) return;
+    if (m_recorder && points.size() >= 2) [[unlikely]]
+        m_recorder->record_points(*this, StepKind::Polyline, points);
     const Pen& pen = *m_pen;
     // Thin segments leave out their last pixel, so neighbours do not share the joint; copy
     // mode sets the same pixels however often they are drawn. Otherwise the squares of a
     // wide pen overlap where segments join or cross, and each pixel must be combined once:
     // the union of the segments is gathered in a mask first.
     if (pen.width() == 1 || m_raster_mode == RasterMode::Copy || !pen.is_visible() || !m_surface) {
-        Point saved = m_position;
-        move_to(points[0]);
-        for (std::size_t k = 1; k < points.size(); ++k) line_to(points[k]);
-        m_position = saved;
+        draw_path(points, false);
         return;
     }
     m_pattern_phase = 0; // as move_to; wide pens are solid and leave it there
@@ -255,6 +257,12 @@ void DeviceContext::polyline(std::span<const Point> points) {
         }
     }
     note_change(touched);
+}
+
+void DeviceContext::draw_path(std::span<const Point> points, bool closed) {
+    m_pattern_phase = 0;
+    for (std::size_t k = 1; k < points.size(); ++k) draw_line(points[k - 1], points[k]);
+    if (closed && !points.empty()) draw_line(points.back(), points.front());
 }
 
 void DeviceContext::draw_line(Point from, Point to) {

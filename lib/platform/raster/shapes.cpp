@@ -3,6 +3,7 @@
 #include "raster/pixel_ops.h"
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,8 @@ void DeviceContext::fill_rect_device(const Rect& rect, Color color, RasterMode m
 }
 
 void DeviceContext::fill_rect(Rect rect, Color color, RasterMode mode) {
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_fill(*this, rect.normalized(), color & color_mask, mode);
     fill_rect_device(to_device(rect.normalized(), m_origin), color & color_mask, mode);
 }
 
@@ -98,6 +101,8 @@ void DeviceContext::paint_region(const Region& region) {
 
 void DeviceContext::fill_region(const Region& region, const Brush& brush) {
     if (!brush.is_visible()) return;
+    if (m_recorder && !region.is_empty()) [[unlikely]]
+        m_recorder->record_region(*this, region, brush);
     for (const Rect& rect : region.rects())
         fill_rect_device(to_device(rect, m_origin), brush.color(), m_raster_mode);
 }
@@ -106,6 +111,8 @@ void DeviceContext::rectangle(Rect bounds) {
     const Rect logical = bounds.normalized();
     const Rect box = to_device(logical, m_origin);
     if (box.is_empty() || !m_surface) return;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_box(*this, StepKind::Rectangle, logical);
     const Pen& pen = *m_pen;
     const Brush& brush = *m_brush;
     const RasterMode mode = m_raster_mode;
@@ -121,13 +128,11 @@ void DeviceContext::rectangle(Rect bounds) {
         if (brush.is_visible())
             fill_rect_device({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
                              brush.color(), mode);
-        const Point saved = m_position;
-        move_to({logical.left, logical.top});
-        line_to({logical.right - 1, logical.top});
-        line_to({logical.right - 1, logical.bottom - 1});
-        line_to({logical.left, logical.bottom - 1});
-        line_to({logical.left, logical.top});
-        m_position = saved;
+        const Point corners[] = {{logical.left, logical.top},
+                                 {logical.right - 1, logical.top},
+                                 {logical.right - 1, logical.bottom - 1},
+                                 {logical.left, logical.bottom - 1}};
+        draw_path(corners, true);
         return;
     }
     // Solid outline of width w inside the bounds, then the brush inside it.
@@ -243,6 +248,8 @@ void DeviceContext::ellipse(Rect bounds) {
                             clamp_far(std::int64_t(logical.right) + m_origin.x),
                             clamp_far(std::int64_t(logical.bottom) + m_origin.y)};
     if (!outer.valid()) return;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_box(*this, StepKind::Ellipse, logical);
     const Color pen = m_pen->color(), brush = m_brush->color();
     Rect touched;
     const NoFilter* none = nullptr;
@@ -260,6 +267,8 @@ void DeviceContext::arc(Rect bounds, Point start, Point end) {
                             clamp_far(std::int64_t(logical.right) + m_origin.x),
                             clamp_far(std::int64_t(logical.bottom) + m_origin.y)};
     if (!outer.valid()) return;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_arc(*this, logical, start, end);
     // Angles anticlockwise on the screen (y grows downwards), from the centre, in doubled
     // coordinates so that pixel centres are whole numbers.
     const double cx = double(outer.l + outer.r), cy = double(outer.t + outer.b);
@@ -300,6 +309,8 @@ void DeviceContext::arc(Rect bounds, Point start, Point end) {
 
 void DeviceContext::polygon(std::span<const Point> points) {
     if (points.size() < 2 || !m_surface) return;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_points(*this, StepKind::Polygon, points);
     if (m_brush->is_visible() && points.size() >= 3) {
         // Alternate fill: on each row, sample at the pixel centres' height y + 1/2, sort the
         // crossings of the edges and fill between pairs; a pixel belongs when its centre
@@ -396,15 +407,13 @@ void DeviceContext::polygon(std::span<const Point> points) {
         }
         note_change(touched);
     }
-    const Point saved = m_position;
-    move_to(points[0]);
-    for (std::size_t k = 1; k < points.size(); ++k) line_to(points[k]);
-    line_to(points[0]);
-    m_position = saved;
+    draw_path(points, true);
 }
 
 Color DeviceContext::set_pixel(Point point, Color color) {
     if (!m_surface) return invalid_color;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_pixel(*this, point, color & color_mask);
     const std::int64_t x = std::int64_t(point.x) + m_origin.x,
                        y = std::int64_t(point.y) + m_origin.y;
     for (const Rect& clip : clip_rects()) {

@@ -13,6 +13,7 @@
 #include "raster/pixel_ops.h"
 
 #include <fenwin/device_context.h>
+#include <fenwin/recording.h>
 
 #include <algorithm>
 
@@ -85,6 +86,8 @@ std::int32_t DeviceContext::char_width(std::uint8_t character) const {
 
 void DeviceContext::text_out(Point point, std::string_view text) {
     if (!m_surface || text.empty()) return;
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_text(*this, point, text);
     const FontFace& face = m_font->face();
     const TextMetrics& metrics = face.metrics();
     const CellTurn turn{m_font->escapement(), std::int64_t(point.x) + m_origin.x,

@@ -64,6 +64,8 @@ enum class BlitOp : std::uint8_t {
 
 enum class BackgroundMode : std::uint8_t { Transparent, Opaque };
 
+class Recorder; // fenwin/recording.h
+
 class DeviceContext {
 public:
     // A memory device context with a 1 x 1 stock bitmap selected; select a bitmap to draw.
@@ -93,6 +95,8 @@ public:
     const std::optional<Region>& device_clip() const { return m_device_clip; }
     // The pixels drawing may touch now, in device coordinates.
     Region effective_clip() const;
+    // Changes whenever the effective clip may have changed.
+    std::uint64_t clip_serial() const { return m_clip_serial; }
 
     // Selecting returns the object displaced (of the same kind), or null when the object
     // cannot be selected: null, a region, a bitmap in a surface context, or a bitmap that
@@ -110,6 +114,14 @@ public:
     BackgroundMode set_background_mode(BackgroundMode mode);
     Color text_color() const { return m_text_color; }
     Color set_text_color(Color color);
+
+    // A recorder keeps what is drawn from now on (fenwin/recording.h); null detaches it.
+    // It must outlive its attachment. Attaching, a new bitmap or a new surface restarts
+    // it: what is there already is not in it.
+    void set_recorder(Recorder* recorder);
+    Recorder* recorder() const { return m_recorder; }
+    // Where in its dash pattern the next line of a styled pen starts.
+    std::uint32_t pattern_phase() const { return m_pattern_phase; }
 
     Point current_position() const { return m_position; }
     // Returns the previous position.
@@ -170,8 +182,14 @@ private:
     // The clip as disjoint device rectangles inside the surface, kept until the surface or
     // the device clip changes.
     [[gnu::visibility("hidden")]] const std::vector<Rect>& clip_rects() const;
-    void invalidate_clip() { m_clip_valid = false; }
+    void invalidate_clip() {
+        m_clip_valid = false;
+        ++m_clip_serial;
+    }
     [[gnu::visibility("hidden")]] void draw_line(Point from, Point to);
+    // Lines through the points (and back to the first when closed), the pattern starting
+    // afresh; the current position stays.
+    [[gnu::visibility("hidden")]] void draw_path(std::span<const Point> points, bool closed);
     [[gnu::visibility("hidden")]] void fill_rect_device(const Rect& rect, Color color,
                                                         RasterMode mode);
     [[gnu::visibility("hidden")]] void note_change(const Rect& device_rect);
@@ -190,8 +208,10 @@ private:
     Color m_text_color = rgb(0, 0, 0);
     Point m_position;
     std::uint32_t m_pattern_phase = 0;
+    Recorder* m_recorder = nullptr;
     mutable std::vector<Rect> m_clip_rects;
     mutable bool m_clip_valid = false;
+    std::uint64_t m_clip_serial = 0;
 };
 
 // Puts back, when it goes, the pen, brush, font, raster mode, colours, background mode and

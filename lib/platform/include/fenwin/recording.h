@@ -1,0 +1,171 @@
+#pragma once
+
+// A recording of what is drawn through a device context, kept so that the picture can be
+// drawn again as vectors (SVG, PDF) or anti-aliased (vector_output.h).
+//
+// A Recorder attached to a device context (DeviceContext::set_recorder) keeps every
+// primitive drawn through it with the state it was drawn in: pen, brush, font, colours,
+// raster mode, pattern phase and clip. Coordinates are the context's logical ones, so
+// that the picture is the rectangle from logical (0, 0). A context without a recorder pays
+// one test of a null pointer per primitive.
+//
+// What stays in a recording:
+// - everything since the picture was last covered whole by an opaque fill: such a fill
+//   hides what came before, so it is dropped (this keeps a redrawn graph from growing);
+// - a combining step (mask, merge or xor pen and brush modes; and, paint and invert block
+//   transfers) that an identical xor step undoes is dropped together with that step, when
+//   only other xor steps lie between them (xor steps commute);
+// - a text that goes on where the last one ended, in the same font and state, joins it,
+//   so that a text drawn a character at a time is one run;
+// - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image.
+// A recording that would grow beyond max_bytes stops and says it is incomplete, until
+// the next opaque step covers everything drawn.
+//
+// A device context restarts its recorder when its bitmap or surface changes.
+
+#include <fenwin/color.h>
+#include <fenwin/device_context.h>
+#include <fenwin/font.h>
+#include <fenwin/gdi_objects.h>
+#include <fenwin/geometry.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+namespace fenwin {
+
+enum class StepKind : std::uint8_t {
+    Pixel,     // points[0] in `color`
+    Line,      // points[0] to points[1], the end left out
+    Polyline,  // points
+    Polygon,   // points, alternate fill with the brush, outline with the pen
+    Rectangle, // box
+    Ellipse,   // box
+    Arc,       // box, from the ray to points[0] anticlockwise to the ray to points[1]
+    Text,      // text, cell at points[0]
+    FillRect,  // box in `color` and the step's raster mode
+    Region,    // rects with the brush colour
+    Image,     // image at box (pixels as written); combining transfers keep no pixels
+};
+
+// The state of the device context a step was drawn in.
+struct StepState {
+    PenStyle pen_style = PenStyle::Solid;
+    std::int32_t pen_width = 1;
+    Color pen_color = 0;
+    bool brush_visible = true;
+    Color brush_color = 0;
+    RasterMode mode = RasterMode::Copy;
+    BlitOp blit_op = BlitOp::Copy;
+    BackgroundMode background_mode = BackgroundMode::Opaque;
+    Color background_color = 0;
+    Color text_color = 0;
+    std::uint32_t pattern_phase = 0;
+    friend bool operator==(const StepState&, const StepState&) = default;
+};
+
+// A text as the raster drew it: the face (file, index, em size, synthesised styles), and
+// per character its glyph, its Unicode value and its advance in pixels.
+struct TextRun {
+    std::string family;
+    std::string file;
+    int face_index = 0;
+    std::int32_t em = 0;
+    bool bold = false;
+    bool italic = false;
+    bool synthetic_bold = false;
+    bool synthetic_italic = false;
+    std::int32_t escapement = 0; // 0, 900, 1800 or 2700
+    std::int32_t ascent = 0;
+    std::int32_t height = 0; // the cell
+    std::vector<std::uint32_t> glyphs;
+    std::vector<std::uint32_t> unicode;
+    std::vector<std::int32_t> advances;
+    std::int64_t advance = 0; // their sum
+    std::int32_t width() const;
+};
+
+struct Image {
+    Size size;
+    std::vector<Color> pixels; // rows of size.width
+};
+
+struct Step {
+    StepKind kind = StepKind::Pixel;
+    StepState state;
+    // The clip in logical coordinates, shared by the steps drawn under the same clip.
+    std::shared_ptr<const std::vector<Rect>> clip;
+    Rect box;
+    Color color = 0;
+    std::vector<Point> points;
+    std::vector<Rect> rects;
+    std::shared_ptr<TextRun> text;
+    std::shared_ptr<const Image> image;
+    std::uint64_t source_hash = 0; // combining transfers: the source pixels
+    // A conservative bound of the pixels the step may change, in logical coordinates.
+    Rect bounds;
+
+    // The step combines with the picture below it (it has no meaning as a vector).
+    bool combining() const;
+    // The step sets every pixel of `covered` to a colour of its own.
+    bool covers(Rect& covered) const;
+};
+
+class Recorder {
+public:
+    static constexpr std::size_t max_bytes = std::size_t(256) << 20;
+
+    const std::vector<Step>& steps() const { return m_steps; }
+    // False when the recording does not hold the whole picture: it grew past max_bytes, or
+    // began on a picture that was already there (restart), and no opaque step has covered
+    // everything since.
+    bool complete() const { return !m_incomplete; }
+    // A combining step whose pixels no later opaque step covers.
+    bool has_visible_combining() const;
+    // The picture, when it is only part of what the device context reaches: an opaque step
+    // that covers the picture hides everything before it.
+    void set_area(Rect area) { m_area = area; }
+    // Forgets everything: what `dc` shows now is not known, until an opaque step covers it.
+    void restart(const DeviceContext& dc);
+    std::size_t bytes() const { return m_bytes; }
+
+    // Called by DeviceContext before it draws (blit and scroll: after, with what they wrote).
+    void record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase);
+    void record_points(const DeviceContext& dc, StepKind kind, std::span<const Point> points);
+    void record_box(const DeviceContext& dc, StepKind kind, Rect box);
+    void record_arc(const DeviceContext& dc, Rect box, Point start, Point end);
+    void record_pixel(const DeviceContext& dc, Point point, Color color);
+    void record_fill(const DeviceContext& dc, Rect rect, Color color, RasterMode mode);
+    void record_region(const DeviceContext& dc, const Region& region, const Brush& brush);
+    void record_text(const DeviceContext& dc, Point point, std::string_view text);
+    // `written` in device coordinates: the pieces that received pixels.
+    void record_transfer(const DeviceContext& dc, std::span<const Rect> written, BlitOp op,
+                         std::uint64_t source_hash);
+
+private:
+    Step begin(const DeviceContext& dc, StepKind kind);
+    void add(Step&& step);
+    bool cancels(const Step& step);
+
+    std::vector<Step> m_steps;
+    std::shared_ptr<const std::vector<Rect>> m_clip;
+    const DeviceContext* m_clip_dc = nullptr; // m_clip is its clip at this serial and origin
+    std::uint64_t m_clip_serial = 0;
+    Point m_clip_origin;
+    Rect m_bounds; // of everything in m_steps, and of what was there at a restart
+    std::optional<Rect> m_area;
+    std::size_t m_bytes = 0;
+    bool m_incomplete = false;
+};
+
+} // namespace fenwin
+
+#pragma GCC visibility pop

@@ -1,0 +1,261 @@
+// The canvas on cairo: PDF pages (text stays text, in the raster's own font files) and
+// anti-aliased images.
+
+#include "recording/canvas.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <tuple>
+
+namespace fenwin::output {
+
+namespace {
+
+void set_color(cairo_t* cr, Color color) {
+    cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         ((color >> 16) & 0xFF) / 255.0);
+}
+
+void append_utf8(std::string& out, std::uint32_t c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
+// An RGB image surface holding the image's pixels.
+SurfacePtr image_surface(const Image& image) {
+    SurfacePtr surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.size.width, image.size.height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (std::int32_t y = 0; y < image.size.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        const Color* from = image.pixels.data() + std::size_t(y) * std::size_t(image.size.width);
+        for (std::int32_t x = 0; x < image.size.width; ++x) {
+            const Color c = from[x];
+            row[x] = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+class CairoCanvas final : public Canvas {
+public:
+    explicit CairoCanvas(cairo_t* cr) : m_cr(cr) {
+        // Close to the raster's light hinting, with the glyphs placed where it put them.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_font_options(m_cr, options);
+        cairo_font_options_destroy(options);
+    }
+    ~CairoCanvas() override {
+        for (auto& [key, face] : m_faces) cairo_font_face_destroy(face);
+    }
+
+    void set_clip(const std::vector<Rect>* clip) override {
+        if (clip == m_clip) return;
+        m_clip = clip;
+        cairo_reset_clip(m_cr);
+        if (!clip) return;
+        cairo_new_path(m_cr);
+        for (const Rect& rect : *clip)
+            cairo_rectangle(m_cr, rect.left, rect.top, rect.width(), rect.height());
+        cairo_clip(m_cr);
+    }
+
+    void fill(const Path& path, Color color, bool even_odd) override {
+        trace(path);
+        cairo_set_fill_rule(m_cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        set_color(m_cr, color);
+        cairo_fill(m_cr);
+    }
+
+    void stroke(const Path& path, Color color, const StrokeStyle& style) override {
+        trace(path);
+        cairo_set_line_width(m_cr, style.width);
+        cairo_set_line_cap(m_cr, style.square_caps ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(m_cr, 2);
+        cairo_set_dash(m_cr, style.dashes.data(), int(style.dashes.size()), style.dash_offset);
+        set_color(m_cr, color);
+        cairo_stroke(m_cr);
+    }
+
+    void text(const TextRun& run, double x, double y, Color color) override {
+        cairo_font_face_t* face = face_of(run);
+        if (!face || run.em <= 0 || run.glyphs.empty()) return;
+        std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
+        std::vector<cairo_text_cluster_t> clusters(run.glyphs.size());
+        std::string utf8;
+        double pen = 0;
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            glyphs[k] = {run.glyphs[k], pen, double(run.ascent)};
+            pen += run.advances[k];
+            const std::size_t before = utf8.size();
+            append_utf8(utf8, run.unicode[k]);
+            clusters[k] = {int(utf8.size() - before), 1};
+        }
+        cairo_save(m_cr);
+        cairo_translate(m_cr, x, y);
+        // Cell (u, v) lands on (x + v, y - u) at 900, (x - u, y - v) at 1800 and (x - v,
+        // y + u) at 2700: turns of -90, 180 and 90 degrees with y down.
+        cairo_rotate(m_cr, -run.escapement / 900 * std::numbers::pi / 2);
+        cairo_set_font_face(m_cr, face);
+        cairo_set_font_size(m_cr, run.em);
+        set_color(m_cr, color);
+        cairo_show_text_glyphs(m_cr, utf8.data(), int(utf8.size()), glyphs.data(),
+                               int(glyphs.size()), clusters.data(), int(clusters.size()),
+                               cairo_text_cluster_flags_t(0));
+        cairo_restore(m_cr);
+    }
+
+    void image(const Rect& box, const Image& image) override {
+        SurfacePtr surface = image_surface(image);
+        if (!surface) return;
+        cairo_save(m_cr);
+        cairo_translate(m_cr, box.left, box.top);
+        cairo_set_source_surface(m_cr, surface.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(m_cr, 0, 0, image.size.width, image.size.height);
+        cairo_fill(m_cr);
+        cairo_restore(m_cr);
+    }
+
+private:
+    void trace(const Path& path) {
+        cairo_new_path(m_cr);
+        for (const PathOp& op : path.ops()) {
+            switch (op.kind) {
+            case PathOp::Kind::Move:
+                cairo_move_to(m_cr, op.x[0], op.y[0]);
+                break;
+            case PathOp::Kind::Line:
+                cairo_line_to(m_cr, op.x[0], op.y[0]);
+                break;
+            case PathOp::Kind::Curve:
+                cairo_curve_to(m_cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]);
+                break;
+            case PathOp::Kind::Close:
+                cairo_close_path(m_cr);
+                break;
+            }
+        }
+    }
+
+    // The font file the raster drew with, synthesising what it synthesised.
+    cairo_font_face_t* face_of(const TextRun& run) {
+        if (run.file.empty()) return nullptr;
+        auto key =
+            std::make_tuple(run.file, run.face_index, run.synthetic_bold, run.synthetic_italic);
+        if (auto found = m_faces.find(key); found != m_faces.end()) return found->second;
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) return nullptr;
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(run.file.c_str()));
+        FcPatternAddInteger(pattern, FC_INDEX, run.face_index);
+        cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+        FcPatternDestroy(pattern);
+        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            return nullptr;
+        }
+        unsigned synthesize = 0;
+        if (run.synthetic_bold) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+        if (run.synthetic_italic) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+        if (synthesize) cairo_ft_font_face_set_synthesize(face, synthesize);
+        m_faces.emplace(key, face);
+        return face;
+    }
+
+    cairo_t* m_cr;
+    const std::vector<Rect>* m_clip = nullptr;
+    std::map<std::tuple<std::string, int, bool, bool>, cairo_font_face_t*> m_faces;
+};
+
+// Draws the content on a surface `scale` units per pixel; false on any cairo failure.
+bool draw_content(cairo_surface_t* surface, const PictureContent& content, double scale) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, content.size.width, content.size.height);
+    cairo_clip(cr);
+    {
+        CairoCanvas canvas(cr);
+        if (content.recording) {
+            cairo_save(cr);
+            replay(*content.recording, canvas, content.size);
+            cairo_restore(cr);
+        } else if (content.pixels) {
+            canvas.image(Rect::from_size({0, 0}, content.pixels->size), *content.pixels);
+        }
+    }
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    return ok;
+}
+
+} // namespace
+
+bool write_pdf(const PictureContent& content, const std::string& path) {
+    // Pixels at 96 per inch on a page measured in points, 72 per inch.
+    const double points = content.scale * 72.0 / 96.0;
+    SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), content.size.width * points,
+                                                content.size.height * points));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    bool ok = draw_content(surface.get(), content, points);
+    cairo_surface_finish(surface.get());
+    return ok && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool write_antialiased_png(const PictureContent& content, const std::string& path) {
+    const int width = std::max(1, int(std::lround(content.size.width * content.scale)));
+    const int height = std::max(1, int(std::lround(content.size.height * content.scale)));
+    // Black to start with, as a new bitmap is.
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    if (!draw_content(surface.get(), content, content.scale)) return false;
+    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::string encode_png(const Image& image) {
+    std::string png;
+    SurfacePtr surface = image_surface(image);
+    if (!surface) return png;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface.get(), append, &png) != CAIRO_STATUS_SUCCESS)
+        png.clear();
+    return png;
+}
+
+} // namespace fenwin::output

@@ -1,0 +1,89 @@
+#pragma once
+
+// What a recording is drawn again onto: paths, text runs and images in picture
+// coordinates (pixel edges at whole numbers), with a clip of rectangles. One canvas per
+// output kind: cairo (PDF, anti-aliased PNG) and the SVG writer.
+
+#include <fenwin/color.h>
+#include <fenwin/geometry.h>
+#include <fenwin/recording.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fenwin::output {
+
+struct PathOp {
+    enum class Kind : std::uint8_t { Move, Line, Curve, Close };
+    Kind kind;
+    double x[3];
+    double y[3];
+};
+
+class Path {
+public:
+    void move_to(double x, double y) { m_ops.push_back({PathOp::Kind::Move, {x}, {y}}); }
+    void line_to(double x, double y) { m_ops.push_back({PathOp::Kind::Line, {x}, {y}}); }
+    void curve_to(double x1, double y1, double x2, double y2, double x3, double y3) {
+        m_ops.push_back({PathOp::Kind::Curve, {x1, x2, x3}, {y1, y2, y3}});
+    }
+    void close() { m_ops.push_back({PathOp::Kind::Close, {}, {}}); }
+    void rectangle(double l, double t, double r, double b);
+    // The ellipse in (cx, cy) with radii rx, ry, as a closed path.
+    void ellipse(double cx, double cy, double rx, double ry);
+    // Part of that ellipse from parameter angle `from` for `sweep` radians; positive sweeps
+    // run anticlockwise on the screen (y down). Starts a new piece with a move.
+    void elliptic_arc(double cx, double cy, double rx, double ry, double from, double sweep);
+    void append(const Path& other) {
+        m_ops.insert(m_ops.end(), other.m_ops.begin(), other.m_ops.end());
+    }
+    const std::vector<PathOp>& ops() const { return m_ops; }
+    bool empty() const { return m_ops.empty(); }
+
+private:
+    std::vector<PathOp> m_ops;
+};
+
+struct StrokeStyle {
+    double width = 1;
+    std::span<const double> dashes; // empty: solid
+    double dash_offset = 0;
+    bool square_caps = false;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Null: no clip beyond the picture.
+    virtual void set_clip(const std::vector<Rect>* clip) = 0;
+    virtual void fill(const Path& path, Color color, bool even_odd) = 0;
+    virtual void stroke(const Path& path, Color color, const StrokeStyle& style) = 0;
+    // A text with the top left of its cell at (x, y), turned by the run's escapement.
+    virtual void text(const TextRun& run, double x, double y, Color color) = 0;
+    virtual void image(const Rect& box, const Image& image) = 0;
+};
+
+// Draws the recording's steps (combining ones are left out).
+void replay(const Recorder& recording, Canvas& canvas, Size picture);
+
+} // namespace fenwin::output
+
+namespace fenwin::output {
+
+// What one output file shows: the recording's steps, or the exact pixels instead.
+struct PictureContent {
+    const Recorder* recording = nullptr; // null: the pixels
+    const Image* pixels = nullptr;
+    Size size;    // the picture, in pixels
+    double scale; // output units per picture pixel
+};
+
+// Each writes `path` whole and returns false when it cannot.
+bool write_pdf(const PictureContent& content, const std::string& path);
+bool write_antialiased_png(const PictureContent& content, const std::string& path);
+bool write_svg(const PictureContent& content, const std::string& path);
+// A PNG of an image, for embedding (empty when it cannot be made).
+std::string encode_png(const Image& image);
+
+} // namespace fenwin::output

@@ -1,0 +1,432 @@
+// The recorder: what a device context draws, kept as steps with their state.
+
+#include "raster/font_face.h"
+
+#include <fenwin/recording.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace fenwin {
+
+namespace {
+
+constexpr std::int64_t bound_limit = std::int64_t(1) << 30;
+
+Rect bound_rect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+    auto clamp = [](std::int64_t v) {
+        return std::int32_t(std::clamp(v, -bound_limit, bound_limit));
+    };
+    return {clamp(l), clamp(t), clamp(r), clamp(b)};
+}
+
+// The points' bounds grown by `margin` on every side.
+Rect points_bounds(std::span<const Point> points, std::int64_t margin) {
+    if (points.empty()) return {};
+    std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
+    for (const Point& p : points) {
+        l = std::min<std::int64_t>(l, p.x), r = std::max<std::int64_t>(r, p.x);
+        t = std::min<std::int64_t>(t, p.y), b = std::max<std::int64_t>(b, p.y);
+    }
+    return bound_rect(l - margin, t - margin, r + margin + 1, b + margin + 1);
+}
+
+bool is_xor_like(const Step& step) {
+    return step.kind == StepKind::Image ? step.state.blit_op == BlitOp::Invert
+                                        : step.state.mode == RasterMode::Xor;
+}
+
+bool same_drawing(const Step& a, const Step& b) {
+    if (a.kind != b.kind || !(a.state == b.state) || a.box != b.box || a.color != b.color ||
+        a.points != b.points || a.rects != b.rects || a.source_hash != b.source_hash)
+        return false;
+    if (a.clip != b.clip && (!a.clip || !b.clip || *a.clip != *b.clip)) return false;
+    return a.kind != StepKind::Text; // text never combines
+}
+
+std::size_t step_bytes(const Step& step) {
+    std::size_t bytes =
+        sizeof(Step) + step.points.size() * sizeof(Point) + step.rects.size() * sizeof(Rect);
+    if (step.image) bytes += step.image->pixels.size() * sizeof(Color);
+    if (step.text) bytes += sizeof(TextRun) + step.text->glyphs.size() * 12;
+    return bytes;
+}
+
+bool opaque_mode(RasterMode mode) {
+    return mode == RasterMode::Copy || mode == RasterMode::NotCopy;
+}
+
+} // namespace
+
+std::int32_t TextRun::width() const {
+    return std::int32_t(std::clamp<std::int64_t>(advance, 0, bound_limit));
+}
+
+bool Step::combining() const {
+    switch (kind) {
+    case StepKind::Pixel:
+    case StepKind::Text:
+        return false;
+    case StepKind::Image:
+        return state.blit_op != BlitOp::Copy && state.blit_op != BlitOp::NotCopy;
+    default:
+        return !opaque_mode(state.mode);
+    }
+}
+
+bool Step::covers(Rect& covered) const {
+    switch (kind) {
+    case StepKind::FillRect:
+        if (!opaque_mode(state.mode)) return false;
+        covered = box;
+        break;
+    case StepKind::Region:
+        if (!opaque_mode(state.mode) || rects.size() != 1) return false;
+        covered = rects[0];
+        break;
+    case StepKind::Rectangle:
+        if (!opaque_mode(state.mode) || !state.brush_visible ||
+            (state.pen_style != PenStyle::Solid && state.pen_style != PenStyle::Null))
+            return false;
+        covered = box;
+        break;
+    case StepKind::Image:
+        if (combining()) return false;
+        covered = box;
+        break;
+    default:
+        return false;
+    }
+    if (!clip || clip->size() != 1) return false;
+    covered = covered.intersected(clip->front());
+    return !covered.is_empty();
+}
+
+namespace {
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.is_empty() || (inner.left >= outer.left && inner.top >= outer.top &&
+                                inner.right <= outer.right && inner.bottom <= outer.bottom);
+}
+
+Rect clip_bounds(const Step& step) {
+    Rect bounds;
+    if (step.clip)
+        for (const Rect& rect : *step.clip) bounds = bounds.united(rect);
+    return bounds;
+}
+
+Rect visible_bounds(const Step& step) {
+    Rect visible = step.bounds.intersected(clip_bounds(step));
+    return visible.is_empty() ? Rect{} : visible;
+}
+
+} // namespace
+
+bool Recorder::has_visible_combining() const {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        if (!m_steps[i].combining()) continue;
+        const Rect visible = visible_bounds(m_steps[i]);
+        if (visible.is_empty()) continue;
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < m_steps.size() && !hidden; ++j) {
+            Rect covered;
+            hidden = m_steps[j].covers(covered) && contains(covered, visible);
+        }
+        if (!hidden) return true;
+    }
+    return false;
+}
+
+void Recorder::restart(const DeviceContext& dc) {
+    m_steps.clear();
+    m_steps.shrink_to_fit();
+    // What is there may be anywhere drawing can reach.
+    m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
+    m_bytes = 0;
+    m_incomplete = true;
+    m_clip.reset();
+    m_clip_dc = nullptr;
+}
+
+Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
+    Step step;
+    step.kind = kind;
+    const Pen& pen = dc.pen();
+    const Brush& brush = dc.brush();
+    step.state.pen_style = pen.style();
+    step.state.pen_width = std::max(1, pen.width());
+    step.state.pen_color = pen.color() & color_mask;
+    step.state.brush_visible = brush.is_visible();
+    step.state.brush_color = brush.is_visible() ? brush.color() & color_mask : 0;
+    step.state.mode = dc.raster_mode();
+    step.state.background_mode = dc.background_mode();
+    step.state.background_color = dc.background_color();
+    step.state.text_color = dc.text_color();
+    // The clip changes seldom: one copy is shared until it does.
+    if (!m_clip || m_clip_dc != &dc || m_clip_serial != dc.clip_serial() ||
+        m_clip_origin != dc.origin()) {
+        std::vector<Rect> rects = dc.effective_clip().rects();
+        for (Rect& rect : rects) rect = rect.translated(-dc.origin().x, -dc.origin().y);
+        if (!m_clip || *m_clip != rects)
+            m_clip = std::make_shared<const std::vector<Rect>>(std::move(rects));
+        m_clip_dc = &dc;
+        m_clip_serial = dc.clip_serial();
+        m_clip_origin = dc.origin();
+    }
+    step.clip = m_clip;
+    return step;
+}
+
+bool Recorder::cancels(const Step& step) {
+    if (!is_xor_like(step) || !step.combining()) return false;
+    constexpr std::size_t look_back = 64;
+    const std::size_t stop = m_steps.size() > look_back ? m_steps.size() - look_back : 0;
+    for (std::size_t k = m_steps.size(); k-- > stop;) {
+        const Step& earlier = m_steps[k];
+        if (!is_xor_like(earlier) || !earlier.combining()) return false;
+        if (same_drawing(earlier, step)) {
+            m_bytes -= std::min(m_bytes, step_bytes(earlier));
+            m_steps.erase(m_steps.begin() + std::ptrdiff_t(k));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Recorder::add(Step&& step) {
+    if (!m_incomplete && cancels(step)) return;
+    Rect covered;
+    const Rect visible = visible_bounds(step);
+    // What an opaque step covers whole is hidden for good; this also ends an overflow.
+    const Rect relevant = m_area ? m_bounds.intersected(*m_area) : m_bounds;
+    if (step.covers(covered) && contains(covered, relevant.is_empty() ? Rect{} : relevant)) {
+        m_steps.clear();
+        m_bounds = {};
+        m_bytes = 0;
+        m_incomplete = false;
+    }
+    m_bounds = m_bounds.united(visible);
+    if (m_incomplete) return;
+    // A copied image hides the steps wholly under it (a scroll, step after step, would
+    // otherwise keep every picture it made).
+    if (step.kind == StepKind::Image && step.covers(covered))
+        std::erase_if(m_steps, [&](const Step& earlier) {
+            if (!contains(covered, visible_bounds(earlier))) return false;
+            m_bytes -= std::min(m_bytes, step_bytes(earlier));
+            return true;
+        });
+    const std::size_t bytes = step_bytes(step);
+    if (m_bytes + bytes > max_bytes) {
+        m_incomplete = true;
+        m_steps.clear();
+        m_steps.shrink_to_fit();
+        m_bytes = 0;
+        return;
+    }
+    m_bytes += bytes;
+    m_steps.push_back(std::move(step));
+}
+
+void Recorder::record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase) {
+    if (!dc.pen().is_visible() || from == to) return;
+    Step step = begin(dc, StepKind::Line);
+    step.state.pattern_phase = phase;
+    step.points = {from, to};
+    step.bounds = points_bounds(step.points, step.state.pen_width);
+    // A solid line that goes on from where the last one ended, in the same state, makes
+    // the two one path (a curve drawn a segment at a time is one polyline). Styled pens
+    // keep their segments, whose dashes start where the raster started them.
+    if (!m_incomplete && !m_steps.empty() && step.state.pen_style == PenStyle::Solid &&
+        opaque_mode(step.state.mode)) {
+        Step& last = m_steps.back();
+        if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
+            last.points.back() == from && last.clip == step.clip && last.state == step.state &&
+            m_bytes + sizeof(Point) <= max_bytes) {
+            last.kind = StepKind::Polyline;
+            last.points.push_back(to);
+            last.bounds = last.bounds.united(step.bounds);
+            m_bounds = m_bounds.united(visible_bounds(step));
+            m_bytes += sizeof(Point);
+            return;
+        }
+    }
+    add(std::move(step));
+}
+
+void Recorder::record_points(const DeviceContext& dc, StepKind kind,
+                             std::span<const Point> points) {
+    const bool fill = kind == StepKind::Polygon && dc.brush().is_visible() && points.size() >= 3;
+    if (!dc.pen().is_visible() && !fill) return;
+    Step step = begin(dc, kind);
+    step.points.assign(points.begin(), points.end());
+    step.bounds = points_bounds(points, step.state.pen_width);
+    add(std::move(step));
+}
+
+void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {
+    if (!dc.pen().is_visible() && !dc.brush().is_visible()) return;
+    Step step = begin(dc, kind);
+    step.box = box;
+    step.bounds = box;
+    add(std::move(step));
+}
+
+void Recorder::record_arc(const DeviceContext& dc, Rect box, Point start, Point end) {
+    Step step = begin(dc, StepKind::Arc);
+    step.box = box;
+    step.points = {start, end};
+    step.bounds = box;
+    add(std::move(step));
+}
+
+void Recorder::record_pixel(const DeviceContext& dc, Point point, Color color) {
+    Step step = begin(dc, StepKind::Pixel);
+    step.points = {point};
+    step.color = color;
+    step.bounds = points_bounds(step.points, 0);
+    add(std::move(step));
+}
+
+void Recorder::record_fill(const DeviceContext& dc, Rect rect, Color color, RasterMode mode) {
+    if (rect.is_empty()) return;
+    Step step = begin(dc, StepKind::FillRect);
+    step.state.mode = mode;
+    step.box = rect;
+    step.color = color;
+    step.bounds = rect;
+    add(std::move(step));
+}
+
+void Recorder::record_region(const DeviceContext& dc, const Region& region, const Brush& brush) {
+    Step step = begin(dc, StepKind::Region);
+    step.state.brush_visible = true;
+    step.state.brush_color = brush.color() & color_mask;
+    step.rects = region.rects();
+    step.bounds = region.bounds();
+    add(std::move(step));
+}
+
+namespace {
+
+// The turned cell of a text, grown by an em for ink beyond it (overhangs, slanted glyphs).
+Rect text_bounds(Point point, std::int64_t u, std::int64_t v, std::int32_t escapement,
+                 std::int32_t em) {
+    const std::int64_t x = point.x, y = point.y, m = em + 1;
+    switch (escapement) {
+    case 900:
+        return bound_rect(x - m, y - u - m, x + v + m, y + m);
+    case 1800:
+        return bound_rect(x - u - m, y - v - m, x + m, y + m);
+    case 2700:
+        return bound_rect(x - v - m, y - m, x + m, y + u + m);
+    default:
+        return bound_rect(x - m, y - m, x + u + m, y + v + m);
+    }
+}
+
+// Where a run's pen ends, along its direction.
+Point text_end(Point start, std::int64_t u, std::int32_t escapement) {
+    std::int64_t x = start.x, y = start.y;
+    if (escapement == 900)
+        y -= u;
+    else if (escapement == 1800)
+        x -= u;
+    else if (escapement == 2700)
+        y += u;
+    else
+        x += u;
+    return {std::int32_t(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+            std::int32_t(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
+}
+
+bool same_face(const TextRun& run, const Font& font, const FontFace& face) {
+    return run.em == face.em() && run.face_index == face.face_index() &&
+           run.escapement == font.escapement() && run.bold == (font.logical().weight >= 600) &&
+           run.italic == font.logical().italic && run.synthetic_bold == face.synthetic_bold() &&
+           run.synthetic_italic == face.synthetic_italic() && run.ascent == face.metrics().ascent &&
+           run.height == face.metrics().height && run.file == face.file();
+}
+
+void append_characters(TextRun& run, const FontFace& face, std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        const auto glyph = face.glyph(byte);
+        run.glyphs.push_back(glyph->index);
+        run.unicode.push_back(face.unicode_of(byte));
+        run.advances.push_back(glyph->advance);
+        run.advance += glyph->advance;
+    }
+}
+
+} // namespace
+
+void Recorder::record_text(const DeviceContext& dc, Point point, std::string_view text) {
+    const Font& font = dc.font();
+    const FontFace& face = font.face();
+    Step step = begin(dc, StepKind::Text);
+    step.points = {point};
+    // A text that goes on where the last one ended joins it (transparent only: an opaque
+    // cell would cover the last run's overhang).
+    if (!m_steps.empty() && !m_incomplete && step.state.background_mode != BackgroundMode::Opaque) {
+        Step& last = m_steps.back();
+        if (last.kind == StepKind::Text && last.state == step.state && last.clip == step.clip &&
+            same_face(*last.text, font, face) &&
+            text_end(last.points[0], last.text->width(), last.text->escapement) == point) {
+            TextRun& run = *last.text;
+            const std::int64_t before = run.advance;
+            append_characters(run, face, text);
+            const std::int64_t added = run.advance - before;
+            last.bounds =
+                last.bounds.united(text_bounds(point, added, run.height, run.escapement, run.em));
+            m_bounds = m_bounds.united(visible_bounds(last));
+            m_bytes += text.size() * 12;
+            return;
+        }
+    }
+    auto run = std::make_shared<TextRun>();
+    run->family = face.family();
+    run->file = face.file();
+    run->face_index = face.face_index();
+    run->em = face.em();
+    run->bold = font.logical().weight >= 600;
+    run->italic = font.logical().italic;
+    run->synthetic_bold = face.synthetic_bold();
+    run->synthetic_italic = face.synthetic_italic();
+    run->escapement = font.escapement();
+    run->ascent = face.metrics().ascent;
+    run->height = face.metrics().height;
+    append_characters(*run, face, text);
+    step.bounds = text_bounds(point, run->width(), run->height, run->escapement, run->em);
+    step.text = std::move(run);
+    add(std::move(step));
+}
+
+void Recorder::record_transfer(const DeviceContext& dc, std::span<const Rect> written, BlitOp op,
+                               std::uint64_t source_hash) {
+    if (written.empty()) return;
+    Step step = begin(dc, StepKind::Image);
+    step.state.blit_op = op;
+    step.source_hash = source_hash;
+    Rect device;
+    for (const Rect& piece : written) device = device.united(piece);
+    const Point origin = dc.origin();
+    auto clip = std::make_shared<std::vector<Rect>>();
+    for (const Rect& piece : written) clip->push_back(piece.translated(-origin.x, -origin.y));
+    step.clip = std::move(clip);
+    step.box = device.translated(-origin.x, -origin.y);
+    step.bounds = step.box;
+    if (!step.combining() && dc.surface()) {
+        auto image = std::make_shared<Image>();
+        image->size = {device.width(), device.height()};
+        image->pixels.resize(std::size_t(device.width()) * std::size_t(device.height()));
+        for (std::int32_t y = device.top; y < device.bottom; ++y)
+            std::copy_n(dc.surface()->row(y) + device.left, device.width(),
+                        image->pixels.data() +
+                            std::size_t(y - device.top) * std::size_t(device.width()));
+        step.image = std::move(image);
+    }
+    add(std::move(step));
+}
+
+} // namespace fenwin

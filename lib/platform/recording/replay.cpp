@@ -1,0 +1,480 @@
+// A recording drawn again as geometry. The raster's pixel rules become areas: a pixel
+// (x, y) is the square [x, x + 1) x [y, y + 1), so one-pixel lines run through pixel
+// centres, and fills, rectangles and ellipses cover their bounds from edge to edge.
+
+#include "recording/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace fenwin::output {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Geometry is kept within this distance of the picture: far-away coordinates (the raster
+// takes any 32-bit value) would lose precision in the output's number formats.
+constexpr double far_margin = 1 << 16;
+
+struct Box {
+    double l, t, r, b;
+};
+
+// Liang-Barsky: the part of the segment inside the box, if any.
+bool clip_segment(const Box& box, double& x0, double& y0, double& x1, double& y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.l, box.r - x0, y0 - box.t, box.b - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+    x1 = x0 + t1 * dx, y1 = y0 + t1 * dy;
+    x0 = ax, y0 = ay;
+    return true;
+}
+
+struct XY {
+    double x, y;
+};
+
+bool inside(const Box& box, XY p) {
+    return p.x >= box.l && p.x <= box.r && p.y >= box.t && p.y <= box.b;
+}
+
+// Sutherland-Hodgman against the box; the even-odd fill inside the box is unchanged.
+std::vector<XY> clip_polygon(const Box& box, std::vector<XY> points) {
+    for (int edge = 0; edge < 4 && !points.empty(); ++edge) {
+        auto in = [&](XY p) {
+            switch (edge) {
+            case 0:
+                return p.x >= box.l;
+            case 1:
+                return p.x <= box.r;
+            case 2:
+                return p.y >= box.t;
+            default:
+                return p.y <= box.b;
+            }
+        };
+        auto cut = [&](XY a, XY b) {
+            double t = 0;
+            switch (edge) {
+            case 0:
+                t = (box.l - a.x) / (b.x - a.x);
+                break;
+            case 1:
+                t = (box.r - a.x) / (b.x - a.x);
+                break;
+            case 2:
+                t = (box.t - a.y) / (b.y - a.y);
+                break;
+            default:
+                t = (box.b - a.y) / (b.y - a.y);
+                break;
+            }
+            return XY{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        };
+        std::vector<XY> out;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const XY a = points[k], b = points[(k + 1) % points.size()];
+            if (in(b)) {
+                if (!in(a)) out.push_back(cut(a, b));
+                out.push_back(b);
+            } else if (in(a)) {
+                out.push_back(cut(a, b));
+            }
+        }
+        points = std::move(out);
+    }
+    return points;
+}
+
+Color mode_color(RasterMode mode, Color color) {
+    return mode == RasterMode::NotCopy ? ~color & color_mask : color & color_mask;
+}
+
+std::span<const double> dashes_of(PenStyle style) {
+    static constexpr std::array<double, 2> dash{12, 4};
+    static constexpr std::array<double, 2> dot{2, 2};
+    static constexpr std::array<double, 4> dash_dot{10, 3, 2, 3};
+    switch (style) {
+    case PenStyle::Dash:
+        return dash;
+    case PenStyle::Dot:
+        return dot;
+    case PenStyle::DashDot:
+        return dash_dot;
+    default:
+        return {};
+    }
+}
+
+// Passes everything on, with the solid strokes of one colour and width that follow one
+// another drawn as one path of many pieces: a contour map or a mesh drawn a segment at a time
+// becomes a few paths instead of thousands. (Dashed strokes stay apart: each piece's dashes
+// start where the raster started them.)
+class BatchingCanvas final : public Canvas {
+public:
+    explicit BatchingCanvas(Canvas& canvas) : m_canvas(canvas) {}
+    ~BatchingCanvas() override { flush(); }
+
+    void set_clip(const std::vector<Rect>* clip) override {
+        if (clip == m_clip) return;
+        flush();
+        m_clip = clip;
+        m_canvas.set_clip(clip);
+    }
+    void fill(const Path& path, Color color, bool even_odd) override {
+        flush();
+        m_canvas.fill(path, color, even_odd);
+    }
+    void stroke(const Path& path, Color color, const StrokeStyle& style) override {
+        if (!style.dashes.empty()) {
+            flush();
+            m_canvas.stroke(path, color, style);
+            return;
+        }
+        if (!m_pending.empty() && (color != m_color || style.width != m_style.width ||
+                                   style.square_caps != m_style.square_caps))
+            flush();
+        m_color = color;
+        m_style = style;
+        m_pending.append(path);
+    }
+    void text(const TextRun& run, double x, double y, Color color) override {
+        flush();
+        m_canvas.text(run, x, y, color);
+    }
+    void image(const Rect& box, const Image& image) override {
+        flush();
+        m_canvas.image(box, image);
+    }
+    void flush() {
+        if (m_pending.empty()) return;
+        m_canvas.stroke(m_pending, m_color, m_style);
+        m_pending = {};
+    }
+
+private:
+    Canvas& m_canvas;
+    const std::vector<Rect>* m_clip = nullptr;
+    Path m_pending;
+    Color m_color = 0;
+    StrokeStyle m_style;
+};
+
+class Replayer {
+public:
+    Replayer(Canvas& canvas, Size picture)
+        : m_canvas(canvas), m_far{-far_margin, -far_margin, picture.width + far_margin,
+                                  picture.height + far_margin} {}
+
+    void draw(const Step& step) {
+        m_canvas.set_clip(step.clip.get());
+        switch (step.kind) {
+        case StepKind::Pixel:
+            fill_rect(Rect::from_size(step.points[0], {1, 1}), step.color);
+            break;
+        case StepKind::Line:
+        case StepKind::Polyline:
+            lines(step, step.points, false);
+            break;
+        case StepKind::Polygon:
+            polygon(step);
+            break;
+        case StepKind::Rectangle:
+            rectangle(step);
+            break;
+        case StepKind::Ellipse:
+            ellipse(step);
+            break;
+        case StepKind::Arc:
+            arc(step);
+            break;
+        case StepKind::Text:
+            text(step);
+            break;
+        case StepKind::FillRect:
+            fill_rect(step.box, mode_color(step.state.mode, step.color));
+            break;
+        case StepKind::Region:
+            for (const Rect& rect : step.rects)
+                fill_rect(rect, mode_color(step.state.mode, step.state.brush_color));
+            break;
+        case StepKind::Image:
+            if (step.image) m_canvas.image(step.box, *step.image);
+            break;
+        }
+    }
+
+private:
+    void fill_rect(const Rect& rect, Color color) {
+        Path path;
+        path.rectangle(std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
+                       std::min<double>(rect.right, m_far.r),
+                       std::min<double>(rect.bottom, m_far.b));
+        m_canvas.fill(path, color, false);
+    }
+
+    // Where the pen's square centres lie from a pixel's corner: widths of w pixels reach
+    // (w - 1) / 2 to the left and w / 2 to the right of the pixel.
+    static double pen_centre(std::int32_t width) {
+        return 0.5 + ((width / 2) - (width - 1) / 2) * 0.5;
+    }
+
+    // The pen along the points (and back to the first when closed), with its dashes and,
+    // in opaque background mode, the gaps in the background colour below them.
+    void lines(const Step& step, std::span<const Point> points, bool closed) {
+        const StepState& s = step.state;
+        if (s.pen_style == PenStyle::Null || points.size() < 2) return;
+        const double c = pen_centre(s.pen_width);
+        Path path;
+        bool far = false;
+        for (const Point& p : points) far = far || !inside(m_far, {double(p.x), double(p.y)});
+        if (!far) {
+            path.move_to(points[0].x + c, points[0].y + c);
+            for (std::size_t k = 1; k < points.size(); ++k)
+                path.line_to(points[k].x + c, points[k].y + c);
+            if (closed) path.close();
+        } else {
+            // Segment by segment, each cut to the far box.
+            const std::size_t n = points.size();
+            for (std::size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
+                const Point a = points[k], b = points[(k + 1) % n];
+                double x0 = a.x + c, y0 = a.y + c, x1 = b.x + c, y1 = b.y + c;
+                if (!clip_segment(m_far, x0, y0, x1, y1)) continue;
+                path.move_to(x0, y0);
+                path.line_to(x1, y1);
+            }
+        }
+        if (path.empty()) return;
+        StrokeStyle style;
+        style.width = s.pen_width;
+        style.square_caps = s.pen_width > 1;
+        if (s.pen_width == 1) style.dashes = dashes_of(s.pen_style);
+        if (!style.dashes.empty() && s.background_mode == BackgroundMode::Opaque) {
+            StrokeStyle gaps = style;
+            gaps.dashes = {};
+            m_canvas.stroke(path, mode_color(s.mode, s.background_color), gaps);
+        }
+        // Pixel k of the line takes pattern place phase + k and spans [k - 1/2, k + 1/2]
+        // along it from the first pixel centre: dash ends fall on pixel edges.
+        style.dash_offset = s.pattern_phase + 0.5;
+        m_canvas.stroke(path, mode_color(s.mode, s.pen_color), style);
+    }
+
+    void polygon(const Step& step) {
+        const StepState& s = step.state;
+        if (s.brush_visible && step.points.size() >= 3) {
+            std::vector<XY> points;
+            points.reserve(step.points.size());
+            for (const Point& p : step.points) points.push_back({double(p.x), double(p.y)});
+            if (!std::all_of(points.begin(), points.end(), [&](XY p) { return inside(m_far, p); }))
+                points = clip_polygon(m_far, std::move(points));
+            if (points.size() >= 3) {
+                Path path;
+                path.move_to(points[0].x, points[0].y);
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    path.line_to(points[k].x, points[k].y);
+                path.close();
+                m_canvas.fill(path, mode_color(s.mode, s.brush_color), true);
+            }
+        }
+        lines(step, step.points, true);
+    }
+
+    // A box cut to the far box; what lies beyond it cannot show.
+    Box far_box(const Rect& rect) const {
+        return {std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
+                std::min<double>(rect.right, m_far.r), std::min<double>(rect.bottom, m_far.b)};
+    }
+
+    void rectangle(const Step& step) {
+        const StepState& s = step.state;
+        const Box box = far_box(step.box);
+        const Color pen = mode_color(s.mode, s.pen_color);
+        const Color brush = mode_color(s.mode, s.brush_color);
+        if (s.pen_style == PenStyle::Null) {
+            if (s.brush_visible) fill_rect(step.box, brush);
+            return;
+        }
+        const double w = s.pen_width;
+        if (s.pen_width == 1 && s.pen_style != PenStyle::Solid && step.box.width() > 1 &&
+            step.box.height() > 1) {
+            // A styled outline: four lines along the edge pixels.
+            if (s.brush_visible) {
+                Path inner;
+                inner.rectangle(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
+                m_canvas.fill(inner, brush, false);
+            }
+            const Rect& r = step.box;
+            const Point corners[] = {{r.left, r.top},
+                                     {r.right - 1, r.top},
+                                     {r.right - 1, r.bottom - 1},
+                                     {r.left, r.bottom - 1}};
+            lines(step, corners, true);
+            return;
+        }
+        Path outline;
+        outline.rectangle(box.l, box.t, box.r, box.b);
+        if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w) {
+            m_canvas.fill(outline, pen, false);
+            return;
+        }
+        Path inner;
+        inner.rectangle(box.l + w, box.t + w, box.r - w, box.b - w);
+        if (s.brush_visible) m_canvas.fill(inner, brush, false);
+        outline.rectangle(box.l + w, box.t + w, box.r - w, box.b - w);
+        m_canvas.fill(outline, pen, true);
+    }
+
+    struct Oval {
+        double cx, cy, rx, ry;
+    };
+    Oval oval_of(const Rect& rect) const {
+        const Box box{double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+        // Far beyond the picture an ellipse is pulled in, as the raster does.
+        auto pull = [&](double v) { return std::clamp(v, -64 * far_margin, 64 * far_margin); };
+        const double l = pull(box.l), r = pull(box.r), t = pull(box.t), b = pull(box.b);
+        return {(l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2};
+    }
+
+    void ellipse(const Step& step) {
+        const StepState& s = step.state;
+        const Oval o = oval_of(step.box);
+        Path outer;
+        outer.ellipse(o.cx, o.cy, o.rx, o.ry);
+        const Color pen = mode_color(s.mode, s.pen_color);
+        const Color brush = mode_color(s.mode, s.brush_color);
+        if (s.pen_style == PenStyle::Null) {
+            if (s.brush_visible) m_canvas.fill(outer, brush, false);
+            return;
+        }
+        const double w = s.pen_width;
+        if (o.rx <= w || o.ry <= w) {
+            m_canvas.fill(outer, pen, false);
+            return;
+        }
+        Path inner;
+        inner.ellipse(o.cx, o.cy, o.rx - w, o.ry - w);
+        if (s.brush_visible) m_canvas.fill(inner, brush, false);
+        outer.ellipse(o.cx, o.cy, o.rx - w, o.ry - w);
+        m_canvas.fill(outer, pen, true);
+    }
+
+    void arc(const Step& step) {
+        const StepState& s = step.state;
+        if (s.pen_style == PenStyle::Null) return;
+        const Oval o = oval_of(step.box);
+        if (o.rx <= 0 || o.ry <= 0) return;
+        // Ray directions from the centre (screen y down); the same ray is the whole outline.
+        const double sx = step.points[0].x - o.cx, sy = step.points[0].y - o.cy;
+        const double ex = step.points[1].x - o.cx, ey = step.points[1].y - o.cy;
+        const bool whole =
+            step.points[0] == step.points[1] || (sx * ey - sy * ex == 0 && sx * ex + sy * ey > 0);
+        // Parameter angles, anticlockwise on the screen: y is turned up.
+        const double from = std::atan2(-sy / o.ry, sx / o.rx);
+        const double to = std::atan2(-ey / o.ry, ex / o.rx);
+        double sweep = whole ? 2 * pi : std::fmod(to - from + 4 * pi, 2 * pi);
+        if (sweep <= 0) sweep = 2 * pi;
+        const double w = s.pen_width;
+        Path path;
+        path.elliptic_arc(o.cx, o.cy, std::max(o.rx - w / 2, w / 4), std::max(o.ry - w / 2, w / 4),
+                          from, sweep);
+        StrokeStyle style;
+        style.width = w;
+        m_canvas.stroke(path, mode_color(s.mode, s.pen_color), style);
+    }
+
+    void text(const Step& step) {
+        const StepState& s = step.state;
+        const TextRun& run = *step.text;
+        const double x = step.points[0].x, y = step.points[0].y;
+        if (s.background_mode == BackgroundMode::Opaque) {
+            const double u = run.width(), v = run.height;
+            Path cell;
+            switch (run.escapement) {
+            case 900:
+                cell.rectangle(x, y - u, x + v, y);
+                break;
+            case 1800:
+                cell.rectangle(x - u, y - v, x, y);
+                break;
+            case 2700:
+                cell.rectangle(x - v, y, x, y + u);
+                break;
+            default:
+                cell.rectangle(x, y, x + u, y + v);
+                break;
+            }
+            m_canvas.fill(cell, s.background_color, false);
+        }
+        m_canvas.text(run, x, y, s.text_color);
+    }
+
+    Canvas& m_canvas;
+    Box m_far;
+};
+
+} // namespace
+
+void Path::rectangle(double l, double t, double r, double b) {
+    move_to(l, t);
+    line_to(r, t);
+    line_to(r, b);
+    line_to(l, b);
+    close();
+}
+
+void Path::ellipse(double cx, double cy, double rx, double ry) {
+    elliptic_arc(cx, cy, rx, ry, 0, 2 * pi);
+    close();
+}
+
+void Path::elliptic_arc(double cx, double cy, double rx, double ry, double from, double sweep) {
+    // Cubic pieces of at most a quarter turn: control arms of 4/3 tan(d / 4).
+    const int pieces = std::max(1, int(std::ceil(std::abs(sweep) / (pi / 2) - 1e-9)));
+    const double d = sweep / pieces;
+    const double k = 4.0 / 3.0 * std::tan(d / 4);
+    // Screen y runs down: a point at angle a is (cx + rx cos a, cy - ry sin a).
+    auto at = [&](double a, double& x, double& y) {
+        x = cx + rx * std::cos(a);
+        y = cy - ry * std::sin(a);
+    };
+    double x, y;
+    at(from, x, y);
+    move_to(x, y);
+    for (int i = 0; i < pieces; ++i) {
+        const double a0 = from + i * d, a1 = a0 + d;
+        double x3, y3;
+        at(a1, x3, y3);
+        const double x1 = cx + rx * (std::cos(a0) - k * std::sin(a0));
+        const double y1 = cy - ry * (std::sin(a0) + k * std::cos(a0));
+        const double x2 = cx + rx * (std::cos(a1) + k * std::sin(a1));
+        const double y2 = cy - ry * (std::sin(a1) - k * std::cos(a1));
+        curve_to(x1, y1, x2, y2, x3, y3);
+    }
+}
+
+void replay(const Recorder& recording, Canvas& target, Size picture) {
+    BatchingCanvas canvas(target);
+    Replayer replayer(canvas, picture);
+    for (const Step& step : recording.steps())
+        if (!step.combining()) replayer.draw(step);
+}
+
+} // namespace fenwin::output
