@@ -7,12 +7,15 @@
 #include "abi_support.h"
 
 #include <fenplot_eval.h>
+#include <fenplot_output.h>
 
 #include <fenwin/fenwin.h>
 #include <fenwin/heap.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <stdlib.h>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -147,8 +150,8 @@ struct Values<std::uint8_t> {
 template <>
 struct Values<std::int32_t> {
     static std::vector<std::int32_t> of(RowObjects&) {
-        return {5, std::numeric_limits<std::int32_t>::min(), -1, 0,
-                1, std::numeric_limits<std::int32_t>::max()};
+        return {5, std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 2, 3,
+                4, std::numeric_limits<std::int32_t>::max()};
     }
 };
 template <>
@@ -302,6 +305,27 @@ void take_back(R result) {
     else if constexpr (std::is_same_v<R, fenplot_expr*>)
         fenplot_expr_free(result);
 }
+
+// The rows of the output entries write files named by the odd texts: they run in a
+// scratch folder of their own, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char name[] = "/tmp/fenplot_rows_XXXXXX";
+        m_path = mkdtemp(name) ? name : "";
+        m_back = std::filesystem::current_path();
+        if (!m_path.empty()) std::filesystem::current_path(m_path);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(m_back);
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+
+private:
+    std::string m_path;
+    std::filesystem::path m_back;
+};
 
 // The arguments of a row: argument `varied` at its `index`-th value and every other one at
 // its ordinary value, on the handles of `objects`.

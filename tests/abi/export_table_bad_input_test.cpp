@@ -93,6 +93,17 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
     run_export("fenplot_last_error_flag", &fenplot_last_error_flag, m_parent, tally);
     run_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
     run_export("fenplot_last_error_clear", &fenplot_last_error_clear, m_parent, tally);
+    {
+        // The entries of fenplot_output.h.
+        ScratchFolder scratch;
+        run_export("fenplot_save_graph", &fenplot_save_graph, m_parent, tally);
+        run_export("fenplot_save_graph_scaled", &fenplot_save_graph_scaled, m_parent, tally);
+        run_export("fenplot_set_recording", &fenplot_set_recording, m_parent, tally);
+        run_export("fenplot_set_recording_default", &fenplot_set_recording_default, m_parent,
+                   tally);
+        fenplot_set_recording_default(1);
+        run_export("fenplot_output_message", &fenplot_output_message, m_parent, tally);
+    }
     std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
     RecordProperty("rows", std::to_string(tally.rows));
 

@@ -148,6 +148,20 @@ void sweep_export(const char* name, R (*function)(A...), FwWindow parent, FaultT
     }
 }
 
+// Saving a graph that shows a little of everything, in the two vector formats.
+int save_as(VZGRAPH graph, int format) {
+    VZGPLINE(graph, 0, 0, 50, 40);
+    VZGPCIRCLE(graph, 30, 30, 10, 1);
+    VZGPTEXT(graph, 5, 5, "text");
+    return fenplot_save_graph(graph, "saved", format);
+}
+int save_svg(VZGRAPH graph) {
+    return save_as(graph, FENPLOT_FORMAT_SVG);
+}
+int save_pdf(VZGRAPH graph) {
+    return save_as(graph, FENPLOT_FORMAT_PDF);
+}
+
 class HeapFaults : public LiveGraph {};
 
 TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
@@ -158,6 +172,11 @@ TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
     sweep_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
     sweep_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
     sweep_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
+    {
+        ScratchFolder scratch;
+        sweep_export("save as SVG", &save_svg, m_parent, tally);
+        sweep_export("save as PDF", &save_pdf, m_parent, tally);
+    }
     std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
 
     VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
