@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 namespace fenwin {
 
@@ -141,10 +142,15 @@ bool Recorder::has_visible_combining() const {
 void Recorder::restart(const DeviceContext& dc) {
     m_steps.clear();
     m_steps.shrink_to_fit();
-    // What is there may be anywhere drawing can reach.
-    m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
     m_bytes = 0;
     m_incomplete = true;
+    // What is there may be anywhere drawing can reach. Restarting never fails (device
+    // contexts restart while they switch bitmaps): without memory for the clip, anywhere.
+    try {
+        m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
+    } catch (const std::bad_alloc&) {
+        m_bounds = {-(1 << 24), -(1 << 24), 1 << 24, 1 << 24};
+    }
     m_clip.reset();
     m_clip_dc = nullptr;
 }
