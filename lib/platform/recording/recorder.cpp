@@ -354,14 +354,29 @@ bool same_face(const TextRun& run, const Font& font, const FontFace& face) {
            run.height == face.metrics().height && run.file == face.file();
 }
 
+// All or nothing: a failed allocation (room for the characters, a glyph) leaves the run as
+// it was, so that its glyph, character and advance lists stay of one length.
 void append_characters(TextRun& run, const FontFace& face, std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        const auto glyph = face.glyph(byte);
-        run.glyphs.push_back(glyph->index);
-        run.unicode.push_back(face.unicode_of(byte));
-        run.advances.push_back(glyph->advance);
-        run.advance += glyph->advance;
+    const std::size_t kept = run.glyphs.size();
+    const std::int64_t kept_advance = run.advance;
+    try {
+        run.glyphs.reserve(kept + text.size());
+        run.unicode.reserve(kept + text.size());
+        run.advances.reserve(kept + text.size());
+        for (char c : text) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            const auto glyph = face.glyph(byte);
+            run.glyphs.push_back(glyph->index);
+            run.unicode.push_back(face.unicode_of(byte));
+            run.advances.push_back(glyph->advance);
+            run.advance += glyph->advance;
+        }
+    } catch (...) {
+        run.glyphs.resize(kept);
+        run.unicode.resize(kept);
+        run.advances.resize(kept);
+        run.advance = kept_advance;
+        throw;
     }
 }
 
