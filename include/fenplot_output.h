@@ -30,9 +30,9 @@ extern "C" {
 
 /* Results. */
 #define FENPLOT_OUTPUT_OK 0
-#define FENPLOT_OUTPUT_AS_IMAGE 1   /* written; a combining step is visible: pixels embedded */
-#define FENPLOT_OUTPUT_UNRECORDED 2 /* written as pixels: recording is off or incomplete */
-#define FENPLOT_OUTPUT_NO_GRAPH (-1)
+#define FENPLOT_OUTPUT_AS_IMAGE 1      /* written; a combining step is visible: pixels embedded */
+#define FENPLOT_OUTPUT_UNRECORDED 2    /* written as pixels: recording is off or incomplete */
+#define FENPLOT_OUTPUT_NO_GRAPH (-1)   /* NULL, or a closed graph */
 #define FENPLOT_OUTPUT_BAD_PATH (-2)   /* NULL, empty, or a folder */
 #define FENPLOT_OUTPUT_BAD_FORMAT (-3) /* not one of FENPLOT_FORMAT_* */
 #define FENPLOT_OUTPUT_BAD_SCALE (-4)  /* not finite and positive, or beyond 32767 pixels */
@@ -44,7 +44,7 @@ int fenplot_save_graph(VZGRAPH graph, const char* path, int format);
 /* The same, `scale` times the client size (each side rounded, 1 to 32767 pixels). */
 int fenplot_save_graph_scaled(VZGRAPH graph, const char* path, int format, double scale);
 /* Recording on (nonzero) or off; off frees the recording and later saves write pixels.
-   Returns 1 when it was on, 0 when off, FENPLOT_OUTPUT_NO_GRAPH for a NULL graph. */
+   Returns 1 when it was on, 0 when off, FENPLOT_OUTPUT_NO_GRAPH for a NULL or closed graph. */
 int fenplot_set_recording(VZGRAPH graph, int on);
 /* Whether graphs opened from now on record (nonzero, the default) or not; graphs that
    never get saved may run without. Returns the previous setting. */

@@ -38,7 +38,7 @@ int result_code(PictureResult result) {
 extern "C" {
 
 int fenplot_save_graph_scaled(VZGRAPH graph, const char* path, int format, double scale) {
-    if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
+    if (!fenplot::exports::record_of(graph)) return FENPLOT_OUTPUT_NO_GRAPH; // NULL or closed
     return on_graph(graph, FENPLOT_OUTPUT_FAILED, [&](fenplot::core::GraphRecord& record) {
         if (!path || !*path) return FENPLOT_OUTPUT_BAD_PATH;
         PictureFormat picture_format;
@@ -68,7 +68,7 @@ int fenplot_save_graph(VZGRAPH graph, const char* path, int format) {
 }
 
 int fenplot_set_recording(VZGRAPH graph, int on) {
-    if (!graph) return FENPLOT_OUTPUT_NO_GRAPH;
+    if (!fenplot::exports::record_of(graph)) return FENPLOT_OUTPUT_NO_GRAPH; // NULL or closed
     return on_graph(graph, FENPLOT_OUTPUT_FAILED, [&](fenplot::core::GraphRecord& record) {
         return fenplot::window::set_recording(record, on != 0) ? 1 : 0;
     });

@@ -200,6 +200,12 @@ TEST_F(OutputTest, BadInputIsRefusedAndWritesNothing) {
         EXPECT_NE(fenplot_output_message(c.result), nullptr);
     }
     EXPECT_EQ(fenplot_set_recording(nullptr, 1), FENPLOT_OUTPUT_NO_GRAPH);
+    // A closed graph's handle is no graph either.
+    VZGRAPH closed = open(40, 30, 2);
+    VZCLOSEGRAPH(closed);
+    EXPECT_EQ(fenplot_save_graph(closed, ok.c_str(), FENPLOT_FORMAT_SVG), FENPLOT_OUTPUT_NO_GRAPH);
+    EXPECT_EQ(fenplot_set_recording(closed, 1), FENPLOT_OUTPUT_NO_GRAPH);
+    EXPECT_TRUE(fs::is_empty(m_folder));
     EXPECT_STREQ(fenplot_output_message(12345), "unknown result");
     // A folder that may not be written.
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec |
