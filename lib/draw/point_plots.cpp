@@ -33,7 +33,7 @@ public:
         }
         m_restore = true;
         pen.set_pen_color(colour);
-        if (lines) pen.set_pen_style(1);
+        if (lines) pen.set_line_style(1);
     }
     ~PlotColour() {
         const bool stopped = std::uncaught_exceptions() > m_unwinding;
