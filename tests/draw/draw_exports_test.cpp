@@ -322,6 +322,41 @@ TEST_F(PlotExports, LongCurveIsServedInFull) {
     fenwin::heap::reset_limits();
 }
 
+TEST_F(PlotExports, PlotsWithoutRoomReturnTheirCodeAndDrawNothing) {
+    VZARRAY x = VZNEWARRAY1(3), y = VZNEWARRAY1(3), grid = VZNEWARRAY2(3, 3);
+    for (int16_t i = 1; i <= 3; ++i) {
+        VZSETARRAY1(x, i, i);
+        VZSETARRAY1(y, i, i);
+        for (int16_t j = 1; j <= 3; ++j) VZSETARRAY2(grid, i, j, i + j);
+    }
+    struct Case {
+        const char* name;
+        std::function<int16_t()> plot;
+        int16_t code;
+    } cases[] = {
+        {"bars: no room for a bar's corners",
+         [&] { return VZDRAWHISTOGRAM1(graph, x, y, 3, 0.8, -0.5, green, 1); }, 10601},
+        {"blocks: no room for the transposed copy",
+         [&] { return VZDRAWHISTOGRAM2(graph, x, y, grid, 3, 3, 0.5, 0.5, green, 1); }, 24006},
+        {"sticks: no room for the transposed copy",
+         [&] { return VZDRAWARRAY2(graph, x, y, grid, 3, 3, 12, green, 1); }, 24006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VZSETVIEW2D(graph);
+        VZCLEARWINDOW(graph);
+        fenwin::heap::set_budget(fenwin::heap::used_memory());
+        EXPECT_EQ(c.plot(), c.code);
+        fenwin::heap::reset_limits();
+        EXPECT_EQ(green_pixels(), 0);
+        EXPECT_EQ(c.plot(), 0); // with room the same plot draws
+        EXPECT_GT(green_pixels(), 0);
+    }
+    VZDISPOSEARRAY(x);
+    VZDISPOSEARRAY(y);
+    VZDISPOSEARRAY(grid);
+}
+
 // A symbol code out of range shows the debug box in the middle of a point plot. When the
 // box's loop (here its responder) changes the graph, the plot stops there and leaves the
 // pen as the change made it; left alone, the plot goes on and puts the pen colour back.
