@@ -39,11 +39,19 @@ RealArray* new_real_array(int dimensions, int a, int b, int c) {
         return nullptr;
     }
     for (std::size_t n = 0; n < std::size_t(count); ++n) array->elements[n] = 0.0;
+    try {
+        core::register_handle(core::HandleKind::array, array);
+    } catch (const std::bad_alloc&) {
+        core::DisposeRealVector(array->elements, array->element_count());
+        fenwin::heap::release(block);
+        core::RecordHeapShortage();
+        return nullptr;
+    }
     return array;
 }
 
 void dispose_real_array(RealArray* array) {
-    if (!array) return;
+    if (!core::unregister_handle(core::HandleKind::array, array)) return;
     core::DisposeRealVector(array->elements, array->element_count());
     array->~RealArray();
     fenwin::heap::release(array);

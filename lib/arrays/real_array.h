@@ -5,6 +5,8 @@
 // in one heap block with the last index running fastest. The array handle at the C boundary
 // is the address of the header.
 
+#include "core/handle_registry.h"
+
 #include <fenplot.h>
 
 #include <cstddef>
@@ -31,7 +33,7 @@ struct RealArray {
 // a zero size, more than max_array_elements elements, or too little heap (the heap
 // shortage is then recorded in the last-error state).
 RealArray* new_real_array(int dimensions, int a, int b, int c);
-// Frees the elements and the header; null does nothing.
+// Frees the elements and the header; null, or an array that is not live, does nothing.
 void dispose_real_array(RealArray* array);
 
 // The 0-based position in the element block of element (i, j, k), numbered by the array's
@@ -43,8 +45,10 @@ double get_element(const RealArray* array, int i, int j, int k);
 // Writes element (i, j, k); a null array or an index outside its range writes nothing.
 void set_element(RealArray* array, int i, int j, int k, double value);
 
+// The live array behind a handle; null for a handle that was never handed out or was
+// disposed, so that such a handle is refused like NULL.
 inline RealArray* array_of(VZARRAY handle) {
-    return reinterpret_cast<RealArray*>(handle);
+    return core::live_or_null(core::HandleKind::array, reinterpret_cast<RealArray*>(handle));
 }
 inline VZARRAY handle_of(RealArray* array) {
     return reinterpret_cast<VZARRAY>(array);

@@ -25,6 +25,13 @@ bool graph_exists(const GraphToken& token) {
     return false;
 }
 
+GraphRecord* live_graph(const void* address) {
+    if (!address) return nullptr;
+    for (GraphRecord* graph = g_first_live; graph; graph = graph->next_live)
+        if (graph == address) return graph;
+    return nullptr;
+}
+
 bool graph_unchanged(const GraphToken& token) {
     return graph_exists(token) && token.record->generation == token.generation;
 }

@@ -26,6 +26,9 @@ GraphToken token_of(GraphRecord* graph);
 bool graph_exists(const GraphToken& token);
 // ... and no export has used it since the token was taken.
 bool graph_unchanged(const GraphToken& token);
+// The live record at `address`, or null when no live graph is there (never handed out, or
+// closed): what exports check a caller's graph handle with before they touch it.
+GraphRecord* live_graph(const void* address);
 
 // Every export that acts on a graph marks it used at its start (exports/guard.h).
 void mark_graph_used(GraphRecord& graph);

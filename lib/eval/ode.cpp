@@ -1,5 +1,6 @@
 #include "eval/ode.h"
 
+#include "core/handle_registry.h"
 #include "core/last_error.h"
 #include "eval/compiler.h"
 #include "eval/rkf45.h"
@@ -94,15 +95,28 @@ OdeObject* NewOde(int order, std::string_view variable, double absolute_toleranc
     ode->variable.assign(cut(variable, ode_name_capacity));
     ode->absolute_tolerance = absolute_tolerance;
     ode->relative_tolerance = relative_tolerance;
+    try {
+        core::register_handle(core::HandleKind::ode, ode);
+    } catch (const std::bad_alloc&) {
+        ode->~OdeObject();
+        fenwin::heap::release(block);
+        core::RecordHeapShortage();
+        return nullptr;
+    }
     return ode;
 }
 
 void DisposeOde(OdeObject*& ode) {
-    if (!ode) return;
+    // An object that is not live (never made here, or disposed already) is left alone.
+    if (!core::unregister_handle(core::HandleKind::ode, ode)) return;
     if (g_ode.current == ode) g_ode.current = nullptr;
     ode->~OdeObject();
     fenwin::heap::release(ode);
     ode = nullptr;
+}
+
+OdeObject* live_ode(void* handle) {
+    return core::live_or_null(core::HandleKind::ode, static_cast<OdeObject*>(handle));
 }
 
 bool SetOdeLine(OdeObject& ode, int line, std::string_view name, std::string_view right_hand_side) {

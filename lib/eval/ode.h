@@ -46,9 +46,11 @@ struct OdeObject {
 // recorded) without room.
 OdeObject* NewOde(int order, std::string_view variable, double absolute_tolerance,
                   double relative_tolerance);
-// Frees the compiled right-hand sides and the object, and sets the variable to null; null
-// does nothing.
+// Frees the compiled right-hand sides and the object, and sets the variable to null; null,
+// or an object that is not live (core/handle_registry.h), does nothing.
 void DisposeOde(OdeObject*& ode);
+// The live object behind a caller's handle, or null for one never handed out or disposed.
+OdeObject* live_ode(void* handle);
 
 // Line i (1 to order): the unknown's name (cut to 9 characters) and its right-hand side (cut
 // to 255); clears the compiled flag. False, and nothing changed, for a line out of range.

@@ -15,11 +15,12 @@ using arrays::array_of;
 
 namespace {
 
-// The plot pattern: a null graph gives 0 at once; otherwise the graph becomes current and
-// is marked used, and anything thrown inside is recorded and ends the plot with -1.
+// The plot pattern: a null graph, or one the library did not hand out or closed, gives 0
+// at once; otherwise the graph becomes current and is marked used, and anything thrown
+// inside is recorded and ends the plot with -1.
 template <typename Body>
 int16_t plot(VZGRAPH graph, Body&& body) noexcept {
-    if (!graph) return 0;
+    if (!exports::record_of(graph)) return 0;
     return exports::on_graph(graph, int16_t(core::internal_failure_code),
                              [&](core::GraphRecord& record) { return int16_t(body(&record)); });
 }

@@ -32,7 +32,7 @@ const arrays::RealArray* one_dimensional(VZARRAY handle) {
 // the two-dimensional exports: both arrays one-dimensional (else 20804), both at least
 // count long (else 20802).
 int16_t polygon2(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count, bool filled) {
-    if (!graph) return 0;
+    if (!exports::record_of(graph)) return 0;
     const arrays::RealArray* x = one_dimensional(xs);
     const arrays::RealArray* y = one_dimensional(ys);
     if (!x || !y) return bad_data;
@@ -46,7 +46,7 @@ int16_t polygon2(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count, bool fill
 // The same in space, with the codes 1 (a null array), 2 (not one-dimensional) and 3 (an
 // array shorter than count).
 int16_t polygon3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count, bool filled) {
-    if (!graph) return 0;
+    if (!exports::record_of(graph)) return 0;
     const arrays::RealArray* arrays[] = {arrays::array_of(xs), arrays::array_of(ys),
                                          arrays::array_of(zs)};
     for (const arrays::RealArray* array : arrays)

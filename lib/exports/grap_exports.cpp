@@ -37,9 +37,10 @@ void label_to(const grap::LabelSettings& s, VZLABELSETTINGS& r) {
 
 // Window back to user coordinates on the given graph; the current graph stays as it is.
 double window_to_user(VZGRAPH graph, int16_t window_x, int16_t window_y, bool want_x) {
-    if (!graph) return 0.0;
+    const core::GraphRecord* record = exports::record_of(graph);
+    if (!record) return 0.0;
     return exports::guarded(0.0, [&] {
-        const grap::GrapSettings& settings = exports::record_of(graph)->grap;
+        const grap::GrapSettings& settings = record->grap;
         return want_x ? grap::window_to_user_x(settings, window_x, window_y)
                       : grap::window_to_user_y(settings, window_x, window_y);
     });
@@ -175,17 +176,20 @@ double VZWINDOWTOUSERY(VZGRAPH graph, int16_t window_x, int16_t window_y) {
 }
 
 void VZWINDOWTOUSERXBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y, double* result) {
-    if (graph && result) *result = window_to_user(graph, window_x, window_y, true);
+    if (exports::record_of(graph) && result)
+        *result = window_to_user(graph, window_x, window_y, true);
 }
 
 void VZWINDOWTOUSERYBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y, double* result) {
-    if (graph && result) *result = window_to_user(graph, window_x, window_y, false);
+    if (exports::record_of(graph) && result)
+        *result = window_to_user(graph, window_x, window_y, false);
 }
 
 void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom) {
-    if (!graph || !zoom) return;
+    const core::GraphRecord* record = exports::record_of(graph);
+    if (!record || !zoom) return;
     exports::guarded([&] {
-        const grap::GrapSettings& g = exports::record_of(graph)->grap;
+        const grap::GrapSettings& g = record->grap;
         const grap::ScaleState& s = g.scale;
         *zoom = VZACTUALZOOM{s.low_end[0],  s.high_end[0], s.crossing[0], s.low_end[1],
                              s.high_end[1], s.crossing[1], s.low_end[2],  s.high_end[2],

@@ -39,22 +39,25 @@ void guarded(Body&& body) noexcept {
     }
 }
 
-// The graph record behind a handle, and back.
+// The live graph record behind a handle, and back. A handle the library did not hand out,
+// or a closed graph's, gives null: such a handle is refused like NULL.
 inline core::GraphRecord* record_of(VZGRAPH graph) {
-    return reinterpret_cast<core::GraphRecord*>(graph);
+    return core::live_graph(graph);
 }
 inline VZGRAPH handle_of(core::GraphRecord* record) {
     return reinterpret_cast<VZGRAPH>(record);
 }
 
-// The export pattern for exports that take a graph: a NULL graph returns `failure` at once;
+// The export pattern for exports that take a graph: a NULL or dead graph returns `failure`
+// at once;
 // otherwise the graph becomes current, is marked used (core/graph_registry.h) and
 // body(record) runs in the guard.
 template <typename Result, typename Body>
 Result on_graph(VZGRAPH graph, Result failure, Body&& body) noexcept {
-    if (!graph) return failure;
+    core::GraphRecord* live = record_of(graph);
+    if (!live) return failure;
     return guarded(failure, [&]() -> Result {
-        core::GraphRecord& record = *record_of(graph);
+        core::GraphRecord& record = *live;
         core::set_current_graph(&record);
         core::mark_graph_used(record);
         return std::forward<Body>(body)(record);
@@ -63,9 +66,10 @@ Result on_graph(VZGRAPH graph, Result failure, Body&& body) noexcept {
 
 template <typename Body>
 void on_graph(VZGRAPH graph, Body&& body) noexcept {
-    if (!graph) return;
+    core::GraphRecord* live = record_of(graph);
+    if (!live) return;
     guarded([&] {
-        core::GraphRecord& record = *record_of(graph);
+        core::GraphRecord& record = *live;
         core::set_current_graph(&record);
         core::mark_graph_used(record);
         std::forward<Body>(body)(record);

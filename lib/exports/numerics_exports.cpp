@@ -23,8 +23,10 @@ using fenplot::exports::guarded;
 
 namespace {
 
+// The live object behind a handle; null (refused like NULL) for a handle never handed out
+// or disposed.
 OdeObject* ode_of(VZODE handle) {
-    return reinterpret_cast<OdeObject*>(handle);
+    return fenplot::eval::live_ode(handle);
 }
 
 // A caller's text, read no further than the first `limit` characters; NULL reads as empty.
@@ -100,28 +102,32 @@ void VZDISPOSEODE(VZODE ode) {
 }
 
 int16_t VZSETODELINE(VZODE ode, int16_t line, const char* name, const char* right_hand_side) {
-    if (!ode) return 0;
+    OdeObject* object = ode_of(ode);
+    if (!object) return 0;
     return guarded(int16_t(0), [&] {
         return int16_t(fenplot::eval::SetOdeLine(
-            *ode_of(ode), line, text_of(name, fenplot::eval::ode_name_capacity),
+            *object, line, text_of(name, fenplot::eval::ode_name_capacity),
             text_of(right_hand_side, fenplot::core::PString::capacity)));
     });
 }
 
 void VZSETODEVALUE(VZODE ode, int16_t index, double value) {
-    if (!ode) return;
-    guarded([&] { fenplot::eval::SetOdeValue(*ode_of(ode), index, value); });
+    OdeObject* object = ode_of(ode);
+    if (!object) return;
+    guarded([&] { fenplot::eval::SetOdeValue(*object, index, value); });
 }
 
 void VZGETODEVALUEBYVAR(VZODE ode, int16_t index, double* value) {
-    if (!ode || !value) return;
-    guarded([&] { fenplot::eval::GetOdeValue(*ode_of(ode), index, *value); });
+    OdeObject* object = ode_of(ode);
+    if (!object || !value) return;
+    guarded([&] { fenplot::eval::GetOdeValue(*object, index, *value); });
 }
 
 int16_t VZODESOLVE(VZODE ode) {
-    if (!ode) return fenplot::eval::ode_no_step_code;
+    OdeObject* object = ode_of(ode);
+    if (!object) return fenplot::eval::ode_no_step_code;
     return guarded(int16_t(fenplot::core::internal_failure_code),
-                   [&] { return fenplot::eval::SolveOde(*ode_of(ode)); });
+                   [&] { return fenplot::eval::SolveOde(*object); });
 }
 
 void FFT(double* data, int16_t m, double direction) {

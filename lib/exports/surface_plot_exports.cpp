@@ -11,10 +11,11 @@ using namespace fenplot;
 
 namespace {
 
-// A NULL graph draws nothing and gives 0; an exception gives the code it recorded.
+// A NULL graph, or one the library did not hand out or closed, draws nothing and gives 0;
+// an exception gives the code it recorded.
 template <typename Body>
 int16_t plot_on(VZGRAPH graph, Body&& body) noexcept {
-    if (!graph) return 0;
+    if (!exports::record_of(graph)) return 0;
     const int16_t result =
         exports::on_graph(graph, int16_t(-1), [&](GraphRecord&) { return body(); });
     return result == -1 ? core::error_code() : result;

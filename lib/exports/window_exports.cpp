@@ -37,7 +37,7 @@ void VZSKORPSTYLE(VZGRAPH graph, int16_t style) {
 }
 
 void VZSETMESSAGEROUTE(VZGRAPH graph, VZWINDOW window) {
-    if (graph) record_of(graph)->route_window = window;
+    if (GraphRecord* record = record_of(graph)) record->route_window = window;
 }
 
 VZGRAPH VZOPENGRAPH(VZWINDOW parent, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -48,7 +48,8 @@ VZGRAPH VZOPENGRAPH(VZWINDOW parent, int16_t x, int16_t y, int16_t width, int16_
 }
 
 void VZCLOSEGRAPH(VZGRAPH graph) {
-    if (graph) exports::guarded([&] { window::close_graph(record_of(graph)); });
+    if (GraphRecord* record = record_of(graph))
+        exports::guarded([&] { window::close_graph(record); });
 }
 
 int16_t VZSETDRAWINGMODE(VZGRAPH graph, int16_t mode) {
@@ -222,17 +223,18 @@ uint16_t VZRESIZE(VZGRAPH graph, int16_t x, int16_t y, int16_t width, int16_t he
 // The window manager may fail to allocate while showing or hiding: nothing of that is
 // thrown to the caller.
 void VZSHOWGRAPH(VZGRAPH graph) {
-    if (graph)
-        exports::guarded([&] { fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_SHOW); });
+    if (GraphRecord* record = record_of(graph))
+        exports::guarded([&] { fenwin::ShowWindow(record->window, fenwin::SW_SHOW); });
 }
 
 void VZHIDEGRAPH(VZGRAPH graph) {
-    if (graph)
-        exports::guarded([&] { fenwin::ShowWindow(record_of(graph)->window, fenwin::SW_HIDE); });
+    if (GraphRecord* record = record_of(graph))
+        exports::guarded([&] { fenwin::ShowWindow(record->window, fenwin::SW_HIDE); });
 }
 
 VZWINDOW VZGETGRAPHHWND(VZGRAPH graph) {
-    return graph ? record_of(graph)->window : nullptr;
+    GraphRecord* record = record_of(graph);
+    return record ? record->window : nullptr;
 }
 
 int16_t VZSETMOUSESHAPE(VZGRAPH graph, int16_t shape) {

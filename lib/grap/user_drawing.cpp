@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "core/heap_handle.h"
 #include "core/last_error.h"
 #include "core/pstring.h"
 #include "grap/misuse.h"
@@ -268,7 +269,10 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
         core::RecordError(polygon_room_code, polygon_room_text);
         return false;
     }
-    auto* points = static_cast<fenwin::Point*>(fenwin::heap::allocate(n * sizeof(fenwin::Point)));
+    // Owned, so that the block goes back also when drawing throws.
+    const core::HeapHandle<fenwin::Point> block(
+        static_cast<fenwin::Point*>(fenwin::heap::allocate(n * sizeof(fenwin::Point))));
+    fenwin::Point* points = block.get();
     if (!points) {
         core::RecordError(polygon_room_code, polygon_room_text);
         return false;
@@ -283,7 +287,6 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
         if (InsideClipLimit(wx, wy)) points[kept++] = {pixel_of(wx), pixel_of(wy)};
     }
     window::poly({points, kept}, filled);
-    fenwin::heap::release(points);
     return true;
 }
 

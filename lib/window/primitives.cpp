@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "core/handle_registry.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -115,6 +116,7 @@ fenwin::Bitmap* get_image(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
     if (!displaced) return nullptr;
     memory->bit_blt({0, 0}, {width, height}, *primary, {x1, y1}, fenwin::BlitOp::Copy);
     memory->select(displaced);
+    core::register_handle(core::HandleKind::image, image.get());
     return image.release();
 }
 
@@ -122,7 +124,9 @@ void put_image(std::int32_t x, std::int32_t y, fenwin::Bitmap* image, int mode) 
     auto op = image_op(mode);
     fenwin::DeviceContext* primary = primary_target();
     fenwin::BitmapInfo info;
-    if (!op || !image || !primary || !fenwin::GetObject(image, &info)) return;
+    if (!op || !core::handle_is_live(core::HandleKind::image, image) || !primary ||
+        !fenwin::GetObject(image, &info))
+        return;
     auto memory = fenwin::DeviceContext::create_memory();
     if (!memory) return;
     fenwin::GdiObject* displaced = memory->select(image);
@@ -133,7 +137,9 @@ void put_image(std::int32_t x, std::int32_t y, fenwin::Bitmap* image, int mode) 
 }
 
 void clear_image(fenwin::Bitmap* image) {
-    if (image) fenwin::DeleteObject(image);
+    // Only an image handed out by get_image and not cleared yet is deleted.
+    if (core::handle_is_live(core::HandleKind::image, image) && fenwin::DeleteObject(image))
+        core::unregister_handle(core::HandleKind::image, image);
 }
 
 } // namespace fenplot::window

@@ -34,9 +34,10 @@ std::optional<fenwin::BlitOp> image_op(int mode);
 // A copy of the rectangle of the primary target as a new bitmap that the caller owns;
 // null for an inverted rectangle or without memory.
 fenwin::Bitmap* get_image(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-// The whole image with its top left at (x, y) on every drawing target.
+// The whole image with its top left at (x, y) on every drawing target. An image that
+// get_image did not hand out, or that was cleared, draws nothing.
 void put_image(std::int32_t x, std::int32_t y, fenwin::Bitmap* image, int mode);
-// Deletes an image of get_image (null does nothing).
+// Deletes an image of get_image; null, or an image not live, does nothing.
 void clear_image(fenwin::Bitmap* image);
 
 } // namespace fenplot::window

@@ -11,3 +11,15 @@ if(TARGET fenshow)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/fenshow_cli_test.sh $<TARGET_FILE:fenshow>)
     set_tests_properties(fenshow_command_line PROPERTIES TIMEOUT 600)
 endif()
+
+# The whole gallery under valgrind: no memory error, no definite or indirect leak. Not in
+# the sanitizer build, whose instrumented binary valgrind cannot run.
+find_program(VALGRIND valgrind)
+if(TARGET fenshow AND VALGRIND AND NOT FENPLOT_SANITIZE)
+    add_test(NAME fenshow_gallery_under_valgrind
+             COMMAND ${VALGRIND} --quiet --leak-check=full
+                     --errors-for-leak-kinds=definite,indirect --error-exitcode=9
+                     $<TARGET_FILE:fenshow> --gallery gallery_valgrind)
+    set_tests_properties(fenshow_gallery_under_valgrind PROPERTIES TIMEOUT 900
+                         ENVIRONMENT "FENWIN_BACKEND=headless")
+endif()

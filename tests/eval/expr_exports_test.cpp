@@ -17,8 +17,11 @@ namespace {
 
 class ExportTest : public ExpressionTest {
 protected:
-    core::GraphRecord record;
-    VZGRAPH graph = reinterpret_cast<VZGRAPH>(&record);
+    // A record without a window, live in the graph registry (exports refuse any other).
+    core::GraphRecord* live = core::GraphRecord::create();
+    core::GraphRecord& record = *live;
+    VZGRAPH graph = reinterpret_cast<VZGRAPH>(live);
+    ~ExportTest() override { core::GraphRecord::dispose(live); }
 };
 
 // Marks a result the export must leave alone.

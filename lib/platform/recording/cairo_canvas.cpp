@@ -203,7 +203,13 @@ private:
 
 // Draws the content on a surface `scale` units per pixel; false on any cairo failure.
 bool draw_content(cairo_surface_t* surface, const PictureContent& content, double scale) {
-    cairo_t* cr = cairo_create(surface);
+    // Owned, so that the context (and the surface it references) goes also when drawing
+    // throws.
+    struct ContextDeleter {
+        void operator()(cairo_t* context) const { cairo_destroy(context); }
+    };
+    const std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface));
+    cairo_t* cr = context.get();
     cairo_scale(cr, scale, scale);
     cairo_rectangle(cr, 0, 0, content.size.width, content.size.height);
     cairo_clip(cr);
@@ -217,9 +223,7 @@ bool draw_content(cairo_surface_t* surface, const PictureContent& content, doubl
             canvas.image(Rect::from_size({0, 0}, content.pixels->size), *content.pixels);
         }
     }
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    return ok;
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace

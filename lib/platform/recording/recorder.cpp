@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 namespace fenwin {
 
@@ -141,10 +142,15 @@ bool Recorder::has_visible_combining() const {
 void Recorder::restart(const DeviceContext& dc) {
     m_steps.clear();
     m_steps.shrink_to_fit();
-    // What is there may be anywhere drawing can reach.
-    m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
     m_bytes = 0;
     m_incomplete = true;
+    // What is there may be anywhere drawing can reach. Restarting never fails (device
+    // contexts restart while they switch bitmaps): without memory for the clip, anywhere.
+    try {
+        m_bounds = dc.effective_clip().bounds().translated(-dc.origin().x, -dc.origin().y);
+    } catch (const std::bad_alloc&) {
+        m_bounds = {-(1 << 24), -(1 << 24), 1 << 24, 1 << 24};
+    }
     m_clip.reset();
     m_clip_dc = nullptr;
 }
@@ -348,14 +354,29 @@ bool same_face(const TextRun& run, const Font& font, const FontFace& face) {
            run.height == face.metrics().height && run.file == face.file();
 }
 
+// All or nothing: a failed allocation (room for the characters, a glyph) leaves the run as
+// it was, so that its glyph, character and advance lists stay of one length.
 void append_characters(TextRun& run, const FontFace& face, std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        const auto glyph = face.glyph(byte);
-        run.glyphs.push_back(glyph->index);
-        run.unicode.push_back(face.unicode_of(byte));
-        run.advances.push_back(glyph->advance);
-        run.advance += glyph->advance;
+    const std::size_t kept = run.glyphs.size();
+    const std::int64_t kept_advance = run.advance;
+    try {
+        run.glyphs.reserve(kept + text.size());
+        run.unicode.reserve(kept + text.size());
+        run.advances.reserve(kept + text.size());
+        for (char c : text) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            const auto glyph = face.glyph(byte);
+            run.glyphs.push_back(glyph->index);
+            run.unicode.push_back(face.unicode_of(byte));
+            run.advances.push_back(glyph->advance);
+            run.advance += glyph->advance;
+        }
+    } catch (...) {
+        run.glyphs.resize(kept);
+        run.unicode.resize(kept);
+        run.advances.resize(kept);
+        run.advance = kept_advance;
+        throw;
     }
 }
 

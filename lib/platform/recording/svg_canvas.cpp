@@ -110,7 +110,9 @@ std::string base64(std::string_view data) {
 class SvgCanvas final : public Canvas {
 public:
     explicit SvgCanvas(std::string& out) : m_out(out) {}
-    ~SvgCanvas() override { close_group(); }
+    // Closes the open clip group. Called when the picture is complete, not from the
+    // destructor: appending may throw, and a picture that failed half-way is not written.
+    void finish() { close_group(); }
 
     void set_clip(const std::vector<Rect>* clip) override {
         if (clip == m_clip) return;
@@ -296,6 +298,7 @@ bool write_svg(const PictureContent& content, const std::string& path) {
             replay(*content.recording, canvas, content.size);
         else if (content.pixels)
             canvas.image(Rect::from_size({0, 0}, content.pixels->size), *content.pixels);
+        canvas.finish();
     }
     out += "</svg>\n";
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -18,6 +18,7 @@ struct HeapState {
     std::size_t used = 0;
     std::size_t blocks = 0;
     std::uint32_t fail_countdown = 0;
+    FaultHook fault_hook = nullptr;
 };
 
 HeapState& state() {
@@ -32,6 +33,7 @@ void* allocate(std::size_t bytes) {
     if (s.fail_countdown != 0) {
         if (--s.fail_countdown == 0) return nullptr;
     }
+    if (s.fault_hook && s.fault_hook()) return nullptr;
     if (bytes > largest_free_block()) return nullptr;
     void* raw = std::malloc(sizeof(BlockHeader) + bytes);
     if (!raw) return nullptr;
@@ -83,6 +85,10 @@ std::size_t budget() {
 
 void fail_nth_allocation(std::uint32_t n) {
     state().fail_countdown = n;
+}
+
+void set_fault_hook(FaultHook hook) {
+    state().fault_hook = hook;
 }
 
 void reset_limits() {

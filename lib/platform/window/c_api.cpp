@@ -39,140 +39,176 @@ bool ensure_class() {
     return registered;
 }
 
+// Nothing thrown inside (a failed allocation in the window manager, a throwing handler)
+// crosses into a C program: the call returns its failure value instead.
+template <typename Result, typename Body>
+Result shielded(Result failure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
 } // namespace
 
 extern "C" {
 
 int fenwin_use_headless(void) {
-    return use_backend("headless") ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return use_backend("headless") ? 1 : 0; });
 }
 
 const char* fenwin_backend_name(void) {
-    return backend_name().data();
+    return shielded<const char*>("", [&]() -> const char* { return backend_name().data(); });
 }
 
 FwWindow fenwin_create_main_window(const char* caption, int client_width, int client_height,
                                    fenwin_procedure procedure) {
-    if (!procedure || client_width <= 0 || client_height <= 0 || client_width > 16384 ||
-        client_height > 16384 || !ensure_class())
-        return nullptr;
-    // The frame of WS_OVERLAPPEDWINDOW: 4 pixels on each side and a 20-pixel caption.
-    int width = client_width + 8;
-    int height = client_height + 8 + 20;
-    return CreateWindow(main_class, caption ? caption : "",
-                        WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                        CW_USEDEFAULT, width, height, nullptr, nullptr, nullptr,
-                        reinterpret_cast<void*>(procedure));
+    return shielded<FwWindow>(nullptr, [&]() -> FwWindow {
+        if (!procedure || client_width <= 0 || client_height <= 0 || client_width > 16384 ||
+            client_height > 16384 || !ensure_class())
+            return nullptr;
+        // The frame of WS_OVERLAPPEDWINDOW: 4 pixels on each side and a 20-pixel caption.
+        int width = client_width + 8;
+        int height = client_height + 8 + 20;
+        return CreateWindow(main_class, caption ? caption : "",
+                            WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                            CW_USEDEFAULT, width, height, nullptr, nullptr, nullptr,
+                            reinterpret_cast<void*>(procedure));
+    });
 }
 
 int fenwin_destroy_window(FwWindow window) {
-    return DestroyWindow(window) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return DestroyWindow(window) ? 1 : 0; });
 }
 
 int fenwin_is_window(FwWindow window) {
-    return IsWindow(window) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return IsWindow(window) ? 1 : 0; });
 }
 
 intptr_t fenwin_default_procedure(FwWindow window, uint32_t message, uintptr_t wparam,
                                   intptr_t lparam) {
-    return DefWindowProc(window, message, wparam, lparam);
+    return shielded<intptr_t>(
+        0, [&]() -> intptr_t { return DefWindowProc(window, message, wparam, lparam); });
 }
 
 intptr_t fenwin_send_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    return SendMessage(window, message, wparam, lparam);
+    return shielded<intptr_t>(
+        0, [&]() -> intptr_t { return SendMessage(window, message, wparam, lparam); });
 }
 
 int fenwin_post_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    return PostMessage(window, message, wparam, lparam) ? 1 : 0;
+    return shielded<int>(
+        0, [&]() -> int { return PostMessage(window, message, wparam, lparam) ? 1 : 0; });
 }
 
 void fenwin_post_quit(int exit_code) {
-    PostQuitMessage(exit_code);
+    shielded(0, [&] {
+        PostQuitMessage(exit_code);
+        return 0;
+    });
 }
 
 int fenwin_run(void) {
-    Msg msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return int(msg.wparam);
+    return shielded<int>(-1, [&]() -> int {
+        Msg msg;
+        while (GetMessage(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return int(msg.wparam);
+    });
 }
 
 int fenwin_pump(void) {
-    return pump_messages();
+    return shielded<int>(0, [&]() -> int { return pump_messages(); });
 }
 
 int fenwin_inject_mouse_move(FwWindow window, int x, int y) {
-    return inject_mouse_move(window, x, y) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return inject_mouse_move(window, x, y) ? 1 : 0; });
 }
 
 int fenwin_inject_mouse_button(FwWindow window, int button, int pressed, int x, int y) {
-    if (button < 0 || button > 2) return 0;
-    return inject_mouse_button(window, MouseButton(button),
-                               pressed ? ButtonAction::Press : ButtonAction::Release, x, y)
-               ? 1
-               : 0;
+    return shielded<int>(0, [&]() -> int {
+        if (button < 0 || button > 2) return 0;
+        return inject_mouse_button(window, MouseButton(button),
+                                   pressed ? ButtonAction::Press : ButtonAction::Release, x, y)
+                   ? 1
+                   : 0;
+    });
 }
 
 int fenwin_inject_click(FwWindow window, int x, int y) {
-    return inject_click(window, x, y) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return inject_click(window, x, y) ? 1 : 0; });
 }
 
 int fenwin_inject_key(int virtual_key, int pressed) {
-    return inject_key(virtual_key, pressed ? ButtonAction::Press : ButtonAction::Release) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int {
+        return inject_key(virtual_key, pressed ? ButtonAction::Press : ButtonAction::Release) ? 1
+                                                                                              : 0;
+    });
 }
 
 int fenwin_inject_text(const char* text) {
-    return text && inject_text(text) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return text && inject_text(text) ? 1 : 0; });
 }
 
 int fenwin_inject_client_size(FwWindow window, int client_width, int client_height) {
-    Rect whole, client;
-    if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client)) return 0;
-    if (GetTopLevel(window) != window || client_width < 0 || client_height < 0 ||
-        client_width > Bitmap::max_side || client_height > Bitmap::max_side)
-        return 0;
-    int width = client_width + whole.width() - client.width();
-    int height = client_height + whole.height() - client.height();
-    return inject_resize(window, width, height) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int {
+        Rect whole, client;
+        if (!GetWindowRect(window, &whole) || !GetClientRect(window, &client)) return 0;
+        if (GetTopLevel(window) != window || client_width < 0 || client_height < 0 ||
+            client_width > Bitmap::max_side || client_height > Bitmap::max_side)
+            return 0;
+        int width = client_width + whole.width() - client.width();
+        int height = client_height + whole.height() - client.height();
+        return inject_resize(window, width, height) ? 1 : 0;
+    });
 }
 
 int fenwin_inject_close(FwWindow window) {
-    return inject_close(window) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return inject_close(window) ? 1 : 0; });
 }
 
 int fenwin_client_size(FwWindow window, int* width, int* height) {
-    Rect r;
-    if (!GetClientRect(window, &r)) return 0;
-    if (width) *width = r.width();
-    if (height) *height = r.height();
-    return 1;
+    return shielded<int>(0, [&]() -> int {
+        Rect r;
+        if (!GetClientRect(window, &r)) return 0;
+        if (width) *width = r.width();
+        if (height) *height = r.height();
+        return 1;
+    });
 }
 
 int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height) {
-    if (!pixels) return 0;
-    auto shown = read_window_pixels(window, Area::Client);
-    if (!shown || shown->width() != width || shown->height() != height) return 0;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels + std::size_t(y) * std::size_t(width), shown->row(y),
-                    std::size_t(width) * sizeof(uint32_t));
-    return 1;
+    return shielded<int>(0, [&]() -> int {
+        if (!pixels) return 0;
+        auto shown = read_window_pixels(window, Area::Client);
+        if (!shown || shown->width() != width || shown->height() != height) return 0;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + std::size_t(y) * std::size_t(width), shown->row(y),
+                        std::size_t(width) * sizeof(uint32_t));
+        return 1;
+    });
 }
 
 uint32_t fenwin_pixel(FwWindow window, int x, int y) {
-    auto shown = read_window_pixels(window, Area::Client);
-    if (!shown) return invalid_color;
-    return shown->pixel(x, y);
+    return shielded<uint32_t>(invalid_color, [&]() -> uint32_t {
+        auto shown = read_window_pixels(window, Area::Client);
+        if (!shown) return invalid_color;
+        return shown->pixel(x, y);
+    });
 }
 
 int fenwin_save_png(FwWindow window, const char* path) {
-    if (!path || !*path) return 0;
-    return save_window_png(window, path) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int {
+        if (!path || !*path) return 0;
+        return save_window_png(window, path) ? 1 : 0;
+    });
 }
 
 int fenwin_invalidate(FwWindow window) {
-    return InvalidateRect(window, nullptr, true) ? 1 : 0;
+    return shielded<int>(0, [&]() -> int { return InvalidateRect(window, nullptr, true) ? 1 : 0; });
 }
 
 } // extern "C"

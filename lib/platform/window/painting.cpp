@@ -3,6 +3,7 @@
 #include "window/wm.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 
 namespace fenwin::wm {
@@ -255,10 +256,15 @@ bool EndPaint(FwWindow handle, const PaintRecord*) {
     w->painting = false;
     w->paint_dc = nullptr;
     w->paint_region.clear();
-    if (dc && dc == w->own_dc.get())
-        point_dc_at(*w, *dc, nullptr);
-    else if (dc)
-        give_back_dc(*w, dc);
+    // Ending a paint never fails: callers end it from destructors. Without memory for the
+    // clip region the window's own device context keeps the paint clip until it is next
+    // pointed at the window.
+    try {
+        if (dc && dc == w->own_dc.get())
+            point_dc_at(*w, *dc, nullptr);
+        else if (dc)
+            give_back_dc(*w, dc);
+    } catch (const std::bad_alloc&) {}
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "resources/module_data.h"
 
 #include <algorithm>
+#include <new>
 
 namespace fenwin::wm {
 
@@ -372,13 +373,27 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
     return window(handle) ? handle : nullptr;
 }
 
+namespace {
+
+// Runs a step that only keeps the screen up to date; a failed allocation in it is dropped.
+template <typename Step>
+void best_effort(Step&& step) noexcept {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {}
+}
+
+} // namespace
+
 bool DestroyWindow(FwWindow handle) {
     auto keep = window_ref(handle);
     if (!keep) return false;
     WindowData& w = *keep;
     if (w.destroying) return true;
     auto& s = state();
-    if (w.visible && w.is_child() && is_shown(w)) invalidate_parent_area(w);
+    // Destruction goes through even without memory: what needs some (the parent's repaint,
+    // the device contexts' new clips) is then left out, never the destruction itself.
+    if (w.visible && w.is_child() && is_shown(w)) best_effort([&] { invalidate_parent_area(w); });
     w.destroying = true;
     deactivate_subtree_state(handle);
     if (!w.is_child() && w.native) {
@@ -386,16 +401,16 @@ bool DestroyWindow(FwWindow handle) {
         if (b.show_window) b.show_window(w.native, false);
     }
 
-    // Children first, topmost first.
-    std::vector<FwWindow> children = w.children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
+    // Children first, topmost first; each takes itself out of the list (by index, so that
+    // nothing needs copying).
+    for (std::size_t i = w.children.size(); i-- > 0;)
+        if (i < w.children.size()) DestroyWindow(w.children[i]);
     // Owned top-level windows (dialogs) go too.
-    std::vector<FwWindow> owned;
-    for (FwWindow t : s.top_levels) {
-        auto* o = window(t);
-        if (o && o->parent == handle && !o->destroying) owned.push_back(t);
+    for (std::size_t i = s.top_levels.size(); i-- > 0;) {
+        if (i >= s.top_levels.size()) continue;
+        auto* o = window(s.top_levels[i]);
+        if (o && o->parent == handle && !o->destroying) DestroyWindow(s.top_levels[i]);
     }
-    for (FwWindow t : owned) DestroyWindow(t);
 
     send(w, WM_DESTROY, 0, 0);
 
@@ -423,10 +438,10 @@ bool DestroyWindow(FwWindow handle) {
     }
     remove_messages_for(handle);
     s.windows.erase(w.id);
-    if (s.active == handle) activate_next(handle);
+    if (s.active == handle) best_effort([&] { activate_next(handle); });
     if (w.is_child()) {
         if (auto* p = window(w.parent)) {
-            if (auto* top = top_level_of(*p)) refresh_dcs(*top);
+            if (auto* top = top_level_of(*p)) best_effort([&] { refresh_dcs(*top); });
         }
     }
     return true;

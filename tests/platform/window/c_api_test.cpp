@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 namespace fenwin::testing {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(CApiTest, BadInputFailsCleanly) {
     fenwin_destroy_window(live);
     EXPECT_EQ(fenwin_is_window(w), 0);
     EXPECT_STREQ(fenwin_backend_name(), "headless");
+}
+
+} // namespace
+} // namespace fenwin::testing
+
+namespace fenwin::testing {
+namespace {
+
+// A C++ procedure that throws on one message: the exception ends at the C entry, which
+// returns its failure value, and the window stays usable.
+intptr_t throwing_procedure(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == FENWIN_WM_USER + 7) throw std::runtime_error("handler failed");
+    if (message == FENWIN_WM_USER + 8) return 42;
+    return fenwin_default_procedure(window, message, wparam, lparam);
+}
+
+TEST_F(CApiTest, NothingThrownReachesTheCaller) {
+    FwWindow window = fenwin_create_main_window("throws", 50, 40, throwing_procedure);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(fenwin_send_message(window, FENWIN_WM_USER + 7, 0, 0), 0);
+    ASSERT_EQ(fenwin_post_message(window, FENWIN_WM_USER + 7, 0, 0), 1);
+    EXPECT_GE(fenwin_pump(), 0);
+    EXPECT_EQ(fenwin_send_message(window, FENWIN_WM_USER + 8, 0, 0), 42);
+    EXPECT_EQ(fenwin_destroy_window(window), 1);
 }
 
 } // namespace

@@ -19,7 +19,9 @@
        fenwin_save_png(main, "plot.png");
        return fenwin_run();
 
-   Every call accepts NULL and stale handles and then fails cleanly (0, -1 or NULL). Pixels
+   Every call accepts NULL and stale handles and then fails cleanly (0, -1 or NULL); nothing
+   thrown inside (a failed allocation, a C++ procedure that throws) reaches the caller: the
+   call returns its failure value instead (fenwin_run -1). Pixels
    read back are colours 0x00BBGGRR (red in the low byte), rows top to bottom. */
 
 #include <fenwin/handles.h>

@@ -37,6 +37,12 @@ std::size_t budget();
 // Makes the n-th allocation from now fail (1 = the next one); 0 disarms.
 void fail_nth_allocation(std::uint32_t n);
 
+// A function asked before every allocation; when it answers true the allocation fails.
+// Tests inject heap faults with it (one counter for this heap and operator new). Null
+// removes it; reset_limits leaves it alone.
+using FaultHook = bool (*)();
+void set_fault_hook(FaultHook hook);
+
 // Back to the default budget with nothing armed (live blocks stay counted).
 void reset_limits();
 

@@ -1,0 +1,121 @@
+// Every export of the export table against bad input, with the rows made from the table
+// itself: each export's parameter types (read off its declaration in fenplot.h) choose the
+// values it is fed, so an export added to the table is covered without a line here. Each
+// row changes one argument to one bad value and keeps the others ordinary; it runs on fresh
+// handles, and afterwards everything the row made is freed again.
+//
+// Bad values per type: NULL, closed and foreign handles of each kind; 16-bit numbers at
+// -32768, -1, 0, 1, the array and ODE limits and 32767; non-finite, huge and subnormal
+// reals; empty, 255-, 256- and megabyte-long texts and texts of control and high bytes.
+
+#include "export_rows.h"
+
+#include <fenwin/fenwin.h>
+#include <fenwin/heap.h>
+
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace fenplot::abi {
+namespace {
+
+struct Tally {
+    int exports = 0;
+    long rows = 0;
+};
+
+// Runs export `name` once with argument `varied` at its `index`-th value, every other one
+// at its ordinary value.
+template <typename R, typename... A>
+void run_row(const char* name, R (*function)(A...), FwWindow parent, std::size_t varied,
+             std::size_t index) {
+    RowObjects objects(parent);
+    // Blocks have no registry: the row's block is freed once, by whoever frees it.
+    if (std::string_view(name) == "VZDISPOSEBLOCK" && !(varied == 0 && index != 0))
+        objects.block_taken = true;
+    core::ClearError();
+    if constexpr (std::is_void_v<R>) {
+        std::apply(function, row_arguments(function, objects, varied, index));
+    } else {
+        take_back(std::apply(function, row_arguments(function, objects, varied, index)));
+    }
+    EXPECT_TRUE(no_internal_failure()) << core::error_text();
+}
+
+template <typename R, typename... A>
+void run_export(const char* name, R (*function)(A...), FwWindow parent, Tally& tally) {
+    ++tally.exports;
+    RowObjects probe(parent);
+    const std::size_t counts[] = {values_of<A>(probe).size()..., 0};
+    // The ordinary row, then each argument through its values.
+    for (std::size_t varied = 0; varied < sizeof...(A) || (varied == 0 && sizeof...(A) == 0);
+         ++varied) {
+        const std::size_t first = varied == 0 ? 0 : 1;
+        const std::size_t count = sizeof...(A) == 0 ? 1 : counts[varied];
+        for (std::size_t index = first; index < count; ++index) {
+            SCOPED_TRACE(std::string(name) + " argument " + std::to_string(varied + 1) + " value " +
+                         std::to_string(index));
+            // Twice: the second run must end with the heap as the first left it (a cache the
+            // library keeps, such as the last compiled expression, is not a leak).
+            run_row(name, function, parent, varied, index);
+            const std::size_t after_first = fenwin::heap::live_blocks();
+            run_row(name, function, parent, varied, index);
+            EXPECT_EQ(fenwin::heap::live_blocks(), after_first) << "heap blocks left behind";
+            ++tally.rows;
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        if (sizeof...(A) == 0) break;
+    }
+}
+
+class ExportTableBadInput : public LiveGraph {};
+
+TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
+    Tally tally;
+#define FENPLOT_EXPORT(NAME, NUMBER) run_export(#NAME, &NAME, m_parent, tally);
+#include "exports/export_table.def"
+#undef FENPLOT_EXPORT
+    // The lower-case entries of fenplot_eval.h.
+    run_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
+    run_export("fenplot_expr_free", &fenplot_expr_free, m_parent, tally);
+    run_export("fenplot_expr_eval", &fenplot_expr_eval, m_parent, tally);
+    run_export("fenplot_expr_eval_x", &fenplot_expr_eval_x, m_parent, tally);
+    run_export("fenplot_expr_eval_xy", &fenplot_expr_eval_xy, m_parent, tally);
+    run_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
+    run_export("fenplot_last_error_code", &fenplot_last_error_code, m_parent, tally);
+    run_export("fenplot_last_error_flag", &fenplot_last_error_flag, m_parent, tally);
+    run_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
+    run_export("fenplot_last_error_clear", &fenplot_last_error_clear, m_parent, tally);
+    {
+        // The entries of fenplot_output.h.
+        ScratchFolder scratch;
+        run_export("fenplot_save_graph", &fenplot_save_graph, m_parent, tally);
+        run_export("fenplot_save_graph_scaled", &fenplot_save_graph_scaled, m_parent, tally);
+        run_export("fenplot_set_recording", &fenplot_set_recording, m_parent, tally);
+        run_export("fenplot_set_recording_default", &fenplot_set_recording_default, m_parent,
+                   tally);
+        fenplot_set_recording_default(1);
+        run_export("fenplot_output_message", &fenplot_output_message, m_parent, tally);
+    }
+    std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
+    RecordProperty("rows", std::to_string(tally.rows));
+
+    // The library works as before: a fresh graph draws.
+    SETDEBUGMODE(1);
+    VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
+    ASSERT_NE(graph, nullptr);
+    VZGPFILL(graph, 0, 0, 59, 59, VZRGB(0, 255, 0, 0), 1);
+    fenwin_pump();
+    EXPECT_EQ(fenwin_pixel(m_parent, 10, 10), VZRGB(0, 255, 0, 0));
+    VZCLOSEGRAPH(graph);
+}
+
+} // namespace
+} // namespace fenplot::abi

@@ -1,0 +1,191 @@
+// Heap faults at every export of the export table: its ordinary row runs with the n-th
+// allocation failing for n = 1, 2, ... until a run makes fewer allocations than n, once
+// failing only that allocation and once failing every allocation from the n-th on. Both the
+// library heap and operator new count (one counter). After each run everything it made is
+// freed again and the same export, run without faults, gives the result it gave before.
+
+#include "export_rows.h"
+
+#include <fenwin/heap.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <string>
+
+// The replacement operator new below takes its blocks from malloc, so free is the matching
+// release; the compiler cannot see that pairing once it inlines the standard allocator.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+// The injection state; off unless a test arms it around one call.
+struct Faults {
+    bool armed = false;
+    bool persistent = false; // every allocation from the n-th on fails
+    unsigned long target = 0;
+    unsigned long count = 0;
+};
+Faults g_faults;
+
+// Counts an allocation and tells whether it fails.
+bool allocation_fails() {
+    if (!g_faults.armed) return false;
+    ++g_faults.count;
+    return g_faults.persistent ? g_faults.count >= g_faults.target
+                               : g_faults.count == g_faults.target;
+}
+
+void* counted_malloc(std::size_t bytes) {
+    if (allocation_fails()) return nullptr;
+    return std::malloc(bytes ? bytes : 1);
+}
+
+} // namespace
+
+// operator new of this test program, so that its allocations can fail on demand.
+void* operator new(std::size_t bytes) {
+    if (void* block = counted_malloc(bytes)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t bytes) {
+    return operator new(bytes);
+}
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+    return counted_malloc(bytes);
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+    return counted_malloc(bytes);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+
+namespace fenplot::abi {
+namespace {
+
+// A result reduced to what must come out the same: its number, or whether a pointer is set.
+template <typename R>
+double outcome(R result) {
+    if constexpr (std::is_pointer_v<R>)
+        return result ? 1.0 : 0.0;
+    else if constexpr (std::is_arithmetic_v<R>)
+        return double(result);
+    else
+        return 0.0;
+}
+
+struct FaultTally {
+    long sites = 0; // runs in which the armed allocation was reached and failed
+    long runs = 0;
+};
+
+// One run of the export's ordinary row; faults armed at `target` when it is nonzero.
+// Returns the outcome and sets `reached` when the armed allocation was made.
+template <typename R, typename... A>
+double run_once(const char* name, R (*function)(A...), FwWindow parent, unsigned long target,
+                bool persistent, bool& reached) {
+    RowObjects objects(parent);
+    if (std::string_view(name) == "VZDISPOSEBLOCK") objects.block_taken = true;
+    auto arguments = row_arguments(function, objects, 0, 0);
+    core::ClearError();
+    g_faults = Faults{target != 0, persistent, target, 0};
+    fenwin::heap::set_fault_hook(allocation_fails);
+    double result = 0;
+    if constexpr (std::is_void_v<R>) {
+        std::apply(function, arguments);
+    } else {
+        R value = std::apply(function, arguments);
+        g_faults.armed = false;
+        result = outcome(value);
+        take_back(value);
+    }
+    g_faults.armed = false;
+    fenwin::heap::set_fault_hook(nullptr);
+    reached = target != 0 && g_faults.count >= target;
+    return result;
+}
+
+template <typename R, typename... A>
+void sweep_export(const char* name, R (*function)(A...), FwWindow parent, FaultTally& tally) {
+    // Exports that end the program or wait for a person are left out; the debug box is
+    // answered by the test responder.
+    const std::string_view n(name);
+    if (n == "SHOWABOUTBOX") return;
+    bool reached = false;
+    const double expected = run_once(name, function, parent, 0, false, reached);
+    const std::size_t steady = fenwin::heap::live_blocks();
+    for (bool persistent : {false, true}) {
+        for (unsigned long target = 1;; ++target) {
+            SCOPED_TRACE(std::string(name) +
+                         (persistent ? " failing from allocation " : " failing allocation ") +
+                         std::to_string(target));
+            run_once(name, function, parent, target, persistent, reached);
+            ++tally.runs;
+            if (!reached) break;
+            ++tally.sites;
+            // The library works as before: the same call without faults, same result.
+            bool unused = false;
+            EXPECT_EQ(run_once(name, function, parent, 0, false, unused), expected);
+            EXPECT_EQ(fenwin::heap::live_blocks(), steady) << "heap blocks left behind";
+            if (::testing::Test::HasFailure() || target > 100000) return;
+        }
+    }
+}
+
+// Saving a graph that shows a little of everything, in the two vector formats.
+int save_as(VZGRAPH graph, int format) {
+    VZGPLINE(graph, 0, 0, 50, 40);
+    VZGPCIRCLE(graph, 30, 30, 10, 1);
+    VZGPTEXT(graph, 5, 5, "text");
+    return fenplot_save_graph(graph, "saved", format);
+}
+int save_svg(VZGRAPH graph) {
+    return save_as(graph, FENPLOT_FORMAT_SVG);
+}
+int save_pdf(VZGRAPH graph) {
+    return save_as(graph, FENPLOT_FORMAT_PDF);
+}
+
+class HeapFaults : public LiveGraph {};
+
+TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
+    FaultTally tally;
+#define FENPLOT_EXPORT(NAME, NUMBER) sweep_export(#NAME, &NAME, m_parent, tally);
+#include "exports/export_table.def"
+#undef FENPLOT_EXPORT
+    sweep_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
+    sweep_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
+    sweep_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
+    {
+        ScratchFolder scratch;
+        sweep_export("save as SVG", &save_svg, m_parent, tally);
+        sweep_export("save as PDF", &save_pdf, m_parent, tally);
+    }
+    std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
+
+    VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
+    ASSERT_NE(graph, nullptr);
+    VZGPFILL(graph, 0, 0, 59, 59, VZRGB(0, 0, 255, 0), 1);
+    fenwin_pump();
+    EXPECT_EQ(fenwin_pixel(m_parent, 10, 10), VZRGB(0, 0, 255, 0));
+    VZCLOSEGRAPH(graph);
+}
+
+} // namespace
+} // namespace fenplot::abi
