@@ -153,7 +153,7 @@ class GraphCurveSink final : public CurveSink {
 public:
     void move_to(const CurvePoint& p) override { graph_pen().move_to(p.x, p.y, p.z); }
     void draw_to(const CurvePoint& p, bool dashed) override {
-        graph_pen().set_pen_style(dashed ? 3 : 1);
+        graph_pen().set_line_style(dashed ? 3 : 1);
         graph_pen().draw_to(p.x, p.y, p.z);
     }
 };

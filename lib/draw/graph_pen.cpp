@@ -26,7 +26,7 @@ public:
     void set_pen_color(std::uint32_t colour) override {
         if (core::current_graph()) window::set_pen_color(colour);
     }
-    void set_pen_style(int style) override {
+    void set_line_style(int style) override {
         core::GraphRecord* graph = core::current_graph();
         if (graph && graph->pen.style != style) window::SetPenStyle(style);
     }

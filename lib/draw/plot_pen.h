@@ -19,7 +19,7 @@ public:
     virtual void polygon(const double* xs, const double* ys, const double* zs, int count,
                          bool filled) = 0;
     virtual void set_pen_color(std::uint32_t colour) = 0;
-    virtual void set_pen_style(int style) = 0;
+    virtual void set_line_style(int style) = 0;
 };
 
 // The current graph's pen. Does nothing without a current graph.

@@ -110,7 +110,7 @@ void set_ranges(const FitResult& x, const FitResult& y, double z_low, double z_h
 
 void start_pen(std::uint32_t color) {
     graph_pen().set_pen_color(color);
-    graph_pen().set_pen_style(1);
+    graph_pen().set_line_style(1);
 }
 
 } // namespace

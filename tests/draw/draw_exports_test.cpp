@@ -1,10 +1,12 @@
 // The plot exports through the C boundary, on headless graph windows.
 
 #include "core/last_error.h"
+#include "core/library_state.h"
 #include "draw/plot_services.h"
 #include "window/graph_fixture.h"
 
 #include <fenplot.h>
+#include <fenwin/dialog.h>
 
 #include <cmath>
 #include <functional>
@@ -353,6 +355,62 @@ TEST_F(PlotExports, PlotsWithoutRoomReturnTheirCodeAndDrawNothing) {
     VZDISPOSEARRAY(x);
     VZDISPOSEARRAY(y);
     VZDISPOSEARRAY(grid);
+}
+
+// A symbol code out of range shows the debug box in the middle of a point plot. When the
+// box's loop (here its responder) changes the graph, the plot stops there and leaves the
+// pen as the change made it; left alone, the plot goes on and puts the pen colour back.
+TEST_F(PlotExports, PointPlotLeavesAGraphChangedDuringTheDebugBox) {
+    VZARRAY x = VZNEWARRAY1(2), y = VZNEWARRAY1(2), v = VZNEWARRAY2(2, 2);
+    for (int i = 1; i <= 2; ++i) {
+        VZSETARRAY1(x, int16_t(i), i);
+        VZSETARRAY1(y, int16_t(i), i);
+        for (int j = 1; j <= 2; ++j) VZSETARRAY2(v, int16_t(i), int16_t(j), i + j);
+    }
+    const struct {
+        const char* name;
+        std::function<int16_t()> plot;
+    } plots[] = {
+        {"VZDRAWARRAY1", [&] { return VZDRAWARRAY1(graph, x, y, 2, -3, green, 0); }},
+        {"VZDRAWARRAY2", [&] { return VZDRAWARRAY2(graph, x, y, v, 2, 2, -3, green, 0); }},
+        {"VZDRAWARRAY3", [&] { return VZDRAWARRAY3(graph, x, y, y, 2, -3, green, 0); }},
+    };
+    const bool debug_mode = core::library_state().debug_mode;
+    SETDEBUGMODE(1);
+    for (const auto& p : plots) {
+        for (bool restyle : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (restyle ? ", restyled in the box" : ""));
+            VZSKORPSTYLE(graph, 1);
+            VZGRAPHCOLOR(graph, 0x123456);
+            std::uint32_t left_by_box = 0;
+            int boxes = 0;
+            fenwin::set_modal_responder([&](const fenwin::ModalRequest&) {
+                if (boxes++ == 0 && restyle) {
+                    VZSKORPSTYLE(graph, 2);
+                    left_by_box = record(graph).pen.color;
+                }
+                fenwin::ModalAnswer answer;
+                answer.button = fenwin::IDYES;
+                return answer;
+            });
+            const int16_t code = p.plot();
+            fenwin::set_modal_responder({});
+            if (restyle) {
+                EXPECT_EQ(boxes, 1) << "the plot stops at the first box";
+                EXPECT_EQ(code, -1);
+                EXPECT_NE(left_by_box, 0x123456u);
+                EXPECT_EQ(record(graph).pen.color, left_by_box);
+            } else {
+                EXPECT_GE(boxes, 2) << "one box per point";
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(record(graph).pen.color, 0x123456u);
+            }
+        }
+    }
+    SETDEBUGMODE(debug_mode);
+    VZDISPOSEARRAY(x);
+    VZDISPOSEARRAY(y);
+    VZDISPOSEARRAY(v);
 }
 
 } // namespace

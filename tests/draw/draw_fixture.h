@@ -68,7 +68,7 @@ public:
         add(PenEvent::Colour, {}, int(colour));
         pen_colour = colour;
     }
-    void set_pen_style(int style) override { add(PenEvent::Style, {}, style); }
+    void set_line_style(int style) override { add(PenEvent::Style, {}, style); }
 
     std::vector<PenEvent> of(PenEvent::Kind kind) const {
         std::vector<PenEvent> out;
