@@ -8,11 +8,33 @@
 #include <fenwin/geometry.h>
 #include <fenwin/recording.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace fenwin::output {
+
+// Appends a code point as UTF-8; a code point UTF-8 cannot hold (0, a surrogate, beyond
+// U+10FFFF) becomes U+FFFD.
+inline void append_utf8(std::string& out, std::uint32_t c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
 
 struct PathOp {
     enum class Kind : std::uint8_t { Move, Line, Curve, Close };
