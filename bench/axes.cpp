@@ -2,7 +2,7 @@
 // the axis numbers, beside clearing and dispatching the same graph. The program prints the
 // ratio of the two, measured in one run (the labelling should cost a few clears at most).
 
-#include "exports/startup.h"
+#include "headless_graph.h"
 #include "ratio_reporter.h"
 
 #include <fenplot.h>
@@ -20,22 +20,8 @@ constexpr int graph_width = 600;
 constexpr int graph_height = 400;
 
 // One top-level window with one graph in Background mode, for the benchmark's run.
-struct Scene {
-    FwWindow window = nullptr;
-    VZGRAPH graph = nullptr;
-
-    Scene() {
-        fenwin_use_headless();
-        fenplot::exports::startup();
-        window =
-            fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
-        graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, 3);
-        fenwin_pump();
-    }
-    ~Scene() {
-        VZCLOSEGRAPH(graph);
-        fenwin_destroy_window(window);
-    }
+struct Scene : fenplot::bench::HeadlessGraph {
+    Scene() : HeadlessGraph(graph_width, graph_height, 3) {}
 };
 
 void BM_clear_dispatch(benchmark::State& state) {

@@ -11,7 +11,7 @@
 #include "core/current_graph.h"
 #include "draw/samplers.h"
 #include "eval/expression.h"
-#include "exports/startup.h"
+#include "headless_graph.h"
 #include "ratio_reporter.h"
 
 #include <fenplot.h>
@@ -36,33 +36,13 @@ constexpr int grid_n = 1000;
 const char* const grid_function = "10 * (y - x^2)^2 + (1 - x)^2";
 
 std::filesystem::path work_dir() {
-    static const std::filesystem::path dir = [] {
-        const std::filesystem::path shm = "/dev/shm";
-        std::filesystem::path d =
-            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-            "fenplot_curve_bench";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir = fenplot::bench::bench_folder("fenplot_curve_bench");
     return dir;
 }
 
 // One headless window with one graph for the whole run.
-struct Window {
-    FwWindow window = nullptr;
-    VZGRAPH graph = nullptr;
-    Window() {
-        fenwin_use_headless();
-        fenplot::exports::startup();
-        window = fenwin_create_main_window("curves", picture_width, picture_height,
-                                           fenwin_default_procedure);
-        graph = VZOPENGRAPH(window, 0, 0, picture_width, picture_height, 1);
-        fenwin_pump();
-    }
-    ~Window() {
-        VZCLOSEGRAPH(graph);
-        fenwin_destroy_window(window);
-    }
+struct Window : fenplot::bench::HeadlessGraph {
+    Window() : HeadlessGraph(picture_width, picture_height, 1) {}
 };
 
 Window& window() {

@@ -4,7 +4,7 @@
 // over the time memcpy takes for the same pixels, measured in the same run. The empty
 // export shows what setting the current graph and the checks cost on their own.
 
-#include "exports/startup.h"
+#include "headless_graph.h"
 
 #include <fenplot.h>
 #include <fenwin/fenwin.h>
@@ -41,22 +41,8 @@ double memcpy_seconds(int width, int height) {
 }
 
 // One top-level window with one graph, for the whole run.
-struct Scene {
-    FwWindow window = nullptr;
-    VZGRAPH graph = nullptr;
-
-    explicit Scene(std::uint16_t mode) {
-        fenwin_use_headless();
-        fenplot::exports::startup();
-        window =
-            fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
-        graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, mode);
-        fenwin_pump();
-    }
-    ~Scene() {
-        VZCLOSEGRAPH(graph);
-        fenwin_destroy_window(window);
-    }
+struct Scene : fenplot::bench::HeadlessGraph {
+    explicit Scene(std::uint16_t mode) : HeadlessGraph(graph_width, graph_height, mode) {}
 };
 
 // Runs `body` as the benchmark loop and adds the ratio to memcpy of width x height pixels.

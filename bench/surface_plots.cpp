@@ -11,7 +11,7 @@
 
 #include "draw/surface_plots.h"
 #include "core/current_graph.h"
-#include "exports/startup.h"
+#include "headless_graph.h"
 #include "plot_scenes.h"
 #include "ratio_reporter.h"
 
@@ -39,38 +39,13 @@ constexpr int graph_height = 400;
 using namespace fenplot::bench;
 
 std::filesystem::path output_dir() {
-    static const std::filesystem::path dir = [] {
-        // Memory-backed when there is such a folder, so that both programs' PNG files are
-        // timed without the disk.
-        const std::filesystem::path shm = "/dev/shm";
-        std::filesystem::path d =
-            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-            "fenplot_surface_bench";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir = bench_folder("fenplot_surface_bench");
     return dir;
 }
 
 // One window with one graph for the whole run.
-struct Scene {
-    FwWindow window = nullptr;
-    VZGRAPH graph = nullptr;
-
-    Scene() {
-        fenwin_use_headless();
-        fenplot::exports::startup();
-        window =
-            fenwin_create_main_window("bench", graph_width, graph_height, fenwin_default_procedure);
-        graph = VZOPENGRAPH(window, 0, 0, graph_width, graph_height, 1);
-        fenwin_pump();
-    }
-    ~Scene() {
-        VZCLOSEGRAPH(graph);
-        fenwin_destroy_window(window);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+struct Scene : HeadlessGraph {
+    Scene() : HeadlessGraph(graph_width, graph_height, 1) {}
 };
 
 fenplot::core::GraphRecord* graph_record(VZGRAPH graph) {
