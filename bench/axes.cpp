@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -55,16 +56,12 @@ void BM_axes_scene(benchmark::State& state) {
 }
 BENCHMARK(BM_axes_scene)->Arg(1)->Arg(3)->Repetitions(5);
 
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+// Prints the cost of the axes scene in clears + dispatches of the same graph.
+void report(const std::map<std::string, double>& times) {
     // The fastest repetition of the benchmark whose name starts with `name`, or 0.
     auto fastest = [&](const std::string& name) {
         double best = 0;
-        for (const auto& [run, time] : reporter.times)
+        for (const auto& [run, time] : times)
             if (run.rfind(name, 0) == 0 && (best == 0 || time < best)) best = time;
         return best;
     };
@@ -75,6 +72,10 @@ int main(int argc, char** argv) {
             std::printf("%s: scales + axes + numbers / clear + dispatch = %.2f\n", name,
                         axes / clear);
     }
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return fenplot::bench::run_with_ratios(argc, argv, {}, report);
 }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -203,14 +204,14 @@ double time_gnuplot_looped(const std::string& script, int repeats) {
     return (all - once) / (repeats - 1);
 }
 
-void report(const fenplot::bench::RatioReporter& reporter) {
+void report(const std::map<std::string, double>& times) {
     if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) {
         std::cout << "gnuplot not installed: no ratios\n";
         return;
     }
     auto ours = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second;
+        auto it = times.find(name);
+        return it == times.end() ? -1.0 : it->second;
     };
     std::cout << "\nPer picture with its PNG file, fenplot against gnuplot (" << work_dir()
               << "):\n";
@@ -249,11 +250,5 @@ void report(const fenplot::bench::RatioReporter& reporter) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    report(reporter);
-    return 0;
+    return fenplot::bench::run_with_ratios(argc, argv, {}, report);
 }

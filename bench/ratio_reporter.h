@@ -41,6 +41,7 @@ inline int
 run_with_ratios(int argc, char** argv, const std::vector<Ratio>& ratios,
                 const std::function<void(const std::map<std::string, double>&)>& after = {}) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Ratio& ratio : ratios) {

@@ -153,28 +153,21 @@ std::map<std::string, PeerTimes> time_gnuplot() {
     return times;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    fenplot::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+// Prints each scene's time per picture beside gnuplot's on the same data.
+void compare_with_gnuplot(const std::map<std::string, double>& times) {
     const std::map<std::string, PeerTimes> peer = time_gnuplot();
     if (peer.empty()) {
         std::cout << "gnuplot not timed (not installed?); pictures in " << output_dir() << "\n";
-        return 0;
+        return;
     }
     std::cout << "\nPer picture, with its PNG file (pictures in " << output_dir() << "):\n";
     const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
                                                           {"hidden", "HiddenSurface/png:1"},
                                                           {"mesh", "MeshSurface/png:1"}};
     for (const auto& [name, run] : scenes) {
-        auto ours = reporter.times.find(run);
+        auto ours = times.find(run);
         auto theirs = peer.find(name);
-        if (ours == reporter.times.end() || theirs == peer.end()) continue;
+        if (ours == times.end() || theirs == peer.end()) continue;
         // The reporter keeps times in the benchmark's unit (milliseconds here).
         const double seconds = ours->second / 1000;
         std::printf("  %-8s fenplot %8.3f ms   gnuplot %8.3f ms per process (x%.1f), %8.3f ms "
@@ -183,5 +176,10 @@ int main(int argc, char** argv) {
                     theirs->second.per_process / seconds, theirs->second.looped * 1000,
                     theirs->second.looped / seconds);
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return fenplot::bench::run_with_ratios(argc, argv, {}, compare_with_gnuplot);
 }
