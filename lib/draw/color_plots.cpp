@@ -179,7 +179,8 @@ double level_step(std::span<const double> levels) {
     double step = 0;
     for (std::size_t k = 1; k < levels.size(); ++k)
         if (levels[k] - levels[k - 1] > 0)
-            step = step == 0 ? levels[k] - levels[k - 1] : std::min(step, levels[k] - levels[k - 1]);
+            step =
+                step == 0 ? levels[k] - levels[k - 1] : std::min(step, levels[k] - levels[k - 1]);
     return step;
 }
 
@@ -197,6 +198,22 @@ PixelBox plot_box(const core::GraphRecord& graph) {
         box.bottom -= g.margin_bottom;
     }
     return box;
+}
+
+PixelBox axes_box(const core::GraphRecord& graph) {
+    const PixelBox area = plot_box(graph);
+    const grap::GrapSettings& g = graph.grap;
+    if (g.space_view) return area;
+    // In the plane the axes' ends may lie inside the plot area (equal scales).
+    const grap::ScaleState& s = g.scale;
+    const double x1 = grap::ProjectX2(s.low_end[0], s.low_end[1]);
+    const double x2 = grap::ProjectX2(s.high_end[0], s.high_end[1]);
+    const double y1 = grap::ProjectY2(s.low_end[0], s.low_end[1]);
+    const double y2 = grap::ProjectY2(s.high_end[0], s.high_end[1]);
+    if (!std::isfinite(x1 + x2 + y1 + y2)) return area;
+    PixelBox box{round_int(std::min(x1, x2)), round_int(std::min(y1, y2)),
+                 round_int(std::max(x1, x2)), round_int(std::max(y1, y2))};
+    return box.right > box.left && box.bottom > box.top ? box : area;
 }
 
 std::vector<double> nice_levels(double low, double high, int count) {
@@ -226,7 +243,8 @@ std::string format_number(double value, double step) {
     if (std::fabs(value) < step * 1e-9) value = 0;
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e7 || (magnitude > 0 && magnitude < 1e-5) || decimals > 8)
-        return grap::FormatBest(value, 10, '-').erase(0, grap::FormatBest(value, 10, '-').find_first_not_of(' '));
+        return grap::FormatBest(value, 10, '-')
+            .erase(0, grap::FormatBest(value, 10, '-').find_first_not_of(' '));
     std::string text = grap::FormatFixedTrimmed(value, 30, decimals, 0, '-');
     return text.empty() ? "?" : text;
 }
@@ -270,8 +288,8 @@ std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,
         // next spot one spacing further.
         double next = std::min(length / 2, gap / 2);
         for (double s = next; s < length - width / 2.0;) {
-            const std::size_t k = std::size_t(
-                std::upper_bound(at.begin(), at.end(), s) - at.begin());
+            const std::size_t k =
+                std::size_t(std::upper_bound(at.begin(), at.end(), s) - at.begin());
             const std::size_t a = std::min(k, p.size() - 1);
             const std::size_t b = a == 0 ? 0 : a - 1;
             const double seg = at[a] - at[b];
@@ -283,8 +301,8 @@ std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,
             label.y = y;
             label.box = {int(std::floor(x - width / 2.0)) - 1, int(std::floor(y - height / 2.0)),
                          int(std::ceil(x + width / 2.0)) + 1, int(std::ceil(y + height / 2.0))};
-            bool free = label.box.inside({area.left + 2, area.top + 2, area.right - 2,
-                                          area.bottom - 2});
+            bool free =
+                label.box.inside({area.left + 2, area.top + 2, area.right - 2, area.bottom - 2});
             for (const PlacedLabel& other : placed)
                 if (free && label.box.overlaps(other.box)) free = false;
             if (free) {
@@ -316,8 +334,8 @@ std::vector<PixelBox> draw_level_lines(const GridData& grid, std::span<const dou
             texts.push_back(format_number(level, step));
             widths.push_back(window::text_advance(texts.back()) + 4);
         }
-        labels = place_labels(collector.lines, widths, window::cell_height(),
-                              300.0 / label_density, plot_box(*graph));
+        labels = place_labels(collector.lines, widths, window::cell_height(), 300.0 / label_density,
+                              axes_box(*graph));
         for (const PlacedLabel& label : labels) boxes.push_back(label.box);
     }
     for (const WindowLine& line : collector.lines)
@@ -371,10 +389,10 @@ void draw_heat_map(const GridData& grid, const window::ColorMap& map, bool smoot
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
     const std::size_t nx = grid.nx(), ny = grid.ny();
-    const std::vector<double> xe = smooth ? std::vector<double>(grid.x.begin(), grid.x.end())
-                                          : cell_edges(grid.x);
-    const std::vector<double> ye = smooth ? std::vector<double>(grid.y.begin(), grid.y.end())
-                                          : cell_edges(grid.y);
+    const std::vector<double> xe =
+        smooth ? std::vector<double>(grid.x.begin(), grid.x.end()) : cell_edges(grid.x);
+    const std::vector<double> ye =
+        smooth ? std::vector<double>(grid.y.begin(), grid.y.end()) : cell_edges(grid.y);
     const double y0 = grid.y[0], x0 = grid.x[0];
     std::vector<double> wx(xe.size()), wy(ye.size());
     for (std::size_t k = 0; k < xe.size(); ++k) wx[k] = grap::ProjectX2(xe[k], y0);
@@ -383,7 +401,7 @@ void draw_heat_map(const GridData& grid, const window::ColorMap& map, bool smoot
         if (!std::isfinite(v)) return;
     for (double v : wy)
         if (!std::isfinite(v)) return;
-    const PixelBox area = plot_box(*graph);
+    const PixelBox area = axes_box(*graph);
     // Few cells, each some pixels wide, are rectangles (paths in vector files); many small
     // ones, and the smooth image, are pixels.
     const double cells = double(nx) * double(ny);
@@ -399,8 +417,8 @@ void draw_heat_map(const GridData& grid, const window::ColorMap& map, bool smoot
                 const fenwin::Color c = j < nx ? map.color(grid.value(j, i)) : run;
                 if (j < nx && c == run) continue;
                 const int left = round_int(wx[start]), right = round_int(wx[j]);
-                const fenwin::Point box[4] = {{left, top}, {right, top}, {right, bottom},
-                                              {left, bottom}};
+                const fenwin::Point box[4] = {
+                    {left, top}, {right, top}, {right, bottom}, {left, bottom}};
                 fill.set_color(run);
                 fill.fill(box);
                 start = j;
@@ -436,7 +454,8 @@ void draw_heat_map(const GridData& grid, const window::ColorMap& map, bool smoot
                     const std::size_t jj = std::size_t(j), ii = std::size_t(i);
                     const double v00 = grid.value(jj, ii), v10 = grid.value(jj + 1, ii);
                     const double v01 = grid.value(jj, ii + 1), v11 = grid.value(jj + 1, ii + 1);
-                    const double v = (1 - t) * ((1 - s) * v00 + s * v10) + t * ((1 - s) * v01 + s * v11);
+                    const double v =
+                        (1 - t) * ((1 - s) * v00 + s * v10) + t * ((1 - s) * v01 + s * v11);
                     c = map.color(v);
                 } else {
                     c = map.color(grid.value(std::size_t(j), std::size_t(i)));
@@ -477,9 +496,8 @@ BarLayout bar_layout(const window::ColorMap& map, std::span<const double> levels
         for (double v : nice_levels(lo, hi, 6))
             if (v >= lo - (hi - lo) * 1e-9 && v <= hi + (hi - lo) * 1e-9) layout.ticks.push_back(v);
     }
-    const double step = map.scale() == window::RangeScale::Logarithmic
-                            ? std::max(lo, 1e-300)
-                            : level_step(layout.ticks);
+    const double step = map.scale() == window::RangeScale::Logarithmic ? std::max(lo, 1e-300)
+                                                                       : level_step(layout.ticks);
     for (double v : layout.ticks) {
         layout.texts.push_back(format_number(v, step > 0 ? step : std::fabs(hi - lo)));
         layout.text_width = std::max(layout.text_width, window::text_advance(layout.texts.back()));
@@ -506,7 +524,7 @@ void draw_color_bar(const window::ColorMap& map, std::span<const double> levels)
     SavedPen saved_pen;
     number_font(*graph);
     const BarLayout layout = bar_layout(map, levels);
-    const PixelBox area = plot_box(*graph);
+    const PixelBox area = axes_box(*graph);
     const int left = area.right + layout.gap, right = left + layout.width;
     const int top = area.top, bottom = area.bottom + 1;
     if (bottom - top < 4) return;
@@ -539,8 +557,8 @@ void draw_color_bar(const window::ColorMap& map, std::span<const double> levels)
         }
     }
     window::set_pen(graph->grap.axis_colour, 1, 1);
-    const fenwin::Point frame[5] = {{left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1},
-                                    {left, top}};
+    const fenwin::Point frame[5] = {
+        {left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1}, {left, top}};
     window::poly(frame, false);
     window::set_justification(core::Justification::Start);
     const int ascent = window::ascent(), ch = window::cell_height();
@@ -576,9 +594,9 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
     int text_width = 0;
     for (const LegendEntry& e : entries)
         text_width = std::max(text_width, window::text_advance(e.text));
-    const int width = pad + sample + cw / 2 + text_width + pad;
+    const int width = pad + sample + cw + text_width + pad;
     const int height = pad + int(entries.size()) * ch + pad;
-    const PixelBox area = plot_box(*graph);
+    const PixelBox area = axes_box(*graph);
     const int inset = cw / 2 + 2;
     auto box_at = [&](int c) {
         const bool right = c == 1 || c == 4, lower = c == 3 || c == 4;
@@ -630,7 +648,7 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
             const double uy = grap::window_to_user_y(graph->grap, (x0 + x1) / 2.0, y);
             grap::PlotSymbol(ux, uy, e.symbol);
         }
-        window::text_output(x1 + cw / 2, y - ch / 2 + ascent, e.text);
+        window::text_output(x1 + cw, y - ch / 2 + ascent, e.text);
     }
     return box;
 }
@@ -663,7 +681,8 @@ fenwin::Color shade(fenwin::Color c, double f) {
     auto channel = [&](std::uint8_t v) {
         return std::uint8_t(std::clamp(std::lround(v * f), 0L, 255L));
     };
-    return fenwin::rgb(channel(fenwin::red(c)), channel(fenwin::green(c)), channel(fenwin::blue(c)));
+    return fenwin::rgb(channel(fenwin::red(c)), channel(fenwin::green(c)),
+                       channel(fenwin::blue(c)));
 }
 
 } // namespace
@@ -682,7 +701,10 @@ void draw_shaded_surface(const GridData& grid, const SurfaceShading& shading) {
         const grap::ScaleState& s = graph->grap.scale;
         const double right[3] = {s.c1, s.c2, 0}, up[3] = {s.c3, s.c4, s.c5};
         for (int k = 0; k < 3; ++k)
-            light[k] = (k == 0 ? view.dx : k == 1 ? view.dy : view.dz) + 0.6 * up[k] - 0.4 * right[k];
+            light[k] = (k == 0   ? view.dx
+                        : k == 1 ? view.dy
+                                 : view.dz) +
+                       0.6 * up[k] - 0.4 * right[k];
         norm = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
     }
     for (double& l : light) l /= norm;
@@ -725,14 +747,16 @@ void draw_shaded_surface(const GridData& grid, const SurfaceShading& shading) {
                     const double n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
                     const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                     const double lambert =
-                        len > 0 ? std::fabs(n[0] * light[0] + n[1] * light[1] + n[2] * light[2]) / len
-                                : 1;
+                        len > 0
+                            ? std::fabs(n[0] * light[0] + n[1] * light[1] + n[2] * light[2]) / len
+                            : 1;
                     color = shade(color, 0.35 + 0.65 * lambert);
                 }
                 fenwin::Point p[3];
                 for (int k = 0; k < 3; ++k)
-                    p[k] = {grap::to_window_coordinate(grap::ProjectX(xs[v[k]], ys[v[k]], zs[v[k]])),
-                            grap::to_window_coordinate(grap::ProjectY(xs[v[k]], ys[v[k]], zs[v[k]]))};
+                    p[k] = {
+                        grap::to_window_coordinate(grap::ProjectX(xs[v[k]], ys[v[k]], zs[v[k]])),
+                        grap::to_window_coordinate(grap::ProjectY(xs[v[k]], ys[v[k]], zs[v[k]]))};
                 fill.set_color(color);
                 fill.fill(p);
             }
@@ -740,9 +764,10 @@ void draw_shaded_surface(const GridData& grid, const SurfaceShading& shading) {
                 // The cell's four edges; later, nearer facets cover the hidden parts.
                 outline.clear();
                 for (int k = 0; k <= 4; ++k)
-                    outline.push_back(
-                        {grap::to_window_coordinate(grap::ProjectX(xs[k % 4], ys[k % 4], zs[k % 4])),
-                         grap::to_window_coordinate(grap::ProjectY(xs[k % 4], ys[k % 4], zs[k % 4]))});
+                    outline.push_back({grap::to_window_coordinate(
+                                           grap::ProjectX(xs[k % 4], ys[k % 4], zs[k % 4])),
+                                       grap::to_window_coordinate(
+                                           grap::ProjectY(xs[k % 4], ys[k % 4], zs[k % 4]))});
                 fill.set_color(shading.mesh_color);
                 window::set_pen(shading.mesh_color, 1, 1);
                 window::poly(outline, false);

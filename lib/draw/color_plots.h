@@ -35,6 +35,9 @@ struct PixelBox {
     }
 };
 PixelBox plot_box(const core::GraphRecord& graph);
+// The box of the axes' ends in a plane view (inside the plot area with equal scales), else
+// the plot area.
+PixelBox axes_box(const core::GraphRecord& graph);
 
 // `count` levels at nice numbers (1, 2 or 5 times a power of ten apart) that cover
 // low..high, about `count` of them; low < high, both finite.

@@ -146,8 +146,7 @@ bool drawn(int band, int n, BandRange range) {
 // The band pieces of one cell that has crossings: each face of the cell cut by its chords,
 // found by walking the boundary and jumping along a chord at each crossing.
 void cell_pieces(const Cell& cell, int n, BandRange range, std::vector<char>& visited,
-                 std::vector<Vertex>& polygon, std::vector<std::size_t>& sources,
-                 BandSink& sink) {
+                 std::vector<Vertex>& polygon, std::vector<std::size_t>& sources, BandSink& sink) {
     const std::size_t m = cell.size();
     visited.assign(m, 0);
     for (std::size_t start = 0; start < m; ++start) {
@@ -265,8 +264,7 @@ struct Segment {
 
 } // namespace
 
-void trace_level_lines(const GridData& grid, std::span<const double> levels,
-                       LevelLineSink& sink) {
+void trace_level_lines(const GridData& grid, std::span<const double> levels, LevelLineSink& sink) {
     const std::uint64_t nx = grid.nx(), n = levels.size();
     // A crossing is named by its edge (horizontal edges even, vertical ones odd) and level.
     auto key = [&](std::size_t j, std::size_t i, int edge, int level) {

@@ -61,7 +61,6 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
 
 // The level lines, joined across cells into polylines (a polyline ends where a saddle's
 // chords meet a neighbour's, or at the grid's edge or a cell that is not finite).
-void trace_level_lines(const GridData& grid, std::span<const double> levels,
-                       LevelLineSink& sink);
+void trace_level_lines(const GridData& grid, std::span<const double> levels, LevelLineSink& sink);
 
 } // namespace fenplot::draw

@@ -85,6 +85,7 @@ bool ColorMap::set_range(double low, double high, RangeScale scale) {
     m_low = low;
     m_high = high;
     m_scale = scale;
+    m_has_range = true;
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     // False (range kept) when low or high is not finite, low >= high, or the scale is
     // logarithmic and low is not above 0.
     bool set_range(double low, double high, RangeScale scale);
+    // Whether set_range was called; a plot gives a map without a range the data's own.
+    bool has_range() const { return m_has_range; }
     double low() const { return m_low; }
     double high() const { return m_high; }
     RangeScale scale() const { return m_scale; }
@@ -56,6 +58,7 @@ private:
     double m_low = 0;
     double m_high = 1;
     RangeScale m_scale = RangeScale::Linear;
+    bool m_has_range = false;
     fenwin::Color m_bad = fenwin::rgb(255, 0, 255);
 };
 
