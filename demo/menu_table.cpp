@@ -86,8 +86,8 @@ constexpr std::array help_entries{
 constexpr std::array popups{
     MenuPopup{"&Window", window_entries}, MenuPopup{"Vz&Prim", prim_entries},
     MenuPopup{"Vz&Grap", grap_entries},   MenuPopup{"Vz&Draw", draw_entries},
-    MenuPopup{"Vz&Eval", eval_entries},   MenuPopup{"&Colour", color_entries},
-    MenuPopup{"&Help", help_entries},
+    MenuPopup{"Vz&Eval", eval_entries},   MenuPopup{"&Help", help_entries},
+    MenuPopup{"&Colour", color_entries},
 };
 
 std::vector<std::uint16_t> collect_commands() {

@@ -31,8 +31,10 @@ int round_int(double v) {
     return int(std::lround(std::clamp(v, -30000.0, 30000.0)));
 }
 
-// Pieces of one band gathered into one polygon: each piece closed and joined to the first
-// point by a bridge walked there and back, which the alternate rule leaves unfilled.
+// Pieces of one band gathered and filled one after the other in the band's colour, so that
+// the colour changes once per batch rather than once per piece. Each piece stays a polygon
+// of its own: a path that joins pieces by bridges walked there and back fills correctly
+// under the alternate rule, but some PDF viewers draw such bridges.
 class BandPainter final : public BandSink {
 public:
     BandPainter(const window::ColorMap& map, std::span<const double> levels)
@@ -41,27 +43,25 @@ public:
 
     void band_polygon(int band, std::span<const Vertex> points) override {
         Bucket& bucket = m_buckets[band];
-        std::vector<fenwin::Point>& out = bucket.points;
-        if (out.empty()) bucket.anchor = window_point(points[0].x, points[0].y);
-        const fenwin::Point first = window_point(points[0].x, points[0].y);
-        for (const Vertex& v : points) out.push_back(window_point(v.x, v.y));
-        out.push_back(first);
-        out.push_back(bucket.anchor);
-        // A path spans few rows while it stays short, which keeps its fill fast.
-        if (out.size() >= 4096) flush(band, bucket);
+        for (const Vertex& v : points) bucket.points.push_back(window_point(v.x, v.y));
+        bucket.ends.push_back(bucket.points.size());
+        if (bucket.points.size() >= 4096) flush(band, bucket);
     }
 
 private:
     struct Bucket {
         std::vector<fenwin::Point> points;
-        fenwin::Point anchor;
+        std::vector<std::size_t> ends; // where each piece's points end
     };
     void flush(int band, Bucket& bucket) {
-        if (bucket.points.size() >= 3) {
-            m_fill.set_color(band_color(m_map, m_levels, band));
-            m_fill.fill(bucket.points);
+        if (!bucket.ends.empty()) m_fill.set_color(band_color(m_map, m_levels, band));
+        std::size_t start = 0;
+        for (std::size_t end : bucket.ends) {
+            m_fill.fill(std::span(bucket.points).subspan(start, end - start));
+            start = end;
         }
         bucket.points.clear();
+        bucket.ends.clear();
     }
     void flush_all() {
         for (auto& [band, bucket] : m_buckets) flush(band, bucket);
@@ -85,12 +85,12 @@ public:
     std::vector<WindowLine> lines;
 };
 
-// The parts of segment a-b outside the box (grown by half a pixel), drawn.
+// The parts of segment a-b outside the boxes (grown by a pixel and a half), drawn.
 void line_around(Vertex a, Vertex b, const std::vector<PixelBox>& boxes) {
     std::vector<std::pair<double, double>> keep = {{0.0, 1.0}};
     for (const PixelBox& box : boxes) {
-        const double l = box.left - 0.5, r = box.right + 0.5, t = box.top - 0.5,
-                     bt = box.bottom + 0.5;
+        const double l = box.left - 1.5, r = box.right + 1.5, t = box.top - 1.5,
+                     bt = box.bottom + 1.5;
         // Liang-Barsky: the parameter interval of the segment inside the box.
         double t0 = 0, t1 = 1;
         const double dx = b.x - a.x, dy = b.y - a.y;

@@ -50,8 +50,7 @@ std::string format_number(double value, double step);
 // logarithmic map); bands -1 and n-1 take the map's ends.
 fenwin::Color band_color(const window::ColorMap& map, std::span<const double> levels, int band);
 
-// The bands of the levels filled in their colours; pieces of one band are filled together
-// (one path for many pieces) so that no seam shows between them.
+// The bands of the levels filled in their colours, a polygon per piece.
 void draw_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                 const window::ColorMap& map);
 

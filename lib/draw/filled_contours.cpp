@@ -46,7 +46,6 @@ public:
     void build(const std::array<Node, 4>& c) {
         m_points.clear();
         m_arc_band.clear();
-        m_saddle = -1;
         int band = c[0].band;
         auto corner = [&](const Node& n) {
             m_points.push_back({{n.x, n.y}, -1, -1});
@@ -84,11 +83,6 @@ public:
     const BoundaryPoint& point(std::size_t p) const { return m_points[p]; }
     int arc_band(std::size_t p) const { return m_arc_band[p]; }
     std::size_t partner(std::size_t p) const { return m_partner[p]; }
-    // The level whose four crossings make a saddle here, whose bottom-top chord splits a
-    // piece (at most one level per piece can have it), or -1.
-    int saddle() const { return m_saddle; }
-    // Index of the saddle level's crossing on an edge.
-    std::size_t saddle_point(int edge) const { return m_saddle_points[std::size_t(edge)]; }
 
 private:
     void pair_chords() {
@@ -109,12 +103,10 @@ private:
                     on[std::size_t(m_points[q].edge)] = true;
                 }
             if (on[Bottom] && on[Right] && on[Top] && on[Left]) {
-                // The drawer's saddle: left-bottom and top-right close pieces; bottom-top
-                // lies inside the piece between them.
+                // The drawer's saddle: left-bottom and top-right cut off the bottom-left
+                // and top-right corners.
                 link(slots[Left], slots[Bottom]);
                 link(slots[Top], slots[Right]);
-                m_saddle = k;
-                m_saddle_points = slots;
                 continue;
             }
             std::size_t ends[2] = {0, 0};
@@ -133,8 +125,6 @@ private:
     std::vector<BoundaryPoint> m_points;
     std::vector<int> m_arc_band;
     std::vector<std::size_t> m_partner;
-    int m_saddle = -1;
-    std::array<std::size_t, 4> m_saddle_points{};
 };
 
 bool drawn(int band, int n, BandRange range) {
@@ -146,50 +136,27 @@ bool drawn(int band, int n, BandRange range) {
 // The band pieces of one cell that has crossings: each face of the cell cut by its chords,
 // found by walking the boundary and jumping along a chord at each crossing.
 void cell_pieces(const Cell& cell, int n, BandRange range, std::vector<char>& visited,
-                 std::vector<Vertex>& polygon, std::vector<std::size_t>& sources, BandSink& sink) {
+                 std::vector<Vertex>& polygon, BandSink& sink) {
     const std::size_t m = cell.size();
     visited.assign(m, 0);
     for (std::size_t start = 0; start < m; ++start) {
         if (visited[start]) continue;
         const int band = cell.arc_band(start);
         polygon.clear();
-        sources.clear();
         std::size_t q = start;
         // Each arc is visited once, so the walk ends within m steps.
         for (std::size_t guard = 0; guard <= m; ++guard) {
             visited[q] = 1;
             polygon.push_back(cell.point(q).v);
-            sources.push_back(q);
             std::size_t next = (q + 1) % m;
             if (cell.point(next).level >= 0) {
                 polygon.push_back(cell.point(next).v);
-                sources.push_back(next);
                 next = cell.partner(next);
             }
             q = next;
             if (q == start) break;
         }
-        if (!drawn(band, n, range) || polygon.size() < 3) continue;
-        // A piece that holds the saddle's bottom and top crossings is split along their
-        // chord, which the drawer draws too.
-        std::size_t b = polygon.size(), t = polygon.size();
-        if (cell.saddle() >= 0) {
-            for (std::size_t k = 0; k < sources.size(); ++k) {
-                if (sources[k] == cell.saddle_point(Bottom)) b = k;
-                if (sources[k] == cell.saddle_point(Top)) t = k;
-            }
-        }
-        if (b < polygon.size() && t < polygon.size()) {
-            const std::size_t lo = std::min(b, t), hi = std::max(b, t);
-            std::vector<Vertex> first(polygon.begin() + std::ptrdiff_t(lo),
-                                      polygon.begin() + std::ptrdiff_t(hi) + 1);
-            std::vector<Vertex> second(polygon.begin() + std::ptrdiff_t(hi), polygon.end());
-            second.insert(second.end(), polygon.begin(), polygon.begin() + std::ptrdiff_t(lo) + 1);
-            if (first.size() >= 3) sink.band_polygon(band, first);
-            if (second.size() >= 3) sink.band_polygon(band, second);
-        } else {
-            sink.band_polygon(band, polygon);
-        }
+        if (drawn(band, n, range) && polygon.size() >= 3) sink.band_polygon(band, polygon);
     }
 }
 
@@ -217,7 +184,6 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     Cell cell(levels);
     std::vector<char> visited;
     std::vector<Vertex> polygon;
-    std::vector<std::size_t> sources;
     std::array<Node, 4> c;
     for (std::size_t i = 0; i + 1 < grid.ny(); ++i) {
         // A run of whole cells of one band: from x index run_start to the current one.
@@ -248,7 +214,7 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
                 continue;
             }
             flush(j);
-            cell_pieces(cell, n, range, visited, polygon, sources, sink);
+            cell_pieces(cell, n, range, visited, polygon, sink);
         }
         flush(grid.nx() - 1);
     }
@@ -293,28 +259,14 @@ void trace_level_lines(const GridData& grid, std::span<const double> levels, Lev
             if (!corners(grid, levels, j, i, c)) continue;
             cell.build(c);
             if (cell.whole()) continue;
-            // Per level, its crossings in the drawer's order: left, bottom, top, right,
-            // joined one after the other.
+            // Each chord once, from the crossing met first on the walk.
             for (std::size_t p = 0; p < cell.size(); ++p) {
-                const int k = cell.point(p).level;
-                if (k < 0) continue;
-                bool first = true;
-                for (std::size_t q = 0; q < p; ++q)
-                    if (cell.point(q).level == k) first = false;
-                if (!first) continue;
-                static constexpr int order[4] = {Left, Bottom, Top, Right};
-                const BoundaryPoint* previous = nullptr;
-                for (int e : order) {
-                    for (std::size_t q = 0; q < cell.size(); ++q) {
-                        const BoundaryPoint& bp = cell.point(q);
-                        if (bp.level != k || bp.edge != e) continue;
-                        if (previous)
-                            segments.push_back({{key(j, i, previous->edge, k), key(j, i, e, k)},
-                                                {previous->v, bp.v},
-                                                k});
-                        previous = &bp;
-                    }
-                }
+                const BoundaryPoint& a = cell.point(p);
+                if (a.level < 0 || cell.partner(p) < p) continue;
+                const BoundaryPoint& b = cell.point(cell.partner(p));
+                segments.push_back({{key(j, i, a.edge, a.level), key(j, i, b.edge, a.level)},
+                                    {a.v, b.v},
+                                    a.level});
             }
         }
     }

@@ -7,11 +7,13 @@
 // level counts as above it, as in the line drawer. Each cell's boundary is walked round,
 // with the crossings of every level on its edges (linear between the nodes); the chords
 // between crossings of one level follow the line drawer's saddle rule (crossings visited
-// left, bottom, top, right), so a saddle cell's chords are left-bottom, bottom-top and
-// top-right. Every chord is the edge of two band polygons and every shared cell edge holds
-// the same crossing points in both cells, so the bands of neighbouring cells meet without
-// gaps or overlaps, and the level lines lie on the band edges. Cells with a node that is
-// not finite belong to no band.
+// left, bottom, top, right): a saddle cell's chords are left-bottom and top-right, cutting
+// off the bottom-left and top-right corners. (The drawer also draws bottom-top, which has
+// the same band on both sides and crosses the bottom-top chords of other levels in the same
+// cell, so it is no band edge and is left out here.) Every chord is the edge of two band
+// polygons and every shared cell edge holds the same crossing points in both cells, so the
+// bands of neighbouring cells meet without gaps or overlaps, and the level lines lie on the
+// band edges. Cells with a node that is not finite belong to no band.
 
 #include "draw/grid_data.h"
 
@@ -59,8 +61,8 @@ double edge_crossing(double a, double b, double level);
 void trace_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                  BandSink& sink);
 
-// The level lines, joined across cells into polylines (a polyline ends where a saddle's
-// chords meet a neighbour's, or at the grid's edge or a cell that is not finite).
+// The level lines (the chords above), joined across cells into polylines that end at the
+// grid's edge or at a cell that is not finite, or close on themselves.
 void trace_level_lines(const GridData& grid, std::span<const double> levels, LevelLineSink& sink);
 
 } // namespace fenplot::draw
