@@ -108,7 +108,8 @@ double relative_error(const std::vector<long double>& exact, const double* z, st
     long double largest = 0, worst = 0;
     for (std::size_t k = 0; k < n; ++k) {
         largest = std::max(largest, std::hypot(exact[2 * k], exact[2 * k + 1]));
-        worst = std::max(worst, std::hypot(exact[2 * k] - z[2 * k], exact[2 * k + 1] - z[2 * k + 1]));
+        worst =
+            std::max(worst, std::hypot(exact[2 * k] - z[2 * k], exact[2 * k + 1] - z[2 * k + 1]));
     }
     return double(worst / largest);
 }
@@ -140,10 +141,9 @@ int main(int argc, char** argv) {
     std::vector<fenplot::bench::Ratio> ratios;
     for (const char* m : {"10", "12", "16", "20"}) {
         for (const char* mode : {"estimate", "measure"})
-            ratios.push_back({std::string("N = 2^") + m + ": speed vs FFTW " + mode +
-                                  " (FFTW time / ours)",
-                              std::string("BM_fft_fftw_") + mode + "/" + m,
-                              std::string("BM_fft_ours/") + m});
+            ratios.push_back(
+                {std::string("N = 2^") + m + ": speed vs FFTW " + mode + " (FFTW time / ours)",
+                 std::string("BM_fft_fftw_") + mode + "/" + m, std::string("BM_fft_ours/") + m});
     }
     return fenplot::bench::run_with_ratios(argc, argv, ratios, [](const auto&) {
 #if defined(FENPLOT_PEER_FFTW)
