@@ -127,12 +127,23 @@ void rotation(Index a, Index b, double& re, double& im) {
 // It is the two radix-2 passes of spans s and 2s in one. Spans are 1, 4, 16, ... for an even
 // m and 2, 8, 32, ... after one radix-2 pass of span 1 for an odd m.
 //
-// The rotations of the pass of span s are kept as three runs of s complex values,
-// w^q, w^2q, w^3q, for the positive direction (the negative one takes their conjugates,
-// an exact change of sign). The passes of one parity follow each other in one table, so the
-// table made for the largest m of a parity serves every smaller m of that parity.
+// The rotations of the pass of span s are kept as three runs, w^q, w^2q, w^3q, for the
+// positive direction (the negative one takes their conjugates, an exact change of sign).
+// A run holds its values in pairs q, q + 1 (q even), each pair as the real parts twice each,
+// then the imaginary parts twice each: (wr_q, wr_q, wr_q+1, wr_q+1, wi_q, wi_q, wi_q+1,
+// wi_q+1), the form the vector multiply takes without shuffling. The passes of one parity
+// follow each other in one table, so the table made for the largest m of a parity serves
+// every smaller m of that parity. The pass of span 1 needs no rotations; it keeps room for
+// one pair of each run so that the offsets stay simple.
 Index pass_rotations(Index span) {
-    return 6 * span;
+    return 12 * (span < 2 ? 2 : span);
+}
+
+inline double rotation_real(const double* run, Index q) {
+    return run[8 * (q / 2) + 2 * (q % 2)];
+}
+inline double rotation_imaginary(const double* run, Index q) {
+    return run[8 * (q / 2) + 4 + 2 * (q % 2)];
 }
 
 // The offset of the pass of span s in its parity's table, in doubles: the runs of the
@@ -143,13 +154,18 @@ Index pass_offset(Index span) {
     return offset;
 }
 
-// The rotations of the pass of span s for q in [first, first + count), as three runs of
-// count values (the layout of the table, for a part of the pass).
+// The rotations of the pass of span s >= 2 for q in [first, first + count), count even, as
+// three runs of count values (the layout of the table, for a part of the pass).
 void fill_pass(double* out, Index span, Index first, Index count) {
     for (Index k = 1; k <= 3; ++k) {
-        double* run = out + 2 * (k - 1) * count;
-        for (Index q = 0; q < count; ++q)
-            rotation((k * (first + q)) % (4 * span), 4 * span, run[2 * q], run[2 * q + 1]);
+        double* run = out + 4 * (k - 1) * count;
+        for (Index q = 0; q < count; ++q) {
+            double re, im;
+            rotation((k * (first + q)) % (4 * span), 4 * span, re, im);
+            double* pair = run + 8 * (q / 2) + 2 * (q % 2);
+            pair[0] = pair[1] = re;
+            pair[4] = pair[5] = im;
+        }
     }
 }
 
@@ -167,40 +183,49 @@ void first_radix2(double* z, Index n) {
     }
 }
 
+// One radix-4 butterfly on a, b, c, d (complex values as (re, im) pairs) with the rotations
+// (w1, w2, w3), conjugated for sign < 0; sign is isign.
+inline void butterfly4(double* a, double* b, double* c, double* d, const double (&w)[6],
+                       double sign) {
+    // t = w v with w conjugated for the negative direction.
+    double t1r = w[2] * b[0] - sign * w[3] * b[1];
+    double t1i = w[2] * b[1] + sign * w[3] * b[0];
+    double t2r = w[0] * c[0] - sign * w[1] * c[1];
+    double t2i = w[0] * c[1] + sign * w[1] * c[0];
+    double t3r = w[4] * d[0] - sign * w[5] * d[1];
+    double t3i = w[4] * d[1] + sign * w[5] * d[0];
+    double sr = a[0] + t1r, si = a[1] + t1i;
+    double dr = a[0] - t1r, di = a[1] - t1i;
+    double pr = t2r + t3r, pi = t2i + t3i;
+    // j (T2 - T3) = isign (-(T2 - T3)_i, (T2 - T3)_r).
+    double jr = -sign * (t2i - t3i), ji = sign * (t2r - t3r);
+    a[0] = sr + pr;
+    a[1] = si + pi;
+    c[0] = sr - pr;
+    c[1] = si - pi;
+    b[0] = dr + jr;
+    b[1] = di + ji;
+    d[0] = dr - jr;
+    d[1] = di - ji;
+}
+
 // The radix-4 pass of span s over count butterflies from q = first of each group, with the
 // rotations w (three runs of count values); sign is isign.
 void radix4_portable(double* z, Index n, Index span, const double* w, Index first, Index count,
                      double sign) {
     const double* w1 = w;
-    const double* w2 = w + 2 * count;
-    const double* w3 = w + 4 * count;
+    const double* w2 = w + 4 * count;
+    const double* w3 = w + 8 * count;
     for (Index group = 0; group < n; group += 4 * span) {
         double* a = z + 2 * (group + first);
         double* b = a + 2 * span;
         double* c = b + 2 * span;
         double* d = c + 2 * span;
         for (Index q = 0; q < count; ++q) {
-            Index r = 2 * q, i = 2 * q + 1;
-            // t = w v with w conjugated for the negative direction.
-            double t1r = w2[r] * b[r] - sign * w2[i] * b[i];
-            double t1i = w2[r] * b[i] + sign * w2[i] * b[r];
-            double t2r = w1[r] * c[r] - sign * w1[i] * c[i];
-            double t2i = w1[r] * c[i] + sign * w1[i] * c[r];
-            double t3r = w3[r] * d[r] - sign * w3[i] * d[i];
-            double t3i = w3[r] * d[i] + sign * w3[i] * d[r];
-            double sr = a[r] + t1r, si = a[i] + t1i;
-            double dr = a[r] - t1r, di = a[i] - t1i;
-            double pr = t2r + t3r, pi = t2i + t3i;
-            // j (T2 - T3) = isign (-(T2 - T3)_i, (T2 - T3)_r).
-            double jr = -sign * (t2i - t3i), ji = sign * (t2r - t3r);
-            a[r] = sr + pr;
-            a[i] = si + pi;
-            c[r] = sr - pr;
-            c[i] = si - pi;
-            b[r] = dr + jr;
-            b[i] = di + ji;
-            d[r] = dr - jr;
-            d[i] = di - ji;
+            const double rotations[6] = {rotation_real(w1, q), rotation_imaginary(w1, q),
+                                         rotation_real(w2, q), rotation_imaginary(w2, q),
+                                         rotation_real(w3, q), rotation_imaginary(w3, q)};
+            butterfly4(a + 2 * q, b + 2 * q, c + 2 * q, d + 2 * q, rotations, sign);
         }
     }
 }
@@ -208,21 +233,24 @@ void radix4_portable(double* z, Index n, Index span, const double* w, Index firs
 // The radix-4 pass of span 1: all rotations are 1.
 void first_radix4_portable(double* z, Index n, double sign) {
     const double one[6] = {1, 0, 1, 0, 1, 0};
-    radix4_portable(z, n, 1, one, 0, 1, sign);
+    for (Index group = 0; group < n; group += 4) {
+        double* a = z + 2 * group;
+        butterfly4(a, a + 2, a + 4, a + 6, one, sign);
+    }
 }
 
 // [SECTION] Passes, AVX2 and FMA
 
 #if defined(FENPLOT_FFT_AVX2)
 
-// w v for two complex values per register, w conjugated when conjugate holds -0.0 (all
-// lanes): (wr vr - wi vi, wr vi + wi vr).
-__attribute__((target("avx2,fma"))) inline __m256d multiply(__m256d w, __m256d v,
-                                                            __m256d conjugate) {
-    __m256d wr = _mm256_movedup_pd(w);
-    __m256d wi = _mm256_xor_pd(_mm256_permute_pd(w, 0xF), conjugate);
-    __m256d swapped = _mm256_permute_pd(v, 0x5);
-    return _mm256_fmaddsub_pd(wr, v, _mm256_mul_pd(wi, swapped));
+// w v for two complex values per register, from the real and imaginary parts of w each
+// doubled: (wr vr - wi vi, wr vi + wi vr), or with w conjugated for the negative
+// direction, (wr vr + wi vi, wr vi - wi vr).
+template <bool negative>
+__attribute__((target("avx2,fma"))) inline __m256d multiply(const double* w, __m256d v) {
+    __m256d wr = _mm256_loadu_pd(w);
+    __m256d swapped = _mm256_mul_pd(_mm256_loadu_pd(w + 4), _mm256_permute_pd(v, 0x5));
+    return negative ? _mm256_fmsubadd_pd(wr, v, swapped) : _mm256_fmaddsub_pd(wr, v, swapped);
 }
 
 // j x = isign (-xi, xr): the parts swapped, then the sign mask (-0.0 in the lane to negate).
@@ -244,24 +272,23 @@ __attribute__((target("avx2,fma"))) inline Butterfly4 combine(__m256d a, __m256d
 }
 
 // The radix-4 pass of span s >= 2, two butterflies at a time.
+template <bool negative>
 __attribute__((target("avx2,fma"))) void radix4_avx2(double* z, Index n, Index span,
-                                                     const double* w, Index first, Index count,
-                                                     double sign) {
-    const __m256d conjugate = sign < 0 ? _mm256_set1_pd(-0.0) : _mm256_setzero_pd();
+                                                     const double* w, Index first, Index count) {
     const __m256d j_mask =
-        sign < 0 ? _mm256_set_pd(-0.0, 0.0, -0.0, 0.0) : _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+        negative ? _mm256_set_pd(-0.0, 0.0, -0.0, 0.0) : _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
     const double* w1 = w;
-    const double* w2 = w + 2 * count;
-    const double* w3 = w + 4 * count;
+    const double* w2 = w + 4 * count;
+    const double* w3 = w + 8 * count;
     for (Index group = 0; group < n; group += 4 * span) {
         double* a = z + 2 * (group + first);
         double* b = a + 2 * span;
         double* c = b + 2 * span;
         double* d = c + 2 * span;
         for (Index q = 0; q < 2 * count; q += 4) {
-            __m256d t1 = multiply(_mm256_loadu_pd(w2 + q), _mm256_loadu_pd(b + q), conjugate);
-            __m256d t2 = multiply(_mm256_loadu_pd(w1 + q), _mm256_loadu_pd(c + q), conjugate);
-            __m256d t3 = multiply(_mm256_loadu_pd(w3 + q), _mm256_loadu_pd(d + q), conjugate);
+            __m256d t1 = multiply<negative>(w2 + 2 * q, _mm256_loadu_pd(b + q));
+            __m256d t2 = multiply<negative>(w1 + 2 * q, _mm256_loadu_pd(c + q));
+            __m256d t3 = multiply<negative>(w3 + 2 * q, _mm256_loadu_pd(d + q));
             Butterfly4 out = combine(_mm256_loadu_pd(a + q), t1, t2, t3, j_mask);
             _mm256_storeu_pd(a + q, out.a);
             _mm256_storeu_pd(b + q, out.b);
@@ -324,7 +351,10 @@ struct Passes {
     }
     void radix4(double* z, Index n, Index span, const double* w, Index first, Index count) const {
 #if defined(FENPLOT_FFT_AVX2)
-        if (avx2 && count % 2 == 0) return radix4_avx2(z, n, span, w, first, count, sign);
+        if (avx2 && count % 2 == 0) {
+            if (sign < 0) return radix4_avx2<true>(z, n, span, w, first, count);
+            return radix4_avx2<false>(z, n, span, w, first, count);
+        }
 #endif
         radix4_portable(z, n, span, w, first, count, sign);
     }
@@ -353,7 +383,7 @@ void run_passes(double* z, int m, const Passes& passes, const double* table) {
 // Without room for the table: each pass makes its rotations in chunks of a fixed buffer.
 void run_passes_in_chunks(double* z, int m, const Passes& passes) {
     constexpr Index chunk = 256;
-    double rotations[6 * chunk];
+    double rotations[12 * chunk];
     Index n = Index(1) << m;
     passes.first(z, n, m);
     for (Index span = m % 2 == 1 ? 2 : 4; 4 * span <= n; span *= 4) {
@@ -387,7 +417,7 @@ const double* rotation_table(int m) {
     void* block = fenwin::heap::allocate(size * sizeof(double));
     if (!block) return nullptr;
     auto* table = static_cast<double*>(block);
-    for (Index span = parity == 1 ? 2 : 1; 4 * span <= n; span *= 4)
+    for (Index span = first_span; 4 * span <= n; span *= 4)
         fill_pass(table + pass_offset(span), span, 0, span);
     if (g_rotations.table[parity]) fenwin::heap::release(g_rotations.table[parity]);
     g_rotations.table[parity] = table;
