@@ -6,7 +6,7 @@
 // rotations from sincosl (run with --benchmark_repetitions=5 or so on a busy machine: the
 // ratio takes the fastest run).
 
-#include "eval/fft.h"
+#include "numerics/fft.h"
 
 #include "ratio_reporter.h"
 
@@ -41,7 +41,7 @@ void BM_fft_ours(benchmark::State& state) {
     std::vector<double> data(input.size());
     for (auto _ : state) {
         std::memcpy(data.data(), input.data(), input.size() * sizeof(double));
-        fenplot::eval::fft(data.data(), m, 1);
+        fenplot::numerics::fft(data.data(), m, 1);
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
     }
