@@ -120,7 +120,7 @@ void report_errors() {
         std::vector<double> input = random_input(m);
         std::vector<long double> exact = reference_transform(input, m);
         std::vector<double> ours = input;
-        fenplot::eval::fft(ours.data(), m, 1);
+        fenplot::numerics::fft(ours.data(), m, 1);
         auto* peer = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * n));
         fftw_plan plan = fftw_plan_dft_1d(int(n), peer, peer, FFTW_BACKWARD, FFTW_ESTIMATE);
         std::memcpy(peer, input.data(), input.size() * sizeof(double));
