@@ -212,9 +212,7 @@ int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height)
 
 uint32_t fenwin_pixel(FwWindow window, int x, int y) {
     return shielded<uint32_t>(invalid_color, [&]() -> uint32_t {
-        auto shown = read_window_pixels(window, Area::Client);
-        if (!shown) return invalid_color;
-        return shown->pixel(x, y);
+        return read_window_pixel(window, x, y);
     });
 }
 
