@@ -5,7 +5,7 @@
 #include "palette.h"
 #include "test_window.h"
 
-#include <fenplot_color.h>
+#include <fenplot_plot.h>
 
 #include <cmath>
 #include <numbers>
@@ -28,8 +28,6 @@ struct SceneGrid {
         for (int i = 0; i < ny; ++i)
             for (int j = 0; j < nx; ++j) z.push_back(f(x[std::size_t(j)], y[std::size_t(i)]));
     }
-    int nx() const { return int(x.size()); }
-    int ny() const { return int(y.size()); }
 };
 
 // Two bumps and a dip: the classic test field of contour plots.
@@ -62,104 +60,111 @@ void TestWindow::register_color_scenes() {
     on_command(command::large_grid, &TestWindow::large_grid);
 }
 
-// Margins of the colour scenes: numbers left, one text line above, a little right and below.
-void TestWindow::color_margins() {
-    const int cw = VZCELLWIDTH(m_graph);
-    const int ch = VZCELLHEIGHT(m_graph);
-    VZSETMARGINS(m_graph, int16_t(7 * cw), int16_t(3 * ch), int16_t(2 * cw), int16_t(2 * ch));
-    VZSETGRAPHPARAM(m_graph, 131, 3);
+// A fresh frame with the scene's title: the plots make their own margins.
+void TestWindow::color_frame(const char* title) {
+    fenplot_clear(m_graph);
+    fenplot_set_title(m_graph, title);
 }
+
+namespace {
+
+fenplot_style line_style(VZCOLOR color, int line = FENPLOT_LINE_SOLID, double width = 1,
+                         const char* label = nullptr) {
+    fenplot_style style{};
+    style.color = color | 0x01000000u;
+    style.line = line;
+    style.line_width = width;
+    style.label = label;
+    return style;
+}
+
+} // namespace
 
 void TestWindow::filled_contours(Message&) {
     run_scene(command::filled_contours, [&] {
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("Filled contours of peaks(x, y) with level lines");
+        color_frame("Filled contours of peaks(x, y)");
         const SceneGrid grid(121, 121, -3, 3, -3, 3, peaks);
         const MapHandle map("viridis");
-        fenplot_filled_contours(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.nx(),
-                                grid.ny(), nullptr, 12, map.get(), palette().black,
-                                FENPLOT_COLOR_FIT | FENPLOT_COLOR_AXES | FENPLOT_COLOR_BAR |
-                                    FENPLOT_COLOR_LINES);
+        const fenplot_style lines = line_style(palette().black);
+        fenplot_plot_filled_contour(m_graph, grid.x.data(), grid.y.data(), grid.z.data(),
+                                    grid.x.size(), grid.y.size(), nullptr, 12, map.get(),
+                                    FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES, &lines);
     });
 }
 
 void TestWindow::labelled_contours(Message&) {
     run_scene(command::labelled_contours, [&] {
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("Level lines of peaks(x, y), labelled");
+        color_frame("Level lines of peaks(x, y), labelled");
         const SceneGrid grid(121, 121, -3, 3, -3, 3, peaks);
         const double levels[] = {-6, -4, -2, -1, 0, 1, 2, 4, 6, 8};
-        fenplot_contour_lines(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.nx(),
-                              grid.ny(), levels, 10, palette().light_cyan, 1.0,
-                              FENPLOT_COLOR_FIT | FENPLOT_COLOR_AXES | FENPLOT_COLOR_LABELS);
+        const fenplot_style lines = line_style(palette().light_cyan);
+        fenplot_plot_contour_labels(m_graph, grid.x.data(), grid.y.data(), grid.z.data(),
+                                    grid.x.size(), grid.y.size(), levels, 10, 1.0, &lines);
     });
 }
 
 void TestWindow::heat_map(Message&) {
     run_scene(command::heat_map, [&] {
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("Heat map: sin(pi x / 3) cos(pi y / 4) on 24 x 16 cells");
+        color_frame("Heat map: sin(pi x / 3) cos(pi y / 4), 24 x 16 cells");
         const SceneGrid grid(24, 16, 0.125, 5.875, 0.125, 3.875, [](double x, double y) {
             return std::sin(x * pi / 3) * std::cos(y * pi / 4);
         });
         const MapHandle map("coolwarm");
-        fenplot_heat_map(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.nx(), grid.ny(),
-                         map.get(), FENPLOT_COLOR_FIT | FENPLOT_COLOR_AXES | FENPLOT_COLOR_BAR);
+        fenplot_plot_heat_map(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.x.size(),
+                              grid.y.size(), map.get(), FENPLOT_COLOR_BAR, nullptr);
     });
 }
 
 void TestWindow::legend(Message&) {
     run_scene(command::legend, [&] {
         const Palette& colors = palette();
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("Damped waves with a legend");
-        const char* expressions[] = {"exp(-x / 4) * sin(x)", "exp(-x / 4) * cos(x)", "exp(-x / 2)",
-                                     "-exp(-x / 2)"};
-        const VZCOLOR curve_colors[] = {colors.blue, colors.red, colors.green, colors.magenta};
-        const char* texts[] = {"e^(-x/4) sin x", "e^(-x/4) cos x", "e^(-x/2)", "-e^(-x/2)"};
-        VZSETRANGES(m_graph, 0, 12, -1, 1);
-        VZSETSCALES(m_graph);
-        fenplot_legend_entry entries[4];
-        for (int k = 0; k < 4; ++k) {
-            VZDRAWCURVE1(m_graph, expressions[k], "x", 0, 12, 200, curve_colors[k], k == 0 ? 2 : 0);
-            entries[k] = {texts[k], curve_colors[k], k < 2 ? 1 : 3, k < 2 ? 2 : 1, 0};
+        color_frame("Damped waves with a legend");
+        std::vector<double> x, y[4];
+        for (int k = 0; k <= 400; ++k) {
+            const double t = 12.0 * k / 400;
+            x.push_back(t);
+            y[0].push_back(std::exp(-t / 4) * std::sin(t));
+            y[1].push_back(std::exp(-t / 4) * std::cos(t));
+            y[2].push_back(std::exp(-t / 2));
+            y[3].push_back(-std::exp(-t / 2));
         }
-        fenplot_legend(m_graph, entries, 4, 0);
+        const fenplot_style styles[] = {
+            line_style(colors.light_blue, FENPLOT_LINE_SOLID, 2, "exp(-x/4) sin x"),
+            line_style(colors.light_red, FENPLOT_LINE_SOLID, 2, "exp(-x/4) cos x"),
+            line_style(colors.light_green, FENPLOT_LINE_DASHED, 1, "exp(-x/2)"),
+            line_style(colors.yellow, FENPLOT_LINE_DOTTED, 1, "-exp(-x/2)"),
+        };
+        VZSETRANGES(m_graph, 0, 12, -1, 1);
+        for (int k = 0; k < 4; ++k)
+            fenplot_plot_curve(m_graph, x.data(), y[k].data(), x.size(), &styles[k]);
+        fenplot_legend(m_graph, 0);
     });
 }
 
 void TestWindow::shaded_surface(Message&) {
     run_scene(command::shaded_surface, [&] {
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("Shaded surface of peaks(x, y), coloured by height");
-        const SceneGrid grid(41, 41, -3, 3, -3, 3, peaks);
+        color_frame("Shaded surface of peaks(x, y), coloured by height");
+        const SceneGrid grid(33, 33, -3, 3, -3, 3, peaks);
         const MapHandle map("viridis");
-        VZSETVIEW3D(m_graph);
-        VZSETVIEWANGLES(m_graph, 1.0, -2.2);
-        fenplot_shaded_surface(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.nx(),
-                               grid.ny(), map.get(), 0, palette().black, nullptr,
-                               FENPLOT_COLOR_FIT | FENPLOT_COLOR_AXES | FENPLOT_COLOR_BAR |
-                                   FENPLOT_COLOR_LINES | FENPLOT_COLOR_LIGHT);
+        fenplot_set_view(m_graph, 35, -125);
+        fenplot_style mesh{};
+        mesh.second_color = palette().black | 0x01000000u;
+        fenplot_plot_shaded_surface(m_graph, grid.x.data(), grid.y.data(), grid.z.data(),
+                                    grid.x.size(), grid.y.size(), map.get(), nullptr,
+                                    FENPLOT_COLOR_BAR | FENPLOT_LIGHT | FENPLOT_MESH, &mesh);
     });
 }
 
 void TestWindow::large_grid(Message&) {
     run_scene(command::large_grid, [&] {
-        VZCLEARWINDOW(m_graph);
-        color_margins();
-        first_line("A 1000 x 1000 grid: interference of two waves");
+        color_frame("A 1000 x 1000 grid: two interfering waves");
         const SceneGrid grid(1000, 1000, -10, 10, -10, 10, [](double x, double y) {
             return std::cos(std::hypot(x - 3, y)) + std::cos(std::hypot(x + 3, y));
         });
         const MapHandle map("magma");
-        fenplot_filled_contours(m_graph, grid.x.data(), grid.y.data(), grid.z.data(), grid.nx(),
-                                grid.ny(), nullptr, 10, map.get(), 0,
-                                FENPLOT_COLOR_FIT | FENPLOT_COLOR_AXES | FENPLOT_COLOR_BAR);
+        fenplot_plot_filled_contour(m_graph, grid.x.data(), grid.y.data(), grid.z.data(),
+                                    grid.x.size(), grid.y.size(), nullptr, 10, map.get(),
+                                    FENPLOT_COLOR_BAR, nullptr);
     });
 }
 

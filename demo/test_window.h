@@ -172,7 +172,7 @@ private:
 
     // Colour menu.
     void register_color_scenes();
-    void color_margins();
+    void color_frame(const char* title);
     void filled_contours(Message& message);
     void labelled_contours(Message& message);
     void heat_map(Message& message);

@@ -124,4 +124,28 @@ struct ViewDepth {
 };
 ViewDepth view_depth();
 
+// ---- the colour plots of caller arrays (include/fenplot_plot.h) ----
+
+namespace color_flag {
+constexpr int bar = 1, lines = 2, labels = 4, below = 8, above = 16, smooth = 32, light = 64,
+              mesh = 128;
+}
+
+struct PlainStyle;
+
+// Each frames a fresh graph first (with room for a colour bar when asked), records its
+// failures (20802 when no value is finite) and leaves the graph's pen as it was. `levels`
+// empty: about `count` levels at nice numbers over the data. A map without a range takes
+// the levels' or the data's.
+void plain_filled_contour(const GridData& grid, std::span<const double> levels, int count,
+                          const window::ColorMap& map, int flags, const PlainStyle& style);
+void plain_contour_labels(const GridData& grid, std::span<const double> levels, int count,
+                          double density, const PlainStyle& style);
+void plain_heat_map(const GridData& grid, const window::ColorMap& map, int flags,
+                    const PlainStyle& style);
+void plain_shaded_surface(const GridData& grid, const window::ColorMap* map, const double* light,
+                          int flags, const PlainStyle& style);
+// The legend of the labelled plots since the frame.
+void plain_legend(int corner);
+
 } // namespace fenplot::draw

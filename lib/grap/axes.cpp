@@ -540,14 +540,17 @@ void DrawGrid() {
     restore_pen(remembered);
 }
 
-void DrawAxes() {
+namespace {
+
+// The axis lines and pips of DrawAxes, with the grid when `grid` is set.
+void draw_axis_lines(bool grid) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
     GrapSettings& g = graph->grap;
     const ScaleState& s = g.scale;
     const core::PenSetting remembered = graph->pen;
     const core::FontSetting remembered_font = graph->font;
-    if (g.grid_mode > 0) DrawGrid();
+    if (grid && g.grid_mode > 0) DrawGrid();
     window::set_pen(g.axis_colour, g.axis_pen_style, g.axis_pen_width);
     set_write_mode_copy(*graph);
     switch (g.axis_position_mode) {
@@ -604,6 +607,19 @@ void DrawAxes() {
     window::set_font(remembered_font.face, remembered_font.style, remembered_font.size,
                      remembered_font.orientation);
     restore_pen(remembered);
+}
+
+} // namespace
+
+void DrawAxisLines() {
+    draw_axis_lines(false);
+}
+
+void DrawAxes() {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph) return;
+    draw_axis_lines(true);
+    GrapSettings& g = graph->grap;
     for (int type = 4; type <= 7; ++type) {
         const char* title = g.title[type - 4].get();
         if (!title || (type == 6 && !g.space_view)) continue;

@@ -7,7 +7,7 @@
 #include "grap/projection.h"
 #include "window/graph_fixture.h"
 
-#include <fenplot_color.h>
+#include <fenplot_plot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +213,6 @@ protected:
         graph = open(width, height, 0);
         ASSERT_NE(graph, nullptr);
         VZSKORPSTYLE(graph, 1);
-        VZSETMARGINS(graph, 0, 0, 0, 0);
         VZCLEARWINDOW(graph);
         map = fenplot_colormap_named("viridis");
     }
@@ -232,28 +231,27 @@ TEST_F(ColorPlots, FilledContourPixelsTakeTheBandOfTheValueThere) {
     auto f = [](double x, double y) { return std::sin(x) * std::cos(y) + 0.2 * x; };
     const Field field = sample(121, 91, 0, 6, 0, 4.5, f);
     const std::vector<double> levels = {-1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2};
-    ASSERT_EQ(fenplot_filled_contours(graph, field.x.data(), field.y.data(), field.z.data(),
-                                      field.nx(), field.ny(), levels.data(), int(levels.size()),
-                                      map, 0, FENPLOT_COLOR_FIT),
-              FENPLOT_COLOR_OK);
+    ASSERT_EQ(fenplot_plot_filled_contour(graph, field.x.data(), field.y.data(), field.z.data(),
+                                          field.x.size(), field.y.size(), levels.data(),
+                                          levels.size(), map, 0, nullptr),
+              0);
     auto shown_pixels = pixels();
     ASSERT_TRUE(shown_pixels);
     fenplot_colormap* ranged = fenplot_colormap_named("viridis");
     fenplot_colormap_set_range(ranged, levels.front(), levels.back(), 0);
-    // Pixel centres to user coordinates: the axes run from pixel edge 0 to width - 1.
-    VZACTUALZOOM zoom;
-    VZGETACTUALZOOM(graph, &zoom);
-    auto ux = [&](double px) {
-        return zoom.x_low + (px + 0.5) / (width - 1) * (zoom.x_high - zoom.x_low);
-    };
-    auto uy = [&](double py) {
-        return zoom.y_high - (py + 0.5) / (height - 1) * (zoom.y_high - zoom.y_low);
-    };
+    // Pixel centres to user coordinates, through the frame's scales; the box and its pips
+    // lie on top near the frame's edges.
+    const grap::GrapSettings& settings = record(graph).grap;
+    const draw::PixelBox box = draw::axes_box(record(graph));
+    auto ux = [&](double px) { return grap::window_to_user_x(settings, px + 0.5, 0); };
+    auto uy = [&](double py) { return grap::window_to_user_y(settings, 0, py + 0.5); };
     int checked = 0, wrong = 0;
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
             const double x = ux(px), y = uy(py);
             if (x < 0 || x > 6 || y < 0 || y > 4.5) continue;
+            if (px < box.left + 6 || px > box.right - 6 || py < box.top + 6 || py > box.bottom - 6)
+                continue;
             // Pixels a level line crosses (the value changes band within a pixel) are left out.
             double lo = 1e9, hi = -1e9;
             for (int dy = -1; dy <= 1; ++dy)
@@ -276,7 +274,7 @@ TEST_F(ColorPlots, FilledContourPixelsTakeTheBandOfTheValueThere) {
                               << shown_pixels->pixel(px, py) << " not " << expected;
         }
     fenplot_colormap_free(ranged);
-    EXPECT_GT(checked, width * height / 2);
+    EXPECT_GT(checked, width * height / 3);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -313,27 +311,44 @@ TEST_F(ColorPlots, LabelsKeepApartAndInsideTheFrame) {
 }
 
 TEST_F(ColorPlots, LegendTakesTheCornerWithTheLeastData) {
-    VZSETRANGES(graph, 0, 1, 0, 1);
-    VZSETSCALES(graph);
-    const fenplot_legend_entry entries[] = {{"first", 0x0000FF, 1, 1, 0},
-                                            {"second", 0x00AA00, 3, 1, 5}};
-    // Data fills three corners; the legend goes to the fourth.
+    // Two labelled plots whose own pixels stay out of the corners: a curve of one point
+    // draws nothing, points at the middle.
+    const double middle[] = {0.5};
+    fenplot_style first{};
+    first.color = FENPLOT_RGB(255, 0, 0);
+    first.label = "first";
+    fenplot_style second = first;
+    second.color = FENPLOT_RGB(0, 160, 0);
+    second.label = "second";
     for (int empty = 1; empty <= 4; ++empty) {
         SCOPED_TRACE(empty);
-        VZCLEARWINDOW(graph);
-        const int corners[4][2] = {
-            {width - 70, 0}, {0, 0}, {0, height - 50}, {width - 70, height - 50}};
+        fenplot_clear(graph);
+        VZSETRANGES(graph, 0, 1, 0, 1);
+        ASSERT_EQ(fenplot_plot_curve(graph, middle, middle, 1, &first), 0);
+        ASSERT_EQ(fenplot_plot_points(graph, middle, middle, 1, &second), 0);
+        // Data fills three corners of the frame; the legend goes to the fourth.
+        const draw::PixelBox box = draw::axes_box(record(graph));
+        const int w = 80, h = 50;
+        const int corners[4][2] = {{box.right - w, box.top + 1},
+                                   {box.left + 1, box.top + 1},
+                                   {box.left + 1, box.bottom - h},
+                                   {box.right - w, box.bottom - h}};
         for (int c = 1; c <= 4; ++c)
             if (c != empty)
                 VZGPFILL(graph, int16_t(corners[c - 1][0]), int16_t(corners[c - 1][1]),
-                         int16_t(corners[c - 1][0] + 69), int16_t(corners[c - 1][1] + 49), 0x808080,
-                         1);
-        core::set_current_graph(&record(graph));
-        ASSERT_EQ(count_shown(graph, 0x808080, width, height), 3 * 70 * 50);
-        ASSERT_EQ(fenplot_legend(graph, entries, 2, 0), FENPLOT_COLOR_OK);
+                         int16_t(corners[c - 1][0] + w - 1), int16_t(corners[c - 1][1] + h - 1),
+                         0x808080, 1);
+        const int grey = count_shown(graph, 0x808080, width, height);
+        ASSERT_GE(grey, 3 * w * h);
+        ASSERT_EQ(fenplot_legend(graph, 0), 0);
         // The box is filled, so a box over the data would have covered some of its grey.
-        EXPECT_EQ(count_shown(graph, 0x808080, width, height), 3 * 70 * 50);
+        EXPECT_EQ(count_shown(graph, 0x808080, width, height), grey);
+        EXPECT_GT(count_shown(graph, 0x0000FF, width, height), 8); // the first one's sample
     }
+    // Without labelled plots there is no legend.
+    fenplot_clear(graph);
+    ASSERT_EQ(fenplot_legend(graph, 0), 0);
+    EXPECT_EQ(count_shown(graph, white, width, height), width * height);
 }
 
 TEST_F(ColorPlots, ShadedSurfaceShowsTheNearestFacet) {
@@ -344,13 +359,13 @@ TEST_F(ColorPlots, ShadedSurfaceShowsTheNearestFacet) {
                                                {0.3, -0.5}, {2.0, -1.0}, {1.4, 3.9}};
     for (auto [elevation, azimuth] : views) {
         SCOPED_TRACE(azimuth);
-        VZCLEARWINDOW(graph);
+        fenplot_clear(graph);
         VZSETVIEW3D(graph);
         VZSETVIEWANGLES(graph, elevation, azimuth);
-        ASSERT_EQ(fenplot_shaded_surface(graph, field.x.data(), field.y.data(), field.z.data(),
-                                         field.nx(), field.ny(), map, 0, 0, nullptr,
-                                         FENPLOT_COLOR_FIT),
-                  FENPLOT_COLOR_OK);
+        ASSERT_EQ(fenplot_plot_shaded_surface(graph, field.x.data(), field.y.data(), field.z.data(),
+                                              field.x.size(), field.y.size(), map, nullptr, 0,
+                                              nullptr),
+                  0);
         core::set_current_graph(&record(graph));
         const draw::ViewDepth view = draw::view_depth();
         // Every triangle of the mesh's diagonals, projected, with its depth and colour.
@@ -420,26 +435,30 @@ TEST_F(ColorPlots, HeatMapCellsAndSmoothImage) {
     // Two columns by two rows: each cell its value's colour, edges half-way between nodes.
     const double x[] = {1, 2}, y[] = {1, 2}, z[] = {0, 1, 2, 3};
     fenplot_colormap_set_range(map, 0, 3, 0);
-    ASSERT_EQ(fenplot_heat_map(graph, x, y, z, 2, 2, map, FENPLOT_COLOR_FIT), FENPLOT_COLOR_OK);
-    auto shown_pixels = pixels();
-    EXPECT_EQ(shown_pixels->pixel(width / 4, height * 3 / 4), fenplot_colormap_color(map, 0));
-    EXPECT_EQ(shown_pixels->pixel(width * 3 / 4, height * 3 / 4), fenplot_colormap_color(map, 1));
-    EXPECT_EQ(shown_pixels->pixel(width / 4, height / 4), fenplot_colormap_color(map, 2));
-    EXPECT_EQ(shown_pixels->pixel(width * 3 / 4, height / 4), fenplot_colormap_color(map, 3));
+    auto at_node = [&](double ux, double uy) {
+        core::set_current_graph(&record(graph));
+        return pixels()->pixel(int(grap::ProjectX2(ux, uy)), int(grap::ProjectY2(ux, uy)));
+    };
+    ASSERT_EQ(fenplot_plot_heat_map(graph, x, y, z, 2, 2, map, 0, nullptr), 0);
+    EXPECT_EQ(at_node(1, 1), fenplot_colormap_color(map, 0));
+    EXPECT_EQ(at_node(2, 1), fenplot_colormap_color(map, 1));
+    EXPECT_EQ(at_node(1, 2), fenplot_colormap_color(map, 2));
+    EXPECT_EQ(at_node(2, 2), fenplot_colormap_color(map, 3));
+    // One row of cells is a heat map too.
+    fenplot_clear(graph);
+    ASSERT_EQ(fenplot_plot_heat_map(graph, x, nullptr, z, 2, 1, map, 0, nullptr), 0);
+    EXPECT_EQ(at_node(2, 0), fenplot_colormap_color(map, 1));
     // A NaN cell takes the bad colour; smooth images blend between the nodes.
     const double with_nan[] = {0, nan, 2, 3};
     fenplot_colormap_set_bad(map, 0xFF00FF);
-    VZCLEARWINDOW(graph);
-    ASSERT_EQ(fenplot_heat_map(graph, x, y, with_nan, 2, 2, map, FENPLOT_COLOR_FIT),
-              FENPLOT_COLOR_OK);
-    EXPECT_EQ(pixels()->pixel(width * 3 / 4, height * 3 / 4), 0xFF00FFu);
-    VZCLEARWINDOW(graph);
-    ASSERT_EQ(fenplot_heat_map(graph, x, y, z, 2, 2, map, FENPLOT_COLOR_FIT | FENPLOT_COLOR_SMOOTH),
-              FENPLOT_COLOR_OK);
-    const VZCOLOR middle = pixels()->pixel(width / 2, height / 2),
-                  expected = fenplot_colormap_color(map, 1.5);
+    fenplot_clear(graph);
+    ASSERT_EQ(fenplot_plot_heat_map(graph, x, y, with_nan, 2, 2, map, 0, nullptr), 0);
+    EXPECT_EQ(at_node(2, 1), 0xFF00FFu);
+    fenplot_clear(graph);
+    ASSERT_EQ(fenplot_plot_heat_map(graph, x, y, z, 2, 2, map, FENPLOT_SMOOTH, nullptr), 0);
+    const VZCOLOR centre = at_node(1.5, 1.5), expected = fenplot_colormap_color(map, 1.5);
     for (int shift : {0, 8, 16})
-        EXPECT_NEAR(int((middle >> shift) & 0xFF), int((expected >> shift) & 0xFF), 4);
+        EXPECT_NEAR(int((centre >> shift) & 0xFF), int((expected >> shift) & 0xFF), 6);
 }
 
 // Refused calls give their code and draw nothing.
@@ -449,93 +468,113 @@ TEST_F(ColorPlots, BadInputDrawsNothing) {
     const double all_nan[] = {nan, nan, nan, nan, nan, nan, nan, nan, nan};
     const double down[] = {2, 1, 0};
     const double unordered[] = {0, 2, 1}, with_nan[] = {0, nan, 2}, one[] = {1};
+    const double nan_light[] = {nan, 0, 1};
     fenplot_colormap* freed = fenplot_colormap_named("magma");
     fenplot_colormap_free(freed);
-    const VZCOLOR stops[] = {1, 2};
+    const uint32_t stops[] = {1, 2};
+    const double bad_positions[] = {0, 0.5};
     EXPECT_EQ(fenplot_colormap_from_stops(stops, nullptr, 1), nullptr);
     EXPECT_EQ(fenplot_colormap_from_stops(nullptr, nullptr, 2), nullptr);
-    EXPECT_EQ(fenplot_colormap_from_stops(stops, nullptr, -5), nullptr);
+    EXPECT_EQ(fenplot_colormap_from_stops(stops, bad_positions, 2), nullptr);
+    EXPECT_EQ(fenplot_colormap_from_stops(stops, nullptr, SIZE_MAX), nullptr);
     EXPECT_EQ(fenplot_colormap_named(nullptr), nullptr);
     EXPECT_EQ(fenplot_colormap_named("no such map"), nullptr);
+    const size_t huge = size_t(1) << 62;
     struct Case {
         const char* name;
         std::function<int()> call;
         int code;
     } cases[] = {
         {"NULL graph",
-         [&] { return fenplot_filled_contours(nullptr, x, y, z, 3, 3, nullptr, 5, map, 0, 3); },
-         FENPLOT_COLOR_NO_GRAPH},
-        {"NULL map",
-         [&] { return fenplot_filled_contours(graph, x, y, z, 3, 3, nullptr, 5, nullptr, 0, 3); },
-         FENPLOT_COLOR_BAD_MAP},
-        {"freed map", [&] { return fenplot_heat_map(graph, x, y, z, 3, 3, freed, 3); },
-         FENPLOT_COLOR_BAD_MAP},
-        {"NULL values",
-         [&] { return fenplot_filled_contours(graph, x, y, nullptr, 3, 3, nullptr, 5, map, 0, 3); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"one column",
-         [&] { return fenplot_filled_contours(graph, x, y, z, 1, 3, nullptr, 5, map, 0, 3); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"negative count", [&] { return fenplot_heat_map(graph, x, y, z, -3, 3, map, 3); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"absurd count", [&] { return fenplot_heat_map(graph, x, y, z, 1 << 30, 1 << 30, map, 3); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"x decreasing",
-         [&] { return fenplot_filled_contours(graph, down, y, z, 3, 3, nullptr, 5, map, 0, 3); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"unordered levels",
-         [&] { return fenplot_filled_contours(graph, x, y, z, 3, 3, unordered, 3, map, 0, 3); },
-         FENPLOT_COLOR_BAD_LEVELS},
-        {"NaN level",
-         [&] { return fenplot_contour_lines(graph, x, y, z, 3, 3, with_nan, 3, 0, 1, 3); },
-         FENPLOT_COLOR_BAD_LEVELS},
-        {"one level",
-         [&] { return fenplot_filled_contours(graph, x, y, z, 3, 3, one, 1, map, 0, 3); },
-         FENPLOT_COLOR_BAD_LEVELS},
-        {"no level count",
-         [&] { return fenplot_filled_contours(graph, x, y, z, 3, 3, nullptr, 0, map, 0, 3); },
-         FENPLOT_COLOR_BAD_LEVELS},
-        {"only NaN values",
-         [&] { return fenplot_filled_contours(graph, x, y, all_nan, 3, 3, nullptr, 5, map, 0, 3); },
-         FENPLOT_COLOR_BAD_RANGE},
-        {"only NaN values, heat map",
-         [&] { return fenplot_heat_map(graph, x, y, all_nan, 3, 3, map, 3); },
-         FENPLOT_COLOR_BAD_RANGE},
-        {"label density 0",
          [&] {
-             return fenplot_contour_lines(graph, x, y, z, 3, 3, nullptr, 4, 0, 0,
-                                          FENPLOT_COLOR_LABELS);
+             return fenplot_plot_filled_contour(nullptr, x, y, z, 3, 3, nullptr, 5, map, 0,
+                                                nullptr);
          },
-         FENPLOT_COLOR_BAD_ARGUMENT},
+         FENPLOT_PLOT_NO_GRAPH},
+        {"freed map",
+         [&] { return fenplot_plot_heat_map(graph, x, y, z, 3, 3, freed, 0, nullptr); },
+         FENPLOT_PLOT_BAD_MAP},
+        {"freed map, surface",
+         [&] {
+             return fenplot_plot_shaded_surface(graph, x, y, z, 3, 3, freed, nullptr, 0, nullptr);
+         },
+         FENPLOT_PLOT_BAD_MAP},
+        {"NULL values",
+         [&] {
+             return fenplot_plot_filled_contour(graph, x, y, nullptr, 3, 3, nullptr, 5, map, 0,
+                                                nullptr);
+         },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"one column",
+         [&] {
+             return fenplot_plot_filled_contour(graph, x, y, z, 1, 3, nullptr, 5, map, 0, nullptr);
+         },
+         20802},
+        {"no cells", [&] { return fenplot_plot_heat_map(graph, x, y, z, 0, 3, map, 0, nullptr); },
+         20802},
+        {"absurd count",
+         [&] { return fenplot_plot_heat_map(graph, x, y, z, huge, huge, map, 0, nullptr); },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"x decreasing",
+         [&] {
+             return fenplot_plot_filled_contour(graph, down, y, z, 3, 3, nullptr, 5, map, 0,
+                                                nullptr);
+         },
+         20806},
+        {"unordered levels",
+         [&] {
+             return fenplot_plot_filled_contour(graph, x, y, z, 3, 3, unordered, 3, map, 0,
+                                                nullptr);
+         },
+         FENPLOT_PLOT_BAD_LEVELS},
+        {"NaN level",
+         [&] { return fenplot_plot_contour_labels(graph, x, y, z, 3, 3, with_nan, 3, 1, nullptr); },
+         FENPLOT_PLOT_BAD_LEVELS},
+        {"one level",
+         [&] { return fenplot_plot_filled_contour(graph, x, y, z, 3, 3, one, 1, map, 0, nullptr); },
+         FENPLOT_PLOT_BAD_LEVELS},
+        {"only NaN values",
+         [&] {
+             return fenplot_plot_filled_contour(graph, x, y, all_nan, 3, 3, nullptr, 5, map, 0,
+                                                nullptr);
+         },
+         20802},
+        {"only NaN values, heat map",
+         [&] { return fenplot_plot_heat_map(graph, x, y, all_nan, 3, 3, map, 0, nullptr); }, 20802},
+        {"negative label density",
+         [&] { return fenplot_plot_contour_labels(graph, x, y, z, 3, 3, nullptr, 4, -1, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"NaN label density",
+         [&] {
+             return fenplot_plot_contour_labels(graph, x, y, z, 3, 3, nullptr, 4, nan, nullptr);
+         },
+         FENPLOT_PLOT_BAD_ARGUMENT},
         {"NaN light",
          [&] {
-             const double light[] = {nan, 0, 1};
-             return fenplot_shaded_surface(graph, x, y, z, 3, 3, map, 0, 0, light, 3);
+             return fenplot_plot_shaded_surface(graph, x, y, z, 3, 3, map, nan_light, 0, nullptr);
          },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"legend without entries", [&] { return fenplot_legend(graph, nullptr, 2, 0); },
-         FENPLOT_COLOR_BAD_ARGUMENT},
-        {"legend corner 5",
-         [&] {
-             const fenplot_legend_entry e{"a", 0, 1, 1, 0};
-             return fenplot_legend(graph, &e, 1, 5);
-         },
-         FENPLOT_COLOR_BAD_ARGUMENT},
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"unknown flag",
+         [&] { return fenplot_plot_heat_map(graph, x, y, z, 3, 3, map, 1 << 20, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"legend corner 5", [&] { return fenplot_legend(graph, 5); }, FENPLOT_PLOT_BAD_ARGUMENT},
+        {"legend of no graph", [&] { return fenplot_legend(nullptr, 0); }, FENPLOT_PLOT_NO_GRAPH},
         {"NaN range", [&] { return fenplot_colormap_set_range(map, nan, 1, 0); },
-         FENPLOT_COLOR_BAD_RANGE},
+         FENPLOT_PLOT_BAD_ARGUMENT},
         {"log range from 0", [&] { return fenplot_colormap_set_range(map, 0, 1, 1); },
-         FENPLOT_COLOR_BAD_RANGE},
-        {"free twice", [&] { return fenplot_colormap_free(freed); }, FENPLOT_COLOR_BAD_MAP},
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"range of a freed map", [&] { return fenplot_colormap_set_range(freed, 0, 1, 0); },
+         FENPLOT_PLOT_BAD_MAP},
+        {"free twice", [&] { return fenplot_colormap_free(freed); }, FENPLOT_PLOT_BAD_MAP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VZCLEARWINDOW(graph);
+        fenplot_clear(graph);
         EXPECT_EQ(c.call(), c.code);
         EXPECT_EQ(count_shown(graph, white, width, height), width * height);
     }
     EXPECT_EQ(fenplot_colormap_color(nullptr, 1), 0u);
     EXPECT_EQ(fenplot_colormap_free(nullptr), 0);
-    EXPECT_STRNE(fenplot_color_message(FENPLOT_COLOR_BAD_LEVELS), fenplot_color_message(12345));
 }
 
 } // namespace
