@@ -424,8 +424,10 @@ void zoom_into_box(GraphRecord& graph, PlotWindow& window, fenwin::Rect box) {
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
+    // The corners are the pixels pressed and released on: the box's last column and row
+    // are inside it.
     axis_point(values, box.left, box.top, x1, y1);
-    axis_point(values, box.right, box.bottom, x2, y2);
+    axis_point(values, box.right - 1, box.bottom - 1, x2, y2);
     fenplot_view view = window.current;
     view.x_low = from_axis(values, 0, std::min(x1, x2));
     view.x_high = from_axis(values, 0, std::max(x1, x2));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,14 @@ int hand_out(const std::string& text, char* buffer, size_t size) {
     return int(std::min<size_t>(text.size(), 0x7FFFFFFF));
 }
 
+// The pattern of the entries: a NULL or closed graph gives FENPLOT_WINDOW_NO_GRAPH, a
+// failure inside (heap shortage) FENPLOT_WINDOW_FAILED.
+template <typename Body>
+int on_window(VZGRAPH graph, Body&& body) noexcept {
+    if (!fenplot::exports::record_of(graph)) return FENPLOT_WINDOW_NO_GRAPH;
+    return on_graph(graph, FENPLOT_WINDOW_FAILED, std::forward<Body>(body));
+}
+
 bool fraction(double v) {
     return std::isfinite(v) && v >= 0 && v <= 1;
 }
@@ -35,20 +44,20 @@ bool fraction(double v) {
 extern "C" {
 
 int fenplot_window_enable(VZGRAPH graph, int on) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         return fenplot::draw::enable_plot_window(record, on != 0) ? 1 : 0;
     });
 }
 
 int fenplot_window_set_redraw(VZGRAPH graph, fenplot_redraw_function redraw, void* user) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         fenplot::draw::set_redraw(record, redraw, user);
         return FENPLOT_WINDOW_OK;
     });
 }
 
 int fenplot_window_get_view(VZGRAPH graph, fenplot_view* view) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (!view) return FENPLOT_WINDOW_BAD_ARGUMENT;
         *view = fenplot::draw::current_view(record);
         return FENPLOT_WINDOW_OK;
@@ -56,7 +65,7 @@ int fenplot_window_get_view(VZGRAPH graph, fenplot_view* view) {
 }
 
 int fenplot_window_set_view(VZGRAPH graph, const fenplot_view* view) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (!view) return FENPLOT_WINDOW_BAD_ARGUMENT;
         const fenplot_view v = *view;
         auto range = [](double low, double high) {
@@ -72,25 +81,25 @@ int fenplot_window_set_view(VZGRAPH graph, const fenplot_view* view) {
 }
 
 int fenplot_window_reset_view(VZGRAPH graph) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         return fenplot::draw::reset_view(record) ? FENPLOT_WINDOW_OK : FENPLOT_WINDOW_NO_REDRAW;
     });
 }
 
 int fenplot_window_redraw(VZGRAPH graph) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         return fenplot::draw::redraw_view(record) ? FENPLOT_WINDOW_OK : FENPLOT_WINDOW_NO_REDRAW;
     });
 }
 
 int fenplot_window_set_smooth(VZGRAPH graph, int on) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         return fenplot::draw::set_smooth(record, on != 0) ? 1 : 0;
     });
 }
 
 int fenplot_window_set_scale(VZGRAPH graph, double scale) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (!(scale == 0 || (scale >= 0.25 && scale <= 8))) return FENPLOT_WINDOW_BAD_ARGUMENT;
         fenplot::draw::set_device_scale(record, scale);
         return FENPLOT_WINDOW_OK;
@@ -103,21 +112,21 @@ double fenplot_window_scale(VZGRAPH graph) {
 }
 
 int fenplot_window_readout(VZGRAPH graph, int x, int y, char* text, size_t size) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (!text && size > 0) return FENPLOT_WINDOW_BAD_ARGUMENT;
         return hand_out(fenplot::draw::readout(record, x, y), text, size);
     });
 }
 
 int fenplot_window_status(VZGRAPH graph, char* text, size_t size) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (!text && size > 0) return FENPLOT_WINDOW_BAD_ARGUMENT;
         return hand_out(fenplot::draw::status_text(record), text, size);
     });
 }
 
 int fenplot_window_save(VZGRAPH graph) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         const int saved = fenplot::draw::save_with_dialog(record);
         return saved < 0 ? FENPLOT_WINDOW_FAILED : saved;
     });
@@ -125,7 +134,7 @@ int fenplot_window_save(VZGRAPH graph) {
 
 int fenplot_window_follow_parent(VZGRAPH graph, double left, double top, double width,
                                  double height) {
-    return on_graph(graph, FENPLOT_WINDOW_NO_GRAPH, [&](GraphRecord& record) {
+    return on_window(graph, [&](GraphRecord& record) {
         if (width == 0) {
             fenplot::draw::follow_parent(record, 0, 0, 0, 0);
             return FENPLOT_WINDOW_OK;
