@@ -40,10 +40,9 @@ struct PlotWindow {
     bool interactive = false;
     bool smooth = false;
     double scale = 0; // 0: the display's
-    fenplot_redraw_function redraw = nullptr;
-    void* user = nullptr;
-    fenplot_view first{};
-    fenplot_view current{};
+    Redraw redraw;
+    PlotView first{};
+    PlotView current{};
     bool redrawing = false;
     // The coordinates the picture shown was drawn in: the graph's at its last dispatch.
     grap::GrapValues coordinates;
@@ -51,7 +50,7 @@ struct PlotWindow {
 
     Drag drag = Drag::None;
     fenwin::Point drag_start;
-    fenplot_view drag_view{};
+    PlotView drag_view{};
     grap::GrapValues drag_coordinates;
     fenwin::Rect box; // the zoom box shown, empty for none
 
@@ -105,8 +104,8 @@ const grap::GrapValues& shown_coordinates(const GraphRecord& graph, const PlotWi
     return window && window->has_coordinates ? window->coordinates : graph.grap;
 }
 
-fenplot_view view_of(const grap::GrapValues& values) {
-    fenplot_view view{};
+PlotView view_of(const grap::GrapValues& values) {
+    PlotView view{};
     view.x_low = values.low[0];
     view.x_high = values.high[0];
     view.y_low = values.low[1];
@@ -119,10 +118,10 @@ fenplot_view view_of(const grap::GrapValues& values) {
     return view;
 }
 
-double* low_of(fenplot_view& view, int axis) {
+double* low_of(PlotView& view, int axis) {
     return axis == 0 ? &view.x_low : axis == 1 ? &view.y_low : &view.z_low;
 }
-double* high_of(fenplot_view& view, int axis) {
+double* high_of(PlotView& view, int axis) {
     return axis == 0 ? &view.x_high : axis == 1 ? &view.y_high : &view.z_high;
 }
 
@@ -157,7 +156,7 @@ bool usable_range(double low, double high) {
            high - low > 1e-300;
 }
 
-bool usable(const fenplot_view& view) {
+bool usable(const PlotView& view) {
     return usable_range(view.x_low, view.x_high) && usable_range(view.y_low, view.y_high) &&
            usable_range(view.z_low, view.z_high) && std::isfinite(view.elevation) &&
            std::isfinite(view.azimuth);
@@ -304,13 +303,9 @@ std::string readout_of(const GraphRecord& graph, const PlotWindow* window, int x
 
 // ---- changing the view ----
 
-VZGRAPH handle_of(GraphRecord& graph) {
-    return reinterpret_cast<VZGRAPH>(&graph);
-}
-
 // Draws `view` through the redraw function. The function may do anything an export can,
 // even close the graph: afterwards the graph is looked up again through its window.
-bool draw_view(GraphRecord& graph, fenplot_view view) {
+bool draw_view(GraphRecord& graph, PlotView view) {
     PlotWindow* window = find(&graph);
     if (!window || !window->redraw) return false;
     if (window->redrawing) return true; // a redraw asked for inside a redraw is that redraw
@@ -328,20 +323,19 @@ bool draw_view(GraphRecord& graph, fenplot_view view) {
                 if (PlotWindow* window = find(still)) window->redrawing = false;
         }
     } done{handle};
-    const fenplot_redraw_function redraw = window->redraw;
-    void* user = window->user;
+    const Redraw redraw = window->redraw;
     core::set_current_graph(&graph);
-    redraw(handle_of(graph), &view, user);
+    redraw.call(redraw, graph, view);
     return true;
 }
 
-bool same_view(const fenplot_view& a, const fenplot_view& b) {
+bool same_view(const PlotView& a, const PlotView& b) {
     return a.x_low == b.x_low && a.x_high == b.x_high && a.y_low == b.y_low &&
            a.y_high == b.y_high && a.z_low == b.z_low && a.z_high == b.z_high &&
            a.elevation == b.elevation && a.azimuth == b.azimuth && a.space == b.space;
 }
 
-bool change_view(GraphRecord& graph, fenplot_view view) {
+bool change_view(GraphRecord& graph, PlotView view) {
     PlotWindow* window = find(&graph);
     if (!window || !usable(view)) return false;
     view.first = same_view(view, window->first) ? 1 : 0;
@@ -349,9 +343,9 @@ bool change_view(GraphRecord& graph, fenplot_view view) {
 }
 
 // Narrows (factor < 1) or widens the plane ranges about the axis point (ux, uy).
-fenplot_view zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
+PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
                     double factor) {
-    fenplot_view view = window.current;
+    PlotView view = window.current;
     const double centre[2] = {ux, uy};
     for (int axis = 0; axis < 2; ++axis) {
         const double low = to_axis(values, axis, *low_of(view, axis));
@@ -393,7 +387,7 @@ void pan_to(GraphRecord& graph, PlotWindow& window, int x, int y) {
     double ny = 0;
     axis_point(values, window.drag_start.x, window.drag_start.y, sx, sy);
     axis_point(values, x, y, nx, ny);
-    fenplot_view view = window.drag_view;
+    PlotView view = window.drag_view;
     const double shift[2] = {sx - nx, sy - ny};
     for (int axis = 0; axis < 2; ++axis) {
         *low_of(view, axis) =
@@ -405,7 +399,7 @@ void pan_to(GraphRecord& graph, PlotWindow& window, int x, int y) {
 }
 
 void rotate_to(GraphRecord& graph, PlotWindow& window, int x, int y) {
-    fenplot_view view = window.drag_view;
+    PlotView view = window.drag_view;
     const double width = std::max<int>(graph.client_width, 1);
     const double height = std::max<int>(graph.client_height, 1);
     // Across the window turns half a turn about the vertical axis; down the window tilts
@@ -428,7 +422,7 @@ void zoom_into_box(GraphRecord& graph, PlotWindow& window, fenwin::Rect box) {
     // are inside it.
     axis_point(values, box.left, box.top, x1, y1);
     axis_point(values, box.right - 1, box.bottom - 1, x2, y2);
-    fenplot_view view = window.current;
+    PlotView view = window.current;
     view.x_low = from_axis(values, 0, std::min(x1, x2));
     view.x_high = from_axis(values, 0, std::max(x1, x2));
     view.y_low = from_axis(values, 1, std::min(y1, y2));
@@ -516,7 +510,7 @@ void mouse_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam
     } else {
         window.mouse_seen = true;
     }
-    const bool can_redraw = window.redraw != nullptr;
+    const bool can_redraw = bool(window.redraw);
     const bool space = shown_coordinates(graph, &window).space_view;
     switch (message) {
     case fenwin::WM_MOUSEWHEEL: {
@@ -725,7 +719,7 @@ void forget_following(GraphRecord& graph) {
 
 // ---- the interruption ----
 
-fenplot_interrupt_poll g_poll = nullptr;
+InterruptPoll g_poll = nullptr;
 void* g_poll_user = nullptr;
 // Looking at the input costs a pass through the window manager: at most every few
 // milliseconds.
@@ -773,10 +767,9 @@ bool enable_plot_window(GraphRecord& graph, bool on) {
     return was_on;
 }
 
-void set_redraw(GraphRecord& graph, fenplot_redraw_function redraw, void* user) {
+void set_redraw(GraphRecord& graph, const Redraw& redraw) {
     PlotWindow& window = state_of(graph);
     window.redraw = redraw;
-    window.user = user;
     window.first = view_of(shown_coordinates(graph, &window));
     window.first.first = 1;
     window.current = window.first;
@@ -785,16 +778,16 @@ void set_redraw(GraphRecord& graph, fenplot_redraw_function redraw, void* user) 
 
 bool has_redraw(const GraphRecord& graph) {
     const PlotWindow* window = find(&graph);
-    return window && window->redraw;
+    return window && bool(window->redraw);
 }
 
-fenplot_view current_view(const GraphRecord& graph) {
+PlotView current_view(const GraphRecord& graph) {
     const PlotWindow* window = find(&graph);
     if (window && window->redraw) return window->current;
     return view_of(shown_coordinates(graph, window));
 }
 
-bool show_view(GraphRecord& graph, const fenplot_view& view) {
+bool show_view(GraphRecord& graph, const PlotView& view) {
     if (!has_redraw(graph)) return false;
     change_view(graph, view);
     return true;
@@ -913,7 +906,7 @@ bool interrupt_requested() {
     return graph && escape_in(*graph);
 }
 
-void set_interrupt_poll(fenplot_interrupt_poll poll, void* user) {
+void set_interrupt_poll(InterruptPoll poll, void* user) {
     g_poll = poll;
     g_poll_user = user;
 }

@@ -10,20 +10,41 @@
 
 #include "core/graph_record.h"
 
-#include <fenplot_window.h>
-
 #include <cstddef>
 #include <string>
 
 namespace fenplot::draw {
 
+// A view: the ranges and angles a redraw draws for; the same layout as the C header's
+// fenplot_view (the entries check it).
+struct PlotView {
+    double x_low, x_high;
+    double y_low, y_high;
+    double z_low, z_high;
+    double elevation, azimuth;
+    int space;
+    int first; // the first view: the caller may draw exactly its first picture
+};
+
+// The caller's redraw as the entries hand it in: `call` calls `function`, the caller's own,
+// with the graph handle and the view in the caller's types.
+struct Redraw {
+    void (*call)(const Redraw& redraw, core::GraphRecord& graph, const PlotView& view) = nullptr;
+    void (*function)() = nullptr;
+    void* user = nullptr;
+    explicit operator bool() const { return call && function; }
+};
+
+// Nonzero stops the plot being drawn.
+using InterruptPoll = int (*)(void* user);
+
 // Each acts on `graph`; the ones that draw make it current first.
 bool enable_plot_window(core::GraphRecord& graph, bool on); // returns whether it was on
-void set_redraw(core::GraphRecord& graph, fenplot_redraw_function redraw, void* user);
+void set_redraw(core::GraphRecord& graph, const Redraw& redraw);
 bool has_redraw(const core::GraphRecord& graph);
-fenplot_view current_view(const core::GraphRecord& graph);
+PlotView current_view(const core::GraphRecord& graph);
 // False when the graph has no redraw function.
-bool show_view(core::GraphRecord& graph, const fenplot_view& view);
+bool show_view(core::GraphRecord& graph, const PlotView& view);
 bool reset_view(core::GraphRecord& graph);
 bool redraw_view(core::GraphRecord& graph);
 bool set_smooth(core::GraphRecord& graph, bool on);            // returns whether it was on
@@ -40,6 +61,6 @@ bool follow_parent(core::GraphRecord& graph, double left, double top, double wid
 // The poll behind interruption_poll: Escape pressed in the window of the current graph
 // (when its plot window is on) or the caller's poll function saying stop.
 bool interrupt_requested();
-void set_interrupt_poll(fenplot_interrupt_poll poll, void* user);
+void set_interrupt_poll(InterruptPoll poll, void* user);
 
 } // namespace fenplot::draw

@@ -7,7 +7,9 @@
 #include <fenplot_window.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,31 @@ int on_window(VZGRAPH graph, Body&& body) noexcept {
     return on_graph(graph, FENPLOT_WINDOW_FAILED, std::forward<Body>(body));
 }
 
+static_assert(sizeof(fenplot_view) == sizeof(fenplot::draw::PlotView));
+static_assert(offsetof(fenplot_view, azimuth) == offsetof(fenplot::draw::PlotView, azimuth));
+static_assert(offsetof(fenplot_view, space) == offsetof(fenplot::draw::PlotView, space));
+static_assert(offsetof(fenplot_view, first) == offsetof(fenplot::draw::PlotView, first));
+
+fenplot::draw::PlotView plot_view(const fenplot_view& view) {
+    fenplot::draw::PlotView v;
+    static_assert(std::is_trivially_copyable_v<fenplot::draw::PlotView>);
+    std::memcpy(&v, &view, sizeof v);
+    return v;
+}
+fenplot_view c_view(const fenplot::draw::PlotView& view) {
+    fenplot_view v;
+    std::memcpy(&v, &view, sizeof v);
+    return v;
+}
+
+// Calls the caller's redraw function with its handle and view.
+void call_redraw(const fenplot::draw::Redraw& redraw, GraphRecord& graph,
+                 const fenplot::draw::PlotView& view) {
+    const fenplot_view v = c_view(view);
+    reinterpret_cast<fenplot_redraw_function>(redraw.function)(
+        fenplot::exports::handle_of(&graph), &v, redraw.user);
+}
+
 bool fraction(double v) {
     return std::isfinite(v) && v >= 0 && v <= 1;
 }
@@ -51,7 +78,13 @@ int fenplot_window_enable(VZGRAPH graph, int on) {
 
 int fenplot_window_set_redraw(VZGRAPH graph, fenplot_redraw_function redraw, void* user) {
     return on_window(graph, [&](GraphRecord& record) {
-        fenplot::draw::set_redraw(record, redraw, user);
+        fenplot::draw::Redraw entry;
+        if (redraw) {
+            entry.call = call_redraw;
+            entry.function = reinterpret_cast<void (*)()>(redraw);
+            entry.user = user;
+        }
+        fenplot::draw::set_redraw(record, entry);
         return FENPLOT_WINDOW_OK;
     });
 }
@@ -59,7 +92,7 @@ int fenplot_window_set_redraw(VZGRAPH graph, fenplot_redraw_function redraw, voi
 int fenplot_window_get_view(VZGRAPH graph, fenplot_view* view) {
     return on_window(graph, [&](GraphRecord& record) {
         if (!view) return FENPLOT_WINDOW_BAD_ARGUMENT;
-        *view = fenplot::draw::current_view(record);
+        *view = c_view(fenplot::draw::current_view(record));
         return FENPLOT_WINDOW_OK;
     });
 }
@@ -75,7 +108,7 @@ int fenplot_window_set_view(VZGRAPH graph, const fenplot_view* view) {
         if (!range(v.x_low, v.x_high) || !range(v.y_low, v.y_high) || !range(v.z_low, v.z_high) ||
             !std::isfinite(v.elevation) || !std::isfinite(v.azimuth))
             return FENPLOT_WINDOW_BAD_ARGUMENT;
-        if (!fenplot::draw::show_view(record, v)) return FENPLOT_WINDOW_NO_REDRAW;
+        if (!fenplot::draw::show_view(record, plot_view(v))) return FENPLOT_WINDOW_NO_REDRAW;
         return FENPLOT_WINDOW_OK;
     });
 }
