@@ -203,7 +203,8 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
 
 std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
     const bool dark = luminance(background) < 128;
-    return (dark ? dark_background_palette : light_background_palette)[index % 10];
+    const std::uint32_t slot = index % 10;
+    return dark ? dark_background_palette[slot] : light_background_palette[slot];
 }
 
 void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style) {
