@@ -4,6 +4,7 @@
 #include "core/graph_record.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "draw/plot_window.h"
 #include "grap/axes.h"
 #include "grap/graph_parameters.h"
 #include "grap/scales.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace fenplot::draw {
 
@@ -116,6 +118,34 @@ ByteBlock::~ByteBlock() {
     fenwin::heap::release(m_data);
 }
 
+std::int16_t RecordSystemMemoryShortage() {
+    core::RecordError(system_memory_code, "Not enough memory for the plot's working arrays");
+    return system_memory_code;
+}
+
+WorkBlock::WorkBlock(std::size_t n, std::size_t element_size, WorkingMemory memory)
+    : m_memory(memory) {
+    const bool overflows =
+        element_size != 0 && n > std::numeric_limits<std::size_t>::max() / element_size;
+    const std::size_t bytes = overflows ? 0 : n * element_size;
+    if (memory == WorkingMemory::LibraryHeap) {
+        if (overflows || fenwin::heap::largest_free_block() < bytes ||
+            !(m_data = fenwin::heap::allocate(bytes)))
+            RecordPlotError(PlotError::NoRoom);
+        return;
+    }
+    // Through operator new, so that a program's (or a test's) replacement sees it.
+    if (overflows || !(m_data = ::operator new(bytes ? bytes : 1, std::nothrow)))
+        RecordSystemMemoryShortage();
+}
+
+WorkBlock::~WorkBlock() {
+    if (m_memory == WorkingMemory::LibraryHeap)
+        fenwin::heap::release(m_data);
+    else
+        ::operator delete(m_data);
+}
+
 // ---- the array check ----
 
 namespace {
@@ -210,6 +240,12 @@ core::GraphRecord* take_pending_parameter_graph() {
 
 core::GraphRecord* pending_parameter_graph() {
     return g_pending_parameter_graph;
+}
+
+bool interruption_poll() {
+    if (!interrupt_requested()) return false;
+    if (!core::error_flag()) RecordPlotError(PlotError::Escape);
+    return true;
 }
 
 } // namespace fenplot::draw

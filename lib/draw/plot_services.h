@@ -113,11 +113,11 @@ void inward_nudge(double& low, double& high);
 
 // ---- interruption poll ----
 
-// Asked after every step of a sampling or drawing loop; a yes stops the loop (code 20808
-// is kept for it). Nothing can interrupt a plot here, so the answer is always no.
-inline bool interruption_poll() {
-    return false;
-}
+// Asked after every step of a sampling or drawing loop; a yes stops the loop. Yes when
+// Escape was pressed in the window of the current graph with its plot window on, or the
+// caller's poll function (fenplot_set_interrupt_poll) says so; the plot then ends with
+// error 20808 "Escape. Sampled array not complete" (recorded unless an error is already).
+bool interruption_poll();
 
 // ---- working memory ----
 
@@ -154,6 +154,33 @@ public:
 
 private:
     std::uint8_t* m_data = nullptr;
+};
+
+// Where a plot's working memory comes from: the library heap (the numbered plots, whose
+// shortage is error 20801) or the system allocator (the plots of caller arrays, whose
+// failure is system_memory_code).
+enum class WorkingMemory { LibraryHeap, System };
+
+constexpr std::int16_t system_memory_code = -8; // FENPLOT_PLOT_NO_MEMORY
+constexpr std::int16_t too_large_code = -7;     // FENPLOT_PLOT_TOO_LARGE
+std::int16_t RecordSystemMemoryShortage();
+
+// n elements of `element_size` bytes from either memory for one call, uninitialised; on
+// failure (or when n * element_size overflows) the memory's shortage code is recorded and
+// data() is null.
+class WorkBlock {
+public:
+    WorkBlock(std::size_t n, std::size_t element_size, WorkingMemory memory);
+    ~WorkBlock();
+    WorkBlock(const WorkBlock&) = delete;
+    WorkBlock& operator=(const WorkBlock&) = delete;
+
+    void* data() const { return m_data; }
+    explicit operator bool() const { return m_data != nullptr; }
+
+private:
+    void* m_data = nullptr;
+    WorkingMemory m_memory;
 };
 
 // ---- the array check ----

@@ -3,6 +3,7 @@
 #include "core/last_error.h"
 #include "core/library_state.h"
 #include "eval/expression_unit.h"
+#include "numerics/fft.h"
 #include "window/colors.h"
 #include "window/graph_window.h"
 
@@ -63,6 +64,7 @@ void shutdown() {
     fenwin::remove_exit_step(close_graphs_at_exit);
     close_graphs_at_exit();
     eval::expression_unit_shutdown();
+    numerics::release_fft_tables();
     window::unregister_graph_window_class();
 }
 

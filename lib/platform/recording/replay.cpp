@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <unordered_map>
 
 namespace fenwin::output {
 
@@ -22,6 +24,13 @@ constexpr double far_margin = 1 << 16;
 struct Box {
     double l, t, r, b;
 };
+
+// The step's pixels lie within the far box around the picture.
+bool inside_far(const Step& step, Size picture) {
+    const Rect& b = step.kind == StepKind::Pixel ? step.bounds : step.box;
+    return b.left >= -far_margin && b.top >= -far_margin && b.right <= picture.width + far_margin &&
+           b.bottom <= picture.height + far_margin;
+}
 
 // Liang-Barsky: the part of the segment inside the box, if any.
 bool clip_segment(const Box& box, double& x0, double& y0, double& x1, double& y1) {
@@ -186,9 +195,11 @@ public:
     void draw(const Step& step) {
         m_canvas.set_clip(step.clip.get());
         switch (step.kind) {
-        case StepKind::Pixel:
-            fill_rect(Rect::from_size(step.points[0], {1, 1}), step.color);
+        case StepKind::Pixel: {
+            const PointF p = step.points[0];
+            fill_box({p.x, p.y, p.x + 1, p.y + 1}, step.color);
             break;
+        }
         case StepKind::Line:
         case StepKind::Polyline:
             lines(step, step.points, false);
@@ -223,10 +234,13 @@ public:
 
 private:
     void fill_rect(const Rect& rect, Color color) {
+        fill_box({double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)},
+                 color);
+    }
+    void fill_box(const Box& box, Color color) {
         Path path;
-        path.rectangle(std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
-                       std::min<double>(rect.right, m_far.r),
-                       std::min<double>(rect.bottom, m_far.b));
+        path.rectangle(std::max(box.l, m_far.l), std::max(box.t, m_far.t), std::min(box.r, m_far.r),
+                       std::min(box.b, m_far.b));
         m_canvas.fill(path, color, false);
     }
 
@@ -238,13 +252,13 @@ private:
 
     // The pen along the points (and back to the first when closed), with its dashes and,
     // in opaque background mode, the gaps in the background colour below them.
-    void lines(const Step& step, std::span<const Point> points, bool closed) {
+    void lines(const Step& step, std::span<const PointF> points, bool closed) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null || points.size() < 2) return;
         const double c = pen_centre(s.pen_width);
         Path path;
         bool far = false;
-        for (const Point& p : points) far = far || !inside(m_far, {double(p.x), double(p.y)});
+        for (const PointF& p : points) far = far || !inside(m_far, {p.x, p.y});
         if (!far) {
             path.move_to(points[0].x + c, points[0].y + c);
             for (std::size_t k = 1; k < points.size(); ++k)
@@ -254,7 +268,7 @@ private:
             // Segment by segment, each cut to the far box.
             const std::size_t n = points.size();
             for (std::size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
-                const Point a = points[k], b = points[(k + 1) % n];
+                const PointF a = points[k], b = points[(k + 1) % n];
                 double x0 = a.x + c, y0 = a.y + c, x1 = b.x + c, y1 = b.y + c;
                 if (!clip_segment(m_far, x0, y0, x1, y1)) continue;
                 path.move_to(x0, y0);
@@ -282,7 +296,7 @@ private:
         if (s.brush_visible && step.points.size() >= 3) {
             std::vector<XY> points;
             points.reserve(step.points.size());
-            for (const Point& p : step.points) points.push_back({double(p.x), double(p.y)});
+            for (const PointF& p : step.points) points.push_back({p.x, p.y});
             if (!std::all_of(points.begin(), points.end(), [&](XY p) { return inside(m_far, p); }))
                 points = clip_polygon(m_far, std::move(points));
             if (points.size() >= 3) {
@@ -297,19 +311,25 @@ private:
         lines(step, step.points, true);
     }
 
+    // A step's box where it really lies.
+    static Box real_box(const Step& step) {
+        const Rect& r = step.box;
+        return {r.left + step.offset.x, r.top + step.offset.y, r.right + step.offset.x,
+                r.bottom + step.offset.y};
+    }
     // A box cut to the far box; what lies beyond it cannot show.
-    Box far_box(const Rect& rect) const {
-        return {std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
-                std::min<double>(rect.right, m_far.r), std::min<double>(rect.bottom, m_far.b)};
+    Box far_box(const Box& box) const {
+        return {std::max(box.l, m_far.l), std::max(box.t, m_far.t), std::min(box.r, m_far.r),
+                std::min(box.b, m_far.b)};
     }
 
     void rectangle(const Step& step) {
         const StepState& s = step.state;
-        const Box box = far_box(step.box);
+        const Box box = far_box(real_box(step));
         const Color pen = mode_color(s.mode, s.pen_color);
         const Color brush = mode_color(s.mode, s.brush_color);
         if (s.pen_style == PenStyle::Null) {
-            if (s.brush_visible) fill_rect(step.box, brush);
+            if (s.brush_visible) fill_box(real_box(step), brush);
             return;
         }
         const double w = s.pen_width;
@@ -321,17 +341,15 @@ private:
                 inner.rectangle(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
                 m_canvas.fill(inner, brush, false);
             }
-            const Rect& r = step.box;
-            const Point corners[] = {{r.left, r.top},
-                                     {r.right - 1, r.top},
-                                     {r.right - 1, r.bottom - 1},
-                                     {r.left, r.bottom - 1}};
+            const Box r = real_box(step);
+            const PointF corners[] = {
+                {r.l, r.t}, {r.r - 1, r.t}, {r.r - 1, r.b - 1}, {r.l, r.b - 1}};
             lines(step, corners, true);
             return;
         }
         Path outline;
         outline.rectangle(box.l, box.t, box.r, box.b);
-        if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w) {
+        if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w || (s.brush_visible && pen == brush)) {
             m_canvas.fill(outline, pen, false);
             return;
         }
@@ -345,8 +363,8 @@ private:
     struct Oval {
         double cx, cy, rx, ry;
     };
-    Oval oval_of(const Rect& rect) const {
-        const Box box{double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+    Oval oval_of(const Step& step) const {
+        const Box box = real_box(step);
         // Far beyond the picture an ellipse is pulled in, as the raster does.
         auto pull = [&](double v) { return std::clamp(v, -64 * far_margin, 64 * far_margin); };
         const double l = pull(box.l), r = pull(box.r), t = pull(box.t), b = pull(box.b);
@@ -355,7 +373,7 @@ private:
 
     void ellipse(const Step& step) {
         const StepState& s = step.state;
-        const Oval o = oval_of(step.box);
+        const Oval o = oval_of(step);
         Path outer;
         outer.ellipse(o.cx, o.cy, o.rx, o.ry);
         const Color pen = mode_color(s.mode, s.pen_color);
@@ -365,7 +383,8 @@ private:
             return;
         }
         const double w = s.pen_width;
-        if (o.rx <= w || o.ry <= w) {
+        // An outline in the colour of the fill is the fill's edge: one shape.
+        if (o.rx <= w || o.ry <= w || (s.brush_visible && pen == brush)) {
             m_canvas.fill(outer, pen, false);
             return;
         }
@@ -379,7 +398,7 @@ private:
     void arc(const Step& step) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null) return;
-        const Oval o = oval_of(step.box);
+        const Oval o = oval_of(step);
         if (o.rx <= 0 || o.ry <= 0) return;
         // Ray directions from the centre (screen y down); the same ray is the whole outline.
         const double sx = step.points[0].x - o.cx, sy = step.points[0].y - o.cy;
@@ -470,11 +489,101 @@ void Path::elliptic_arc(double cx, double cy, double rx, double ry, double from,
     }
 }
 
+namespace {
+
+// Fills this small or smaller are taken as pixels when runs of them are merged.
+constexpr std::int64_t small_fill = 1024;
+// A merged run holds at most this many pixels (its map of final colours stays small).
+constexpr std::size_t merged_pixels = std::size_t(1) << 22;
+
+// A step that sets whole pixels to a colour of its own: a pixel, a small opaque fill.
+bool sets_pixels(const Step& step) {
+    switch (step.kind) {
+    case StepKind::Pixel:
+        return step.points[0].x == std::floor(step.points[0].x) &&
+               step.points[0].y == std::floor(step.points[0].y);
+    case StepKind::FillRect:
+        return (step.state.mode == RasterMode::Copy || step.state.mode == RasterMode::NotCopy) &&
+               std::int64_t(step.box.width()) * step.box.height() <= small_fill;
+    default:
+        return false;
+    }
+}
+
+// What a run of pixel steps under one clip leaves (the last colour set at each pixel, as
+// the raster leaves it), drawn as one shape per colour: each row's runs of a colour a line
+// of the pixel's height. A picture of scattered pixels costs a few characters per pixel
+// instead of a square per step.
+void draw_pixels(Canvas& canvas, std::span<const Step> steps) {
+    std::unordered_map<std::uint64_t, Color> last;
+    auto key = [](std::int64_t x, std::int64_t y) {
+        return std::uint64_t(std::uint32_t(y)) << 32 | std::uint32_t(x);
+    };
+    for (const Step& step : steps) {
+        if (step.kind == StepKind::Pixel) {
+            last[key(std::int64_t(step.points[0].x), std::int64_t(step.points[0].y))] =
+                step.color & color_mask;
+            continue;
+        }
+        const Color color = mode_color(step.state.mode, step.color);
+        for (std::int32_t y = step.box.top; y < step.box.bottom; ++y)
+            for (std::int32_t x = step.box.left; x < step.box.right; ++x) last[key(x, y)] = color;
+    }
+    struct Pixel {
+        Color color;
+        std::int32_t y, x;
+        bool operator<(const Pixel& other) const {
+            return std::tie(color, y, x) < std::tie(other.color, other.y, other.x);
+        }
+    };
+    std::vector<Pixel> pixels;
+    pixels.reserve(last.size());
+    for (const auto& [at, color] : last)
+        pixels.push_back(
+            {color, std::int32_t(std::uint32_t(at >> 32)), std::int32_t(std::uint32_t(at))});
+    std::sort(pixels.begin(), pixels.end());
+    StrokeStyle style;
+    for (std::size_t i = 0; i < pixels.size();) {
+        Path path;
+        const Color color = pixels[i].color;
+        for (; i < pixels.size() && pixels[i].color == color;) {
+            std::size_t j = i + 1;
+            while (j < pixels.size() && pixels[j].color == color && pixels[j].y == pixels[i].y &&
+                   pixels[j].x == pixels[j - 1].x + 1)
+                ++j;
+            path.move_to(pixels[i].x, pixels[i].y + 0.5);
+            path.line_to(pixels[j - 1].x + 1, pixels[i].y + 0.5);
+            i = j;
+        }
+        canvas.stroke(path, color, style);
+    }
+}
+
+} // namespace
+
 void replay(const Recorder& recording, Canvas& target, Size picture) {
     BatchingCanvas canvas(target);
     Replayer replayer(canvas, picture);
-    for (const Step& step : recording.steps())
-        if (!step.combining()) replayer.draw(step);
+    const std::vector<Step>& steps = recording.steps();
+    for (std::size_t i = 0; i < steps.size();) {
+        // Runs of pixels under one clip, beyond the far box never (their map stays sane).
+        std::size_t j = i, pixels = 0;
+        while (j < steps.size() && sets_pixels(steps[j]) && steps[j].clip == steps[i].clip &&
+               pixels < merged_pixels && inside_far(steps[j], picture)) {
+            pixels += steps[j].kind == StepKind::Pixel
+                          ? 1
+                          : std::size_t(steps[j].box.width()) * std::size_t(steps[j].box.height());
+            ++j;
+        }
+        if (j - i >= 2) {
+            canvas.set_clip(steps[i].clip.get());
+            draw_pixels(canvas, std::span(steps).subspan(i, j - i));
+            i = j;
+            continue;
+        }
+        if (!steps[i].combining()) replayer.draw(steps[i]);
+        ++i;
+    }
 }
 
 } // namespace fenwin::output

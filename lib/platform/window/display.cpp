@@ -76,6 +76,22 @@ bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction actio
     return true;
 }
 
+bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,
+                        std::uint32_t time) {
+    WindowData* top;
+    Point p;
+    if (!to_window_point(window, x, y, top, p)) return false;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.top = top->handle;
+    e.point = p;
+    e.wheel = std::clamp(delta, -32768, 32767);
+    e.keys = keys;
+    e.time = time;
+    post_input(std::move(e));
+    return true;
+}
+
 bool inject_click(FwWindow window, int x, int y, MouseButton button) {
     return inject_mouse_move(window, x, y) &&
            inject_mouse_button(window, button, ButtonAction::Press, x, y) &&
@@ -205,6 +221,18 @@ std::unique_ptr<Bitmap> read_window_pixels(FwWindow handle, Area area) {
         std::copy_n(top->framebuffer->row(y) + inside.left, inside.width(),
                     out->row(y - r.top) + (inside.left - r.left));
     return out;
+}
+
+Color read_window_pixel(FwWindow handle, int x, int y) {
+    auto* w = window(handle);
+    if (!w || !is_shown(*w)) return invalid_color;
+    WindowData* top = top_level_of(*w);
+    if (!top || !top->framebuffer) return invalid_color;
+    Rect r = Rect::from_size(client_origin_in_framebuffer(*w), client_size(*w));
+    if (x < 0 || y < 0 || x >= r.width() || y >= r.height()) return invalid_color;
+    // Inside the client area but off the framebuffer: black, as in the whole copy.
+    if (!top->framebuffer->bounds().contains({r.left + x, r.top + y})) return 0;
+    return top->framebuffer->row(r.top + y)[r.left + x];
 }
 
 bool save_window_png(FwWindow window, const std::string& path, Area area) {

@@ -56,6 +56,10 @@ enum class ButtonAction : std::uint8_t { Press, Release };
 bool inject_mouse_move(FwWindow window, int x, int y, unsigned keys = 0, std::uint32_t time = 0);
 bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction action, int x, int y,
                          unsigned keys = 0, std::uint32_t time = 0);
+// The wheel turned by `delta` (wheel_delta per notch, positive away from the user) with the
+// pointer at (x, y) of `window`: WM_MOUSEWHEEL to the window under the pointer.
+bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys = 0,
+                        std::uint32_t time = 0);
 // Move, press and release.
 bool inject_click(FwWindow window, int x, int y, MouseButton button = MouseButton::Left);
 // Mouse input at window coordinates of a top-level window (0, 0 its top left corner, frame
@@ -88,6 +92,9 @@ int pump_messages();
 // Null for a bad or hidden window, or a client area too large for one bitmap.
 enum class Area : std::uint8_t { Client, Window };
 std::unique_ptr<Bitmap> read_window_pixels(FwWindow window, Area area = Area::Client);
+// One pixel of what the client area shows, without copying the rest; invalid_color outside
+// the client area or for a bad or hidden window.
+Color read_window_pixel(FwWindow window, int x, int y);
 // The same written as a PNG file; false when it cannot be written.
 bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
 
