@@ -8,6 +8,7 @@
 
 #include <fenplot_eval.h>
 #include <fenplot_output.h>
+#include <fenplot_plot.h>
 #include <fenplot_window.h>
 
 #include <fenwin/fenwin.h>
@@ -90,6 +91,10 @@ struct RowObjects {
         expr = fenplot_expr_compile(graph, "x*y+z", "x", "y", "z", nullptr);
         freed_expr = fenplot_expr_compile(nullptr, "1", nullptr, nullptr, nullptr, nullptr);
         fenplot_expr_free(freed_expr);
+        // The live map first, so that the freed one's address cannot come back as it.
+        colormap = fenplot_colormap_named("viridis");
+        freed_colormap = fenplot_colormap_named("magma");
+        fenplot_colormap_free(freed_colormap);
         std::memset(&paint, 0, sizeof paint);
         std::memset(&labels, 0, sizeof labels);
         std::memset(&zoom, 0, sizeof zoom);
@@ -102,6 +107,7 @@ struct RowObjects {
         VZDISPOSEARRAY(array3);
         if (!block_taken) VZDISPOSEBLOCK(block, 64);
         fenplot_expr_free(expr);
+        fenplot_colormap_free(colormap);
         VZCLOSEGRAPH(graph);
         fenwin_pump();
     }
@@ -115,12 +121,15 @@ struct RowObjects {
     void* block = nullptr;
     fenplot_expr* expr = nullptr;
     fenplot_expr* freed_expr = nullptr;
+    fenplot_colormap* colormap = nullptr;
+    fenplot_colormap* freed_colormap = nullptr;
     bool block_taken = false; // the export under test disposed the block
 
     // Room for any count a 16-bit argument can ask for, shared by all rows.
     template <typename T>
+    // (Grids take 2^17 rows of 16: one count at its largest, the other ordinary.)
     static std::vector<T>& room() {
-        static std::vector<T> buffer(std::size_t(1) << 17, T(3));
+        static std::vector<T> buffer(std::size_t(1) << 21, T(3));
         return buffer;
     }
     std::vector<double>& doubles = room<double>();
@@ -135,6 +144,7 @@ struct RowObjects {
     VZACTUALZOOM zoom;
     VZPSTRING pstring;
     fenplot_view view{};
+    fenplot_style style{};
 };
 
 // The values a parameter of type T takes in the rows; the first is the ordinary one.
@@ -250,6 +260,18 @@ struct Values<fenplot_expr*> {
     }
 };
 template <>
+struct Values<fenplot_colormap*> {
+    static std::vector<fenplot_colormap*> of(RowObjects& o) {
+        return {o.colormap, nullptr, o.freed_colormap, foreign<fenplot_colormap*>()};
+    }
+};
+template <>
+struct Values<const fenplot_colormap*> {
+    static std::vector<const fenplot_colormap*> of(RowObjects& o) {
+        return {o.colormap, nullptr, o.freed_colormap, foreign<fenplot_colormap*>()};
+    }
+};
+template <>
 struct Values<fenplot_redraw_function> {
     static std::vector<fenplot_redraw_function> of(RowObjects&) { return {no_redraw, nullptr}; }
 };
@@ -287,6 +309,8 @@ T* buffer_of(RowObjects& o) {
         return &o.pstring;
     else if constexpr (std::is_same_v<Plain, fenplot_view>)
         return &o.view;
+    else if constexpr (std::is_same_v<Plain, fenplot_style>)
+        return &o.style;
     else
         static_assert(sizeof(T) == 0, "a parameter type without bad values: add them here");
 }
@@ -301,7 +325,8 @@ std::vector<T> values_of(RowObjects& o) {
                        !std::is_same_v<T, VZGRAPH> && !std::is_same_v<T, VZARRAY> &&
                        !std::is_same_v<T, VZODE> && !std::is_same_v<T, VZIMAGE> &&
                        !std::is_same_v<T, VZWINDOW> && !std::is_same_v<T, VZMODULE> &&
-                       !std::is_same_v<T, fenplot_expr*>)
+                       !std::is_same_v<T, fenplot_expr*> && !std::is_same_v<T, fenplot_colormap*> &&
+                       !std::is_same_v<T, const fenplot_colormap*>)
         return {buffer_of<std::remove_pointer_t<T>>(o), nullptr};
     else
         return Values<T>::of(o);
@@ -322,6 +347,8 @@ void take_back(R result) {
         VZDISPOSEBLOCK(result, 0);
     else if constexpr (std::is_same_v<R, fenplot_expr*>)
         fenplot_expr_free(result);
+    else if constexpr (std::is_same_v<R, fenplot_colormap*>)
+        fenplot_colormap_free(result);
 }
 
 // The rows of the output entries write files named by the odd texts: they run in a
