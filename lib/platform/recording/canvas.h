@@ -4,6 +4,7 @@
 // coordinates (pixel edges at whole numbers), with a clip of rectangles. One canvas per
 // output kind: cairo (PDF, anti-aliased PNG) and the SVG writer.
 
+#include <fenwin/bitmap.h>
 #include <fenwin/color.h>
 #include <fenwin/geometry.h>
 #include <fenwin/recording.h>
@@ -105,6 +106,8 @@ struct PictureContent {
 bool write_pdf(const PictureContent& content, const std::string& path);
 bool write_antialiased_png(const PictureContent& content, const std::string& path);
 bool write_svg(const PictureContent& content, const std::string& path);
+// The anti-aliased picture into `out` (its size: the content's, times the scale, rounded).
+bool draw_antialiased(const PictureContent& content, Bitmap& out);
 // A PNG of an image, for embedding (empty when it cannot be made).
 std::string encode_png(const Image& image);
 
