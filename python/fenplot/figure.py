@@ -102,6 +102,7 @@ class Figure:
             raise _native.error_for(lib.fenplot_last_error_code() or 1,
                                     "cannot open the figure's graph")
         self._window, self._graph = window, graph
+        self._operations, self._labelled, self._next_colour = [], [], 0
         self._key = _native.register_release(lambda: _destroy(window))
         self._finalizer = weakref.finalize(self, _native.release, self._key)
         lib.VZSKORPSTYLE(graph, 1)
@@ -191,8 +192,23 @@ class Figure:
         return self
 
     # ---- plots of arrays ----
-    def _draw(self, code, what):
-        _native.raise_for(code, what)
+    def _style(self, *arguments, **keywords):
+        """The style record of a plot; an automatic colour is taken from the figure's
+        palette here (the library's own, in the same order), so that every redraw and the
+        legend know the colour each plot got."""
+        record = _style.style(*arguments, **keywords)
+        if record.color == 0:
+            record.color = _style.palette(self._next_colour)
+            self._next_colour += 1
+        return record
+
+    def _draw(self, operation, what, style=None):
+        """Runs a plot and keeps it for redraws (a shown window that zooms, pans or is
+        resized draws the figure anew from these); the arrays are kept, not copied."""
+        _native.raise_for(operation(), what)
+        self._operations.append(operation)
+        if style is not None and style.label:
+            self._labelled.append(style)
         return self
 
     def plot(self, x, y=None, *, color=None, linestyle=None, linewidth=None, marker=None,
@@ -224,9 +240,9 @@ class Figure:
         """
         if y is None:
             x, y = None, x
-        style = _style.style(_either(color, c, "color", "c"),
-                             _either(linestyle, ls, "linestyle", "ls"),
-                             _either(linewidth, lw, "linewidth", "lw"), marker, label)
+        style = self._style(_either(color, c, "color", "c"),
+                            _either(linestyle, ls, "linestyle", "ls"),
+                            _either(linewidth, lw, "linewidth", "lw"), marker, label)
         return self._xy(lib.fenplot_plot_curve_strided, x, y, style, "plot")
 
     def scatter(self, x, y, *, color=None, marker="o", label=None, c=None):
@@ -245,7 +261,7 @@ class Figure:
             >>> rng = numpy.random.default_rng(1)
             >>> fig.scatter(rng.normal(size=200), rng.normal(size=200), color="crimson")
         """
-        style = _style.style(_either(color, c, "color", "c"), None, None, marker, label)
+        style = self._style(_either(color, c, "color", "c"), None, None, marker, label)
         return self._xy(lib.fenplot_plot_points_strided, x, y, style, "scatter")
 
     def _xy(self, entry, x, y, style, what):
@@ -259,8 +275,8 @@ class Figure:
             if x_array.shape != y_array.shape:
                 raise ValueError(f"y must have the shape of x, {x_array.shape}; got shape "
                                  f"{y_array.shape}")
-        code = entry(graph, x_pointer, x_stride, y_pointer, y_stride, n, ctypes.byref(style))
-        return self._draw(code, what)
+        return self._draw(_Plot((x_array, y_array), entry, graph, x_pointer, x_stride,
+                                y_pointer, y_stride, n, ctypes.byref(style)), what, style)
 
     def contour(self, *args, levels=10, color=None, linestyle=None, linewidth=None,
                 label=None, filled=False, cmap=None, colorbar=False, labels=False):
@@ -292,11 +308,10 @@ class Figure:
         graph = self._handle()
         x, y, z = _grid_arguments(args, "contour")
         count, low, high = _levels(levels)
-        style = _style.style(color, linestyle, linewidth, None, label)
-        code = lib.fenplot_plot_contour(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0], count,
-                                        low, high, ctypes.byref(style))
-        return self._draw(code, "contour")
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_contour, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
+                          "contour", style)
 
     def surface(self, *args, elevation=None, azimuth=None, color=None, edgecolor=None,
                 linestyle=None, linewidth=None, label=None):
@@ -322,17 +337,16 @@ class Figure:
         x, y, z = _grid_arguments(args, "surface")
         if elevation is not None or azimuth is not None:
             self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
-        style = _style.style(color, linestyle, linewidth, None, label, edgecolor)
-        code = lib.fenplot_plot_surface(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0],
-                                        ctypes.byref(style))
-        return self._draw(code, "surface")
+        style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_surface, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], ctypes.byref(style)), "surface", style)
 
     # ---- output ----
     def clear(self):
         """Erases everything drawn and forgets the frame: the next plot fits its axes anew.
         Returns the figure."""
         _native.raise_for(lib.fenplot_clear(self._handle()), "clear")
+        self._operations, self._labelled, self._next_colour = [], [], 0
         return self
 
     def save(self, path, scale=1.0, format=None):
@@ -420,6 +434,23 @@ class Figure:
         fenwin.fenwin_pump()
         if block:
             _run()
+
+
+class _Plot:
+    """One plot call of a figure: the C entry with its arguments, and the arrays they point
+    into, kept alive (not copied) for as long as the figure may draw again."""
+
+    __slots__ = ("arrays", "entry", "arguments")
+
+    def __init__(self, arrays, entry, *arguments):
+        self.arrays, self.entry, self.arguments = arrays, entry, arguments
+
+    def __call__(self):
+        return self.entry(*self.arguments)
+
+
+def _pointers(*arrays):
+    return [_arrays.pointer(a) for a in arrays]
 
 
 def _either(value, alias, name, alias_name):
