@@ -3,7 +3,9 @@ PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
 import os
+import sys
 import tempfile
+import traceback
 import warnings
 import weakref
 
@@ -89,20 +91,22 @@ class Figure:
 
     def __init__(self, width=640, height=480, caption="fenplot"):
         _native.check_alive()
-        self.width = _native.int16(width, "width", 1, _MAX_SIDE)
-        self.height = _native.int16(height, "height", 1, _MAX_SIDE)
+        width = _native.int16(width, "width", 1, _MAX_SIDE)
+        height = _native.int16(height, "height", 1, _MAX_SIDE)
+        self._size = (width, height)
         self._window = self._graph = None
         window = fenwin.fenwin_create_hidden_main_window(_native.text(caption, "caption"),
-                                                        self.width, self.height, _c_procedure)
+                                                        width, height, _c_procedure)
         if not window:
-            raise Error(-1, f"cannot make a window of {self.width} x {self.height} pixels")
-        graph = lib.VZOPENGRAPH(window, 0, 0, self.width, self.height, 3)
+            raise Error(-1, f"cannot make a window of {width} x {height} pixels")
+        graph = lib.VZOPENGRAPH(window, 0, 0, width, height, 3)
         if not graph:
             fenwin.fenwin_destroy_window(window)
             raise _native.error_for(lib.fenplot_last_error_code() or 1,
                                     "cannot open the figure's graph")
         self._window, self._graph = window, graph
         self._operations, self._labelled, self._next_colour = [], [], 0
+        self._redraw = None
         self._key = _native.register_release(lambda: _destroy(window))
         self._finalizer = weakref.finalize(self, _native.release, self._key)
         lib.VZSKORPSTYLE(graph, 1)
@@ -114,6 +118,20 @@ class Figure:
         if self._graph is None:
             raise Error(-1, "the figure was closed")
         return self._graph
+
+    @property
+    def width(self):
+        """The width in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (lib.VZWINDOWWIDTH(self._graph), self._size[1])
+        return self._size[0]
+
+    @property
+    def height(self):
+        """The height in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (self._size[0], lib.VZWINDOWHEIGHT(self._graph))
+        return self._size[1]
 
     @property
     def closed(self):
@@ -417,23 +435,75 @@ class Figure:
     def show(self, block=True):
         """Shows the figure in a window on the display.
 
-        With a display (the "sdl" backend), the window appears and, with block=True, show
-        returns when it is closed; closing hides it and the figure stays usable. Headless
-        (no display, or use_headless()) nothing appears and show returns at once.
+        With a display (the "sdl" backend) the window appears, drawn smoothly; the mouse
+        wheel zooms about the cursor, a left drag pans (rotates a surface), a right drag
+        zooms into a box, Home goes back, Ctrl+S saves, q closes; the figure follows the
+        window's size. With block=True, show returns when the window is closed; closing
+        hides it and the figure stays usable. In a notebook the figure is shown inline
+        instead; headless (no display, or use_headless()) show returns at once.
 
         Example:
             >>> fig.show()
         """
         graph = self._handle()
+        if _in_notebook():
+            from IPython.display import display
+            display(self)
+            return
         lib.VZDISPATCHTOWINDOW(graph)
         if backend() == "headless":
             fenwin.fenwin_pump()
             return
+        self._plot_window()
         fenwin.fenwin_show_window(self._window, 1)
         _shown.add(self._window)
         fenwin.fenwin_pump()
         if block:
             _run()
+
+    def _plot_window(self):
+        """The plot window's interaction, once: smooth drawing, zoom and pan through
+        redraws of the kept plot calls, and the graph following its window's size."""
+        if self._redraw is not None or not _native.WINDOW:
+            return
+        figure = weakref.ref(self)
+
+        def redraw(graph, view, user):
+            target = figure()
+            if target is None or target.closed or not view:
+                return
+            try:
+                target._draw_view(view.contents)
+            except Exception:  # nothing may unwind through the library
+                traceback.print_exc()
+
+        self._redraw = _native.REDRAW_FUNCTION(redraw)
+        graph = self._graph
+        lib.fenplot_window_enable(graph, 1)
+        lib.fenplot_window_set_smooth(graph, 1)
+        lib.fenplot_window_set_redraw(graph, self._redraw, None)
+        lib.fenplot_window_follow_parent(graph, 0.0, 0.0, 1.0, 1.0)
+
+    def _draw_view(self, view):
+        """Draws every kept plot for a view of the plot window: the first view as at first
+        (framed afresh, which also fits a new window size), others in its ranges."""
+        graph = self._graph
+        if view.first:
+            lib.fenplot_clear(graph)
+        else:
+            lib.VZCLEARWINDOW(graph)
+            if view.space:
+                lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
+                                 view.z_low, view.z_high)
+                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+            else:
+                lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
+            lib.VZSETSCALES(graph)
+            lib.VZDRAWAXES(graph)
+            lib.VZLABELAXES(graph)
+        for operation in self._operations:
+            operation()
+        lib.VZDISPATCHTOWINDOW(graph)
 
 
 class _Plot:
@@ -488,6 +558,14 @@ def _levels(levels):
     if not step > 0 or not np.allclose(values, even, rtol=0, atol=abs(step) * 1e-9):
         raise ValueError("levels must be increasing and evenly spaced (or give a count)")
     return values.size, values[0] - step, values[-1] + step
+
+
+def _in_notebook():
+    shell = sys.modules.get("IPython")
+    try:
+        return shell is not None and type(shell.get_ipython()).__name__ == "ZMQInteractiveShell"
+    except Exception:
+        return False
 
 
 def _run():

@@ -90,12 +90,15 @@ def test_show_returns_when_its_window_is_closed(display, tmp_path):
         if child.stdout.readline().strip() != "sdl":
             pytest.skip("the display did not take the sdl backend")
         place = None
-        for _ in range(100):
-            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=environment,
+        for _ in range(200):
+            # Created hidden with the figure, the window is there before show() maps it.
+            info = subprocess.run(["xwininfo", "-name", "fenplot-close-test"], env=environment,
                                   capture_output=True, text=True).stdout
-            found = re.search(r'"fenplot-close-test".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree)
-            if found:
-                place = [int(v) for v in found.groups()]
+            if "IsViewable" in info:
+                values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width):\s*(-?\d+)",
+                                         info, re.M))
+                place = [int(values["Width"]), 0, int(values["Absolute upper-left X"]),
+                         int(values["Absolute upper-left Y"])]
                 break
             time.sleep(0.1)
         assert place, "the figure's window never appeared"

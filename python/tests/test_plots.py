@@ -192,3 +192,33 @@ class TestPictures:
         with fenplot.Figure(400, 400) as fig:
             fig.surface(x[::10], x[::10], Z[::10, ::10])
             fig.save(tmp_path / "surface.png")
+
+
+class TestRedraw:
+    def test_the_plot_window_redraws_kept_plots_for_a_view(self, tmp_path):
+        x = np.linspace(0, 10, 300)
+        with fenplot.Figure(240, 180) as fig:
+            fig.title("kept").plot(x, np.sin(x), label="sin").scatter(x[::30], np.cos(x[::30]))
+            first = exact_png(fig, tmp_path, "a.png")
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "b.png") == first
+            fig._draw_view(_native.View(x_low=2, x_high=4, y_low=-1, y_high=1, first=0))
+            zoomed = exact_png(fig, tmp_path, "c.png")
+            assert zoomed != first
+            with fenplot.Figure(240, 180) as direct:
+                from fenplot._native import lib
+                lib.VZSETRANGES(direct._graph, 2.0, 4.0, -1.0, 1.0)
+                direct.title("kept").plot(x, np.sin(x)).scatter(x[::30], np.cos(x[::30]))
+                assert exact_png(direct, tmp_path, "d.png") == zoomed
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "e.png") == first
+
+    def test_a_surface_turns(self, tmp_path):
+        g = np.linspace(-2, 2, 20)
+        X, Y = np.meshgrid(g, g)
+        with fenplot.Figure(200, 160) as fig:
+            first = exact_png(fig.surface(g, g, np.exp(-X * X - Y * Y)), tmp_path, "a.png")
+            fig._draw_view(_native.View(x_low=-2, x_high=2, y_low=-2, y_high=2, z_low=0,
+                                        z_high=1, elevation=math.radians(30),
+                                        azimuth=math.radians(-30), space=1, first=0))
+            assert exact_png(fig, tmp_path, "b.png") != first
