@@ -344,7 +344,7 @@ bool change_view(GraphRecord& graph, PlotView view) {
 
 // Narrows (factor < 1) or widens the plane ranges about the axis point (ux, uy).
 PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
-                    double factor) {
+                double factor) {
     PlotView view = window.current;
     const double centre[2] = {ux, uy};
     for (int axis = 0; axis < 2; ++axis) {
@@ -458,7 +458,11 @@ void update_status(GraphRecord& graph, PlotWindow& window) {
 bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     PlotWindow* window = find(&graph);
     if (!window || !window->smooth) return false;
-    const fenwin::Bitmap* picture = smooth_picture(graph, *window);
+    // In Background mode the window shows what was dispatched last, not what is drawn
+    // since: the picture made at that dispatch.
+    const fenwin::Bitmap* picture = graph.drawing_mode == core::DrawingMode::Background
+                                        ? window->smooth_picture.get()
+                                        : smooth_picture(graph, *window);
     if (!picture) return false;
     auto source =
         fenwin::DeviceContext::create_for_surface(const_cast<fenwin::Bitmap&>(*picture), {0, 0});
@@ -587,12 +591,15 @@ bool key_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam) 
         } else if (key == fenwin::VK_HOME && window.redraw) {
             reset_view(graph);
         } else if (key == fenwin::VK_ESCAPE && window.drag != Drag::None) {
-            if (window.drag == Drag::ZoomBox)
-                erase_box(graph, window);
-            else
-                change_view(graph, window.drag_view);
+            // The drag is given up: the view it started from again.
+            const Drag drag = window.drag;
+            const PlotView start = window.drag_view;
             window.drag = Drag::None;
             if (fenwin::GetCapture() == handle) fenwin::ReleaseCapture();
+            if (drag == Drag::ZoomBox)
+                erase_box(graph, window);
+            else
+                change_view(graph, start);
         } else {
             used = false;
         }
@@ -733,16 +740,8 @@ bool escape_in(const GraphRecord& graph) {
     const auto now = std::chrono::steady_clock::now();
     if (now - g_last_look < look_interval) return false;
     g_last_look = now;
-    fenwin::Msg message;
-    if (!fenwin::PeekMessage(&message, nullptr, fenwin::WM_KEYDOWN, fenwin::WM_KEYDOWN,
-                             fenwin::PM_NOREMOVE))
-        return false;
-    if (message.wparam != fenwin::WParam(fenwin::VK_ESCAPE) || !message.window ||
-        fenwin::GetTopLevel(message.window) != fenwin::GetTopLevel(graph.window))
-        return false;
-    fenwin::PeekMessage(&message, nullptr, fenwin::WM_KEYDOWN, fenwin::WM_KEYDOWN,
-                        fenwin::PM_REMOVE);
-    return true;
+    // The stop key alone is taken; everything else the user does waits for the plot.
+    return fenwin::take_key_press(fenwin::VK_ESCAPE, graph.window);
 }
 
 } // namespace

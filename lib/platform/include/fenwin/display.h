@@ -69,6 +69,13 @@ bool inject_restore(FwWindow top_level);
 // The close button: WM_CLOSE.
 bool inject_close(FwWindow top_level);
 
+// Whether `virtual_key` was pressed for the top-level window of `window` (it or one of its
+// children has the focus) and not yet taken: the press (and its release) is taken out and
+// true returned. Lets the display's events in but acts on none of them, so that a long
+// computation can ask for a stop key without running any window procedure; other input
+// stays queued in order.
+bool take_key_press(int virtual_key, FwWindow window);
+
 // Takes and dispatches every message that is queued or can be made now (input, paints),
 // without waiting; returns how many were dispatched (0 when nothing was there). A quit
 // message is left for the program's own loop.
