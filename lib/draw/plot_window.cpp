@@ -787,7 +787,14 @@ PlotView current_view(const GraphRecord& graph) {
 }
 
 bool show_view(GraphRecord& graph, const PlotView& view) {
-    if (!has_redraw(graph)) return false;
+    PlotWindow* window = find(&graph);
+    if (!window || !window->redraw) return false;
+    // A view marked first is the one Home goes back to from now on.
+    if (view.first && usable(view)) {
+        window->first = view;
+        window->first.space = view.space ? 1 : 0;
+        window->first.first = 1;
+    }
     change_view(graph, view);
     return true;
 }
