@@ -830,8 +830,7 @@ void set_device_scale(GraphRecord& graph, double scale) {
 double device_scale(const GraphRecord& graph) {
     const PlotWindow* window = find(&graph);
     if (window && window->scale > 0) return window->scale;
-    // Windows here are in the display's own pixels: one pixel, one device pixel.
-    return 1.0;
+    return graph.window ? fenwin::display_scale(graph.window) : 1.0;
 }
 
 std::string readout(const GraphRecord& graph, int x, int y) {

@@ -94,6 +94,10 @@ Color read_window_pixel(FwWindow window, int x, int y);
 // The same written as a PNG file; false when it cannot be written.
 bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
 
+// Device pixels per window pixel where the window shows (SDL's drawable size against the
+// window size): above 1 on a high-DPI display, 1 headless or for a bad window.
+double display_scale(FwWindow window);
+
 // Presents a top-level window's framebuffer at once when its pixels changed, and waits
 // for the display's refresh (sdl); nothing headless. The library calls it after a block
 // transfer into a window so that animations play at a visible pace.
