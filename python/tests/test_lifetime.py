@@ -103,11 +103,20 @@ def test_show_returns_when_its_window_is_closed(display, tmp_path):
             time.sleep(0.1)
         assert place, "the figure's window never appeared"
         width, _, left, top = place
-        # The close box at the right end of the caption.
+        # The close box at the right end of the caption; clicked again while the window
+        # stays (a click that comes before the window takes input is lost, as on any
+        # desktop).
         x, y = left + width - 15, top + 13
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=environment,
-                       check=True)
-        out, err = child.communicate(timeout=60)
+        out = err = None
+        for _ in range(60):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"],
+                           env=environment, check=True)
+            try:
+                out, err = child.communicate(timeout=1)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        assert out is not None, "show() did not return when its window was closed"
     finally:
         if child.poll() is None:
             child.kill()
