@@ -1,5 +1,6 @@
 #include "grap/axes.h"
 
+#include "core/assertion.h"
 #include "core/current_graph.h"
 #include "core/graph_record.h"
 #include "grap/misuse.h"
@@ -433,6 +434,8 @@ AxisLine axis_line(int axis) {
 }
 
 NumberLayout number_layout(double lo, double hi, double step, int n) {
+    FENPLOT_ASSERT(lo < hi && step > 0 && std::isfinite(lo) && std::isfinite(hi) &&
+                   std::isfinite(step));
     NumberLayout layout;
     const int ks = int(round_half_even(std::log10(step) - 0.49));
     const int km = int(round_half_even(std::log10(std::max(std::fabs(lo), std::fabs(hi))) - 0.49));
