@@ -5,9 +5,9 @@
 
 namespace fenplot::core {
 
-void assertion_failed(const char* condition, std::source_location where) {
-    std::fprintf(stderr, "fenplot: assertion failed: %s\n  at %s:%u in %s\n", condition,
-                 where.file_name(), unsigned(where.line()), where.function_name());
+void assertion_failed(const char* condition, const char* file, int line, const char* function) {
+    std::fprintf(stderr, "fenplot: assertion failed: %s\n  at %s:%d in %s\n", condition, file, line,
+                 function);
     std::abort();
 }
 

@@ -9,11 +9,10 @@
 // assertion prints the condition and where it is, then aborts. In release builds the
 // condition is not evaluated.
 
-#include <source_location>
-
 namespace fenplot::core {
 
-[[noreturn]] void assertion_failed(const char* condition, std::source_location where);
+[[noreturn]] void assertion_failed(const char* condition, const char* file, int line,
+                                   const char* function);
 
 } // namespace fenplot::core
 
@@ -23,5 +22,5 @@ namespace fenplot::core {
 #else
 #define FENPLOT_ASSERT(condition)                                                                  \
     ((condition) ? static_cast<void>(0)                                                            \
-                 : ::fenplot::core::assertion_failed(#condition, std::source_location::current()))
+                 : ::fenplot::core::assertion_failed(#condition, __FILE__, __LINE__, __func__))
 #endif
