@@ -344,7 +344,7 @@ bool change_view(GraphRecord& graph, PlotView view) {
 
 // Narrows (factor < 1) or widens the plane ranges about the axis point (ux, uy).
 PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
-                    double factor) {
+                double factor) {
     PlotView view = window.current;
     const double centre[2] = {ux, uy};
     for (int axis = 0; axis < 2; ++axis) {

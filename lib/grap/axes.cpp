@@ -36,8 +36,6 @@ constexpr double max_steps = 32767;
 // the places a number shows, so it changes no other text.
 constexpr double zero_fraction_of_step = 1e-6;
 
-std::vector<DrawnText>* g_text_recorder = nullptr;
-
 struct WindowPoint {
     double x = 0, y = 0;
 };
@@ -459,13 +457,9 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
     return layout;
 }
 
-void record_axis_texts(std::vector<DrawnText>* texts) {
-    g_text_recorder = texts;
-}
-
-void note_axis_text(int what, std::string_view text, int x, int y) {
-    if (g_text_recorder) g_text_recorder->push_back({what, std::string(text), x, y});
-}
+// The library's own definition: nothing to tell. Weak, so that a test program's definition
+// takes its place.
+[[gnu::weak]] void note_axis_text(int, std::string_view, int, int) {}
 
 void DrawBorder() {
     core::GraphRecord* graph = core::current_graph();
