@@ -132,6 +132,18 @@ public:
         cairo_restore(m_cr);
     }
 
+    // A rectangle filled alone is one short operator in PDF ("x y w h re f"); many in one
+    // path, or lines, take whole coordinates for each corner or end.
+    void pixel_runs(std::span<const Rect> runs, Color color) override {
+        set_color(m_cr, color);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        for (const Rect& run : runs) {
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, run.left, run.top, run.width(), run.height());
+            cairo_fill(m_cr);
+        }
+    }
+
 private:
     void trace(const Path& path) {
         cairo_new_path(m_cr);

@@ -85,6 +85,9 @@ public:
     // A text with the top left of its cell at (x, y), turned by the run's escapement.
     virtual void text(const TextRun& run, double x, double y, Color color) = 0;
     virtual void image(const Rect& box, const Image& image) = 0;
+    // Whole pixels of one colour, as runs of one row each: by default one path of lines a
+    // pixel wide along the rows (a few characters a run in SVG).
+    virtual void pixel_runs(std::span<const Rect> runs, Color color);
 };
 
 // Draws the recording's steps (combining ones are left out).
