@@ -3,6 +3,7 @@
 #include <fenwin/png.h>
 
 #include "indexed_png.h"
+#include "png/png_file.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -101,20 +102,31 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 
 } // namespace
 
-bool save_png(const Bitmap& bitmap, const std::string& path) {
+files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file) return files::Saved::CannotWrite;
     // A picture of at most 256 colours (nearly every plot) goes with a palette, coded by
     // runs; the others as RGB rows through libpng.
-    IndexedPng indexed = write_indexed_png(file, bitmap);
-    bool written = indexed == IndexedPng::Written;
-    if (indexed == IndexedPng::TooManyColours) {
-        std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
-        written = write_png(file, bitmap, row.data());
+    // Both writers allocate: a shortage closes the file before it goes on to the saver.
+    bool written = false;
+    try {
+        IndexedPng indexed = write_indexed_png(file, bitmap);
+        written = indexed == IndexedPng::Written;
+        if (indexed == IndexedPng::TooManyColours) {
+            std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
+            written = write_png(file, bitmap, row.data());
+        }
+    } catch (...) {
+        std::fclose(file);
+        throw;
     }
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(path.c_str());
-    return written;
+    return files::close_written(file, written);
+}
+
+bool save_png(const Bitmap& bitmap, const std::string& path) {
+    return files::save(path, [&](const std::string& temporary) {
+               return write_png_file(bitmap, temporary);
+           }) == files::Saved::Ok;
 }
 
 std::unique_ptr<Bitmap> load_png(const std::string& path) {
