@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "core/handle_registry.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
 #include "draw/plot_window.h"
@@ -221,29 +222,11 @@ GridValues::GridValues(core::GraphRecord& graph, const arrays::RealArray* x,
         m_code = RecordPlotError(PlotError::NotEnoughData);
 }
 
-// ---- the pending parameter graph ----
-
-namespace {
-// The graph whose parameters the next sampler compiles with; none between calls.
-core::GraphRecord* g_pending_parameter_graph = nullptr;
-} // namespace
-
-void set_pending_parameter_graph(core::GraphRecord* graph) {
-    g_pending_parameter_graph = graph;
-}
-
-core::GraphRecord* take_pending_parameter_graph() {
-    core::GraphRecord* graph = g_pending_parameter_graph;
-    g_pending_parameter_graph = nullptr;
-    return graph;
-}
-
-core::GraphRecord* pending_parameter_graph() {
-    return g_pending_parameter_graph;
-}
-
 bool interruption_poll() {
-    if (!interrupt_requested()) return false;
+    const bool stop = interrupt_requested();
+    // The caller's poll function may have disposed arrays the plot reads.
+    core::require_handles_held();
+    if (!stop) return false;
     if (!core::error_flag()) RecordPlotError(PlotError::Escape);
     return true;
 }

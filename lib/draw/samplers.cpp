@@ -25,7 +25,7 @@ void fill_axis(const GridAxis& axis, double* out) {
     }
 }
 
-// Compiles the text with the pending parameter graph's list (taken and reset) as the
+// Compiles the text with the parameter list of `parameters` (null: none) as the
 // current expression; false with the compile's code in the last-error state.
 bool compile_for_sampling(core::GraphRecord* parameters, const char* text, const char* x_name,
                           const char* y_name, const char* z_name) {
@@ -50,20 +50,31 @@ void sample_current_expression1(const GridAxis& x, double* xs, double* values) {
     }
 }
 
+// The grids go to the evaluator in blocks of `chunk` points taken row after row across
+// the rows, so that a short row does not cost a whole block (the block evaluator runs all
+// its lanes whatever the count). The results land where the strides say; each block
+// ends with one look at the interruption poll.
 void sample_current_expression2(const GridAxis& x, const GridAxis& y, double* xs, double* ys,
                                 double* values, std::ptrdiff_t x_stride) {
     if (x.n <= 0 || y.n <= 0) return;
     fill_axis(x, xs);
     fill_axis(y, ys);
-    std::array<double, chunk> row_x;
+    std::array<double, chunk> point_x, point_y, results;
     std::array<std::int16_t, chunk> codes;
-    for (std::int32_t i = 0; i < x.n; ++i) {
-        row_x.fill(xs[i]);
-        double* row = values + i * x_stride;
-        for (std::int32_t start = 0; start < y.n; start += chunk) {
-            const std::int32_t count = std::min(chunk, y.n - start);
-            eval::EvaluateBlockAtXY(row_x.data(), ys + start, std::size_t(count), row + start,
-                                    codes.data());
+    const std::int64_t total = std::int64_t(x.n) * y.n;
+    std::int32_t i = 0, j = 0; // the first point of the block
+    for (std::int64_t start = 0; start < total; start += chunk) {
+        const std::int32_t count = std::int32_t(std::min<std::int64_t>(chunk, total - start));
+        for (std::int32_t k = 0, ii = i, jj = j; k < count; ++k) {
+            point_x[std::size_t(k)] = xs[ii];
+            point_y[std::size_t(k)] = ys[jj];
+            if (++jj == y.n) jj = 0, ++ii;
+        }
+        eval::EvaluateBlockAtXY(point_x.data(), point_y.data(), std::size_t(count), results.data(),
+                                codes.data());
+        for (std::int32_t k = 0; k < count; ++k) {
+            values[i * x_stride + j] = results[std::size_t(k)];
+            if (++j == y.n) j = 0, ++i;
         }
         if (interruption_poll()) return;
     }
@@ -76,38 +87,48 @@ void sample_current_expression3(const GridAxis& x, const GridAxis& y, const Grid
     fill_axis(x, xs);
     fill_axis(y, ys);
     fill_axis(z, zs);
-    std::array<double, chunk> row_x, row_y;
+    std::array<double, chunk> point_x, point_y, point_z, results;
     std::array<std::int16_t, chunk> codes;
-    for (std::int32_t i = 0; i < x.n; ++i) {
-        row_x.fill(xs[i]);
-        for (std::int32_t j = 0; j < y.n; ++j) {
-            row_y.fill(ys[j]);
-            double* row = values + i * x_stride + j * y_stride;
-            for (std::int32_t start = 0; start < z.n; start += chunk) {
-                const std::int32_t count = std::min(chunk, z.n - start);
-                eval::EvaluateBlockAtXYZ(row_x.data(), row_y.data(), zs + start, std::size_t(count),
-                                         row + start, codes.data());
-            }
+    const std::int64_t total = std::int64_t(x.n) * y.n * z.n;
+    std::int32_t i = 0, j = 0, l = 0; // the first point of the block
+    auto advance = [&](std::int32_t& ii, std::int32_t& jj, std::int32_t& ll) {
+        if (++ll < z.n) return;
+        ll = 0;
+        if (++jj < y.n) return;
+        jj = 0;
+        ++ii;
+    };
+    for (std::int64_t start = 0; start < total; start += chunk) {
+        const std::int32_t count = std::int32_t(std::min<std::int64_t>(chunk, total - start));
+        for (std::int32_t k = 0, ii = i, jj = j, ll = l; k < count; ++k) {
+            point_x[std::size_t(k)] = xs[ii];
+            point_y[std::size_t(k)] = ys[jj];
+            point_z[std::size_t(k)] = zs[ll];
+            advance(ii, jj, ll);
+        }
+        eval::EvaluateBlockAtXYZ(point_x.data(), point_y.data(), point_z.data(), std::size_t(count),
+                                 results.data(), codes.data());
+        for (std::int32_t k = 0; k < count; ++k) {
+            values[i * x_stride + j * y_stride + l] = results[std::size_t(k)];
+            advance(i, j, l);
         }
         if (interruption_poll()) return;
     }
 }
 
-std::int16_t sample_function1(const char* text, const char* x_name, double x_from, double x_to,
-                              arrays::RealArray* x, arrays::RealArray* values, int n) {
-    // Taken first, so that no path leaves it set.
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function1(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              double x_from, double x_to, arrays::RealArray* x,
+                              arrays::RealArray* values, int n) {
     if (std::int16_t code = CheckArrays(x, nullptr, nullptr, values, n, 0, 0, 1)) return code;
     if (!compile_for_sampling(parameters, text, x_name, "", "")) return core::error_code();
     sample_current_expression1({x_from, x_to, n}, elements(x), elements(values));
     return core::error_code();
 }
 
-std::int16_t sample_function2(const char* text, const char* x_name, const char* y_name,
-                              double x_from, double x_to, double y_from, double y_to,
-                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* values,
-                              int nx, int ny) {
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function2(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, arrays::RealArray* x, arrays::RealArray* y,
+                              arrays::RealArray* values, int nx, int ny) {
     if (std::int16_t code = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2)) return code;
     if (!compile_for_sampling(parameters, text, x_name, y_name, "")) return core::error_code();
     sample_current_expression2({x_from, x_to, nx}, {y_from, y_to, ny}, elements(x), elements(y),
@@ -115,12 +136,11 @@ std::int16_t sample_function2(const char* text, const char* x_name, const char* 
     return core::error_code();
 }
 
-std::int16_t sample_function3(const char* text, const char* x_name, const char* y_name,
-                              const char* z_name, double x_from, double x_to, double y_from,
-                              double y_to, double z_from, double z_to, arrays::RealArray* x,
-                              arrays::RealArray* y, arrays::RealArray* z, arrays::RealArray* values,
-                              int nx, int ny, int nz) {
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function3(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, const char* z_name, double x_from, double x_to,
+                              double y_from, double y_to, double z_from, double z_to,
+                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* z,
+                              arrays::RealArray* values, int nx, int ny, int nz) {
     if (std::int16_t code = CheckArrays(x, y, z, values, nx, ny, nz, 3)) return code;
     if (!compile_for_sampling(parameters, text, x_name, y_name, z_name)) return core::error_code();
     sample_current_expression3({x_from, x_to, nx}, {y_from, y_to, ny}, {z_from, z_to, nz},
