@@ -268,12 +268,17 @@ std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,
         // Candidates every few pixels along the line, from half a spacing in; a placed label
         // moves the next one a spacing on. `wait` is how far from the current segment's
         // start the next candidate may come.
-        double wait = gap / 2;
+        // A line shorter than a spacing gets its label half-way.
+        double length = 0;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            length += std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+        const double first = std::isfinite(length) ? std::min(gap, length) / 2 : gap / 2;
+        double wait = first;
         for (std::size_t k = 1; k < p.size(); ++k) {
             const Vertex a = p[k - 1], b = p[k];
             const double seg = std::hypot(b.x - a.x, b.y - a.y);
             if (!std::isfinite(seg)) {
-                wait = gap / 2; // the line is broken here: start afresh after it
+                wait = first; // the line is broken here: start afresh after it
                 continue;
             }
             // Only the part of the segment inside the plot area holds labels (Liang-Barsky).
