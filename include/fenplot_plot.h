@@ -161,6 +161,37 @@ int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const 
 int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, const fenplot_style* style);
 
+/* A histogram of raw samples (NaN and infinities left out): `bins` bins of equal width over
+   the samples' range, or with bins 0 as many as the larger of Sturges' rule and Scott's rule
+   give (at most 1000). Bars from 0 to each count, filled in the style's colour and outlined
+   in its second colour (default: the graph's pen colour). */
+int fenplot_plot_histogram(VZGRAPH graph, const double* samples, size_t n, size_t bins,
+                           const fenplot_style* style);
+/* The same with the bins between consecutive edges (finite, non-decreasing, at least 2): a
+   bin holds its lower edge, the last also its upper one; samples outside are left out. */
+int fenplot_plot_histogram_edges(VZGRAPH graph, const double* samples, size_t n,
+                                 const double* edges, size_t n_edges, const fenplot_style* style);
+int fenplot_plot_histogram_strided(VZGRAPH graph, const double* samples, ptrdiff_t stride, size_t n,
+                                   size_t bins, const fenplot_style* style);
+
+/* ---- plots of expressions ---- */
+
+/* The expression forms: `text` in the variables named x_name (and y_name) (names as in
+   fenplot_expr_compile; the graph's parameters are known), evaluated with the block
+   evaluator at n even steps from..to (both ends included), or on an nx by ny grid over
+   x_from..x_to and y_from..y_to, of any size. A point where the evaluation fails breaks a
+   curve, and counts as 0 in a grid (as in the numbered plots). A compile error, or a
+   failure at every point, gives that code with nothing drawn. Then as the array forms. */
+int fenplot_plot_curve_expr(VZGRAPH graph, const char* text, const char* x_name, double from,
+                            double to, size_t n, const fenplot_style* style);
+int fenplot_plot_contour_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, int levels, double low,
+                              double high, const fenplot_style* style);
+int fenplot_plot_surface_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, const fenplot_style* style);
+
 #ifdef __cplusplus
 }
 #endif
