@@ -6,6 +6,7 @@
 // leaves a node through bounded(): beyond U (or NaN) is error 16, below the lower bound 0.
 
 #include "core/arc_sine.h"
+#include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression_unit.h"
 
@@ -100,6 +101,19 @@ inline double random_value(double n, RandomSeeds& s, int& error) {
     return double(std::trunc((long double)k * u) + 1);
 }
 
+// The built-ins that can raise no error (sin, cos, abs), as apply_function computes them.
+template <FunctionCode code>
+inline double plain_function(double v) {
+    if constexpr (code == FunctionCode::Sin) {
+        return std::sin(v);
+    } else if constexpr (code == FunctionCode::Cos) {
+        return std::cos(v);
+    } else {
+        static_assert(code == FunctionCode::Abs, "a built-in that can raise errors");
+        return std::fabs(v);
+    }
+}
+
 // The built-in functions, by code; v is the argument's value.
 inline double apply_function(FunctionCode code, double v, const NumericLimits& limits, int& error) {
     switch (code) {
@@ -122,9 +136,9 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
         raise(error, ExpressionError::NegativeRoot);
         return 0;
     case FunctionCode::Sin:
-        return std::sin(v);
+        return plain_function<FunctionCode::Sin>(v);
     case FunctionCode::Cos:
-        return std::cos(v);
+        return plain_function<FunctionCode::Cos>(v);
     case FunctionCode::Tan: {
         double c = std::cos(v);
         if (std::fabs(c) <= limits.lower) {
@@ -156,7 +170,7 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
         return double(1 - 2 / (e * e + 1));
     }
     case FunctionCode::Abs:
-        return std::fabs(v);
+        return plain_function<FunctionCode::Abs>(v);
     case FunctionCode::Rnd: {
         RandomSeeds seeds = random_seeds();
         double r = random_value(v, seeds, error);
@@ -171,6 +185,29 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
     }
     // exp, cosh, sinh or tanh beyond L.
     raise(error, ExpressionError::TooLarge);
+    return 0;
+}
+
+// The value of a binary node over its operands' values (the divisor checked for 0).
+inline double binary_value(BinaryOp op, double a, double b, const NumericLimits& limits,
+                           int& error) {
+    switch (op) {
+    case BinaryOp::Add:
+        return a + b;
+    case BinaryOp::Subtract:
+        return a - b;
+    case BinaryOp::Multiply:
+        return a * b;
+    case BinaryOp::Divide:
+        if (b == 0) {
+            raise(error, ExpressionError::DivisionByZero);
+            return 0;
+        }
+        return a / b;
+    case BinaryOp::Power:
+        return power(a, b, limits, error);
+    }
+    raise(error, ExpressionError::Unknown);
     return 0;
 }
 
