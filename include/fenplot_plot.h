@@ -32,7 +32,8 @@
      20802 not enough data (a grid below 2 x 2, fewer than 2 edges), 20803 a bad range,
      20804 non-finite grid values, 20805 a bad number of contours, 20806 axis values that
      decrease, the codes of the plots of fenplot.h;
-     10400 + n an expression error of the expression forms.
+     10400 + n an expression error of the expression forms;
+     1 a heap shortage, -1 an internal failure (neither should happen).
 
    These names live in version node FENPLOT_PLOT_1, outside the export table. Like the rest
    of the library they are called from one thread.
@@ -63,16 +64,17 @@ extern "C" {
 
 /* ---- result codes of this header ---- */
 
+/* NULL or closed graph. */
+#define FENPLOT_PLOT_NO_GRAPH (-4)
+/* NULL data with a count, NULL text, a non-finite range or angle, a style field out of
+   range or reserved room not zero (= FENPLOT_EVAL_BAD_ARGUMENT). */
+#define FENPLOT_PLOT_BAD_ARGUMENT (-2)
+/* Sizes whose memory would overflow a size_t (nx * ny beyond SIZE_MAX / 8, a count or
+   stride beyond the address space): nothing allocated, nothing read. */
+#define FENPLOT_PLOT_TOO_LARGE (-5)
+/* The system allocator refused the plot's working memory: nothing drawn. */
+#define FENPLOT_PLOT_NO_MEMORY (-6)
 #define FENPLOT_PLOT_OK 0
-#define FENPLOT_PLOT_NO_GRAPH (-1) /* NULL or closed graph */
-#define FENPLOT_PLOT_BAD_ARGUMENT                                                                  \
-    (-2) /* NULL data with a count, NULL text, a non-finite                                        \
-            range or angle, a style field out of range or                                          \
-            reserved room not zero; = FENPLOT_EVAL_BAD_ARGUMENT */
-#define FENPLOT_PLOT_TOO_LARGE                                                                     \
-    (-7)                            /* sizes whose working memory overflows size_t                 \
-                                       (nx * ny beyond SIZE_MAX / 8): nothing allocated */
-#define FENPLOT_PLOT_NO_MEMORY (-8) /* the system allocator refused: nothing drawn */
 
 /* ---- style ---- */
 
@@ -151,7 +153,8 @@ int fenplot_plot_points_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stri
 
 /* Contour lines of the grid (layout above): `levels` levels between low and high, at
    low + k (high - low) / (levels + 1) for k = 1..levels (the bounds are not levels); low ==
-   high takes the grid's own range. Values must be finite. */
+   high takes the grid's own range; levels from 1 to 100000 (else 20805). Values must be
+   finite. */
 int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, int levels, double low, double high,
                          const fenplot_style* style);

@@ -376,7 +376,10 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
                    const PlainStyle& style) {
     core::GraphRecord* graph = plot_graph();
     if (!graph) return;
-    if (levels < 1) return void(RecordPlotError(PlotError::BadContourCount));
+    // Each level is a pass over the whole grid: beyond max_contour_levels a call would
+    // run for hours.
+    if (levels < 1 || levels > max_contour_levels)
+        return void(RecordPlotError(PlotError::BadContourCount));
     if (!std::isfinite(low) || !std::isfinite(high) || low > high)
         return void(RecordPlotError(PlotError::BadRange));
     if (!check_grid(grid)) return;

@@ -49,7 +49,8 @@ std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index);
 void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style);
 // A symbol at each point with both coordinates finite.
 void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style);
-// Contour lines; low == high takes the grid's range.
+// Contour lines; low == high takes the grid's range. 1 to max_contour_levels levels.
+constexpr int max_contour_levels = 100000;
 void plain_contour(const GridData& grid, int levels, double low, double high,
                    const PlainStyle& style);
 // Hidden-line surface in the graph's space view.

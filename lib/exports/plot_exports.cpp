@@ -51,11 +51,14 @@ int plot_result() {
 template <typename Body>
 int plain_plot(VZGRAPH graph, Body&& body) noexcept {
     if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-    return fenplot::exports::on_graph(graph, internal_failure, [&](fenplot::core::GraphRecord&) {
-        fenplot::core::ClearError();
-        const int refused = body();
-        return refused != 0 ? refused : plot_result();
-    });
+    const int result =
+        fenplot::exports::on_graph(graph, internal_failure, [&](fenplot::core::GraphRecord&) {
+            fenplot::core::ClearError();
+            const int refused = body();
+            return refused != 0 ? refused : plot_result();
+        });
+    // An exception from inside (bad_alloc: heap shortage) gives the code the guard recorded.
+    return result == internal_failure ? plot_result() : result;
 }
 
 // The style record with its defaults, or a refusal (FENPLOT_PLOT_BAD_ARGUMENT).

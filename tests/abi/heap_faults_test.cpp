@@ -177,6 +177,13 @@ TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
         sweep_export("save as SVG", &save_svg, m_parent, tally);
         sweep_export("save as PDF", &save_pdf, m_parent, tally);
     }
+    // The plots of fenplot_plot.h share their frame and working memory: one of each kind.
+    for_each_plot_entry([&](const char* name, auto function) {
+        const std::string_view n(name);
+        if (n == "fenplot_set_title" || n == "fenplot_plot_curve" || n == "fenplot_plot_contour" ||
+            n == "fenplot_plot_histogram_edges" || n == "fenplot_plot_surface_expr")
+            sweep_export(name, function, m_parent, tally);
+    });
     std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
 
     VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
