@@ -133,6 +133,37 @@ TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
     fs::remove_all(folder);
 }
 
+// Every scene's SVG as a browser shows it agrees with rsvg's picture of it, up to the
+// renderers' own anti-aliasing of edges and glyphs (measured: at most 0.2 % of the pixels,
+// the font scene's hinted against unhinted glyphs).
+TEST(OutputScenes, ABrowserShowsEverySvgAsRsvgDraws) {
+    if (!fenwin::test::browser_installed()) GTEST_SKIP() << "chromium is not installed";
+    const fs::path folder =
+        fs::temp_directory_path() / ("fenshow_browser_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const MenuPopup& popup : menu_popups()) {
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.is_separator()) continue;
+            SCOPED_TRACE(entry.command);
+            RunningProgram program;
+            ASSERT_TRUE(program.started());
+            program.choose(entry.command);
+            if (!program.boxes().empty()) continue;
+            const fs::path svg = folder / "scene.svg";
+            ASSERT_EQ(fenplot_save_graph(program.graph(), svg.c_str(), FENPLOT_FORMAT_SVG),
+                      FENPLOT_OUTPUT_OK);
+            auto from_rsvg = fenwin::test::rasterise_svg(svg);
+            ASSERT_TRUE(from_rsvg);
+            auto from_browser = fenwin::test::browse_svg(svg, from_rsvg->size());
+            ASSERT_TRUE(from_browser);
+            const auto agreement = fenwin::test::compare_pictures(*from_rsvg, *from_browser);
+            EXPECT_LE(agreement.fraction(), 0.005) << agreement.disagreeing;
+        }
+    }
+    fs::remove_all(folder);
+}
+
 // A curve's path ends at its last point: no one-pixel horizontal tail after a slanted
 // segment (the raster's inclusive end pixel, which vector output once kept as a stub).
 TEST(OutputScenes, CurvesEndAtTheirLastPointWithoutAPixelTail) {
