@@ -6,16 +6,22 @@
 
 #include <fenplot_plot.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// A size: mostly within `room`, sometimes absurd (the library must refuse it unread).
+// A size: mostly within `room`, sometimes beyond any address space (which the library must
+// refuse unread; a size between the two would be the caller's fault, not the library's).
 std::size_t size_from(fuzzing::Input& in, std::size_t room) {
     const std::uint8_t kind = in.take<std::uint8_t>();
-    if (kind == 255) return std::numeric_limits<std::size_t>::max() / (1 + in.take<std::uint8_t>());
+    if (kind == 255) return std::numeric_limits<std::size_t>::max() - in.take<std::uint8_t>();
+    if (kind == 254)
+        return std::size_t(std::numeric_limits<std::ptrdiff_t>::max()) / 8 + 1 +
+               in.take<std::uint8_t>();
     return room ? in.take<std::uint16_t>() % (room + 1) : 0;
 }
 

@@ -296,7 +296,8 @@ struct SampledGrid {
 
 // The even steps from..to, both ends included.
 void fill_steps(double* values, std::size_t n, double from, double to) {
-    const double step = (to - from) / double(n - 1);
+    double step = (to - from) / double(n - 1);
+    if (!std::isfinite(step)) step = to / double(n - 1) - from / double(n - 1); // no overflow
     for (std::size_t k = 0; k + 1 < n; ++k) values[k] = from + double(k) * step;
     values[n - 1] = to;
 }
@@ -437,8 +438,10 @@ void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
         const double sturges = std::ceil(std::log2(double(count))) + 1;
         const double sigma = std::sqrt(square_sum / double(count));
         const double width = 3.49 * sigma / std::cbrt(double(count));
-        const double scott = width > 0 ? std::ceil((high - low) / width) : 1;
-        bins = std::size_t(std::clamp(std::max(sturges, scott), 1.0, 1000.0));
+        const double scott = width > 0 ? std::ceil((high / 2 - low / 2) / (width / 2)) : 1;
+        // Spans and spreads near the largest doubles overflow: Sturges alone then.
+        const double chosen = std::isfinite(scott) ? std::max(sturges, scott) : sturges;
+        bins = std::size_t(std::clamp(chosen, 1.0, 1000.0));
     }
     if (low == high) {
         low -= 0.5;
@@ -450,12 +453,14 @@ void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
     if (!edges || !counts) return;
     fill_steps(edges.data(), bins + 1, low, high);
     std::fill_n(counts.data(), bins, 0.0);
-    const double per_unit = double(bins) / (high - low);
+    // Halves, so that a span near the largest doubles does not overflow.
+    const double half_span = high / 2 - low / 2;
     for (std::size_t k = 0; k < n; ++k) {
         const double v = samples[k];
         if (!std::isfinite(v)) continue;
-        const double at = std::floor((v - low) * per_unit);
-        counts.data()[std::min(bins - 1, std::size_t(std::max(at, 0.0)))] += 1;
+        const double at = std::floor((v / 2 - low / 2) / half_span * double(bins));
+        const std::size_t bin = at >= 0 ? std::size_t(std::min(at, double(bins - 1))) : 0;
+        counts.data()[bin] += 1;
     }
     draw_histogram(*graph, edges.data(), counts.data(), bins, style);
 }
@@ -493,7 +498,8 @@ void plain_curve_expression(const char* text, const char* x_name, double from, d
     if (!handle) return;
     Doubles y(n);
     if (!y) return;
-    const double step = (to - from) / double(n - 1);
+    double step = (to - from) / double(n - 1);
+    if (!std::isfinite(step)) step = to / double(n - 1) - from / double(n - 1); // no overflow
     // The x values a piece at a time, so that only y takes n doubles.
     constexpr std::size_t piece = 4096;
     double xs[piece];
