@@ -330,8 +330,9 @@ void on_sampled_grid(const GridSampling& s, Draw&& draw) {
 } // namespace
 
 std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
-    const bool dark = luminance(background) < 128;
-    return (dark ? dark_background_palette : light_background_palette)[index % 10];
+    const std::uint32_t entry = index % 10;
+    if (luminance(background) < 128) return dark_background_palette[entry];
+    return light_background_palette[entry];
 }
 
 void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style) {

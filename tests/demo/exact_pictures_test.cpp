@@ -19,9 +19,10 @@
 namespace fenshow::testing {
 namespace {
 
-// Drawn from random numbers seeded by the clock: no fixed picture.
-bool random_scene(std::uint16_t command) {
-    return command == 137;
+// Drawn from random numbers seeded by the clock: no fixed picture. The smooth rendering
+// switch has no picture of its own.
+bool no_fixed_picture(std::uint16_t command) {
+    return command == 137 || command == command::smooth_rendering;
 }
 
 // FNV-1a over the size and the pixels.
@@ -59,7 +60,7 @@ TEST(ExactPictures, EverySceneKeepsItsPixels) {
     std::map<std::uint16_t, std::uint64_t> seen;
     for (const MenuPopup& popup : menu_popups())
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.is_separator() || random_scene(entry.command)) continue;
+            if (entry.is_separator() || no_fixed_picture(entry.command)) continue;
             SCOPED_TRACE(entry.command);
             RenderRequest request;
             request.commands = {entry.command};

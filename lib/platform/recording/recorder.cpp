@@ -155,6 +155,7 @@ bool Recorder::has_visible_combining() const {
 }
 
 void Recorder::restart(const DeviceContext& dc) {
+    ++m_changes;
     m_steps.clear();
     m_steps.shrink_to_fit();
     m_bytes = 0;
@@ -171,6 +172,7 @@ void Recorder::restart(const DeviceContext& dc) {
 }
 
 Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
+    ++m_changes;
     Step step;
     step.kind = kind;
     const Pen& pen = dc.pen();

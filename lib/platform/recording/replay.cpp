@@ -172,6 +172,10 @@ public:
         flush();
         m_canvas.image(box, image);
     }
+    void pixel_runs(std::span<const Rect> runs, Color color) override {
+        flush();
+        m_canvas.pixel_runs(runs, color);
+    }
     void flush() {
         if (m_pending.empty()) return;
         m_canvas.stroke(m_pending, m_color, m_style);
@@ -542,24 +546,32 @@ void draw_pixels(Canvas& canvas, std::span<const Step> steps) {
         pixels.push_back(
             {color, std::int32_t(std::uint32_t(at >> 32)), std::int32_t(std::uint32_t(at))});
     std::sort(pixels.begin(), pixels.end());
-    StrokeStyle style;
+    std::vector<Rect> runs;
     for (std::size_t i = 0; i < pixels.size();) {
-        Path path;
+        runs.clear();
         const Color color = pixels[i].color;
         for (; i < pixels.size() && pixels[i].color == color;) {
             std::size_t j = i + 1;
             while (j < pixels.size() && pixels[j].color == color && pixels[j].y == pixels[i].y &&
                    pixels[j].x == pixels[j - 1].x + 1)
                 ++j;
-            path.move_to(pixels[i].x, pixels[i].y + 0.5);
-            path.line_to(pixels[j - 1].x + 1, pixels[i].y + 0.5);
+            runs.push_back({pixels[i].x, pixels[i].y, pixels[j - 1].x + 1, pixels[i].y + 1});
             i = j;
         }
-        canvas.stroke(path, color, style);
+        canvas.pixel_runs(runs, color);
     }
 }
 
 } // namespace
+
+void Canvas::pixel_runs(std::span<const Rect> runs, Color color) {
+    Path path;
+    for (const Rect& run : runs) {
+        path.move_to(run.left, run.top + 0.5);
+        path.line_to(run.right, run.top + 0.5);
+    }
+    stroke(path, color, StrokeStyle{});
+}
 
 void replay(const Recorder& recording, Canvas& target, Size picture) {
     BatchingCanvas canvas(target);
