@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace fenplot::draw {
 
@@ -141,11 +143,72 @@ DataBox fit_points(StridedValues x, StridedValues y, std::size_t n) {
     return box;
 }
 
-// Pixel lines on the current graph.
+// Pixel lines on the current graph, left out of the recording (RealColumns records the
+// curve they stand for).
 struct GraphPixelLine {
     void operator()(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
+        const window::RecordingPause pause;
         window::line(x1, y1, x2, y2);
     }
+};
+
+// The real form of a dense curve for the recording: of each run of points in one pixel
+// column, the first, lowest, highest and last in the order of the curve, at the precision
+// the projection gave them. Vector output keeps the column runs' picture with a few real
+// points per column, however many the data has.
+class RealColumns {
+public:
+    void add(double wx, double wy) {
+        const auto column = std::int32_t(grap::round_half_even(wx));
+        const Kept point{m_count++, {wx, wy}};
+        if (!m_started || column != m_column) {
+            keep_column();
+            m_started = true;
+            m_column = column;
+            m_first = m_low = m_high = m_last = point;
+            return;
+        }
+        if (wy < m_low.at.y) m_low = point;
+        if (wy > m_high.at.y) m_high = point;
+        m_last = point;
+    }
+    // Ends the piece, which is recorded.
+    void finish() {
+        keep_column();
+        window::record_polyline(m_points);
+        m_points.clear();
+        m_started = false;
+    }
+
+private:
+    struct Kept {
+        std::size_t order;
+        fenwin::PointF at;
+    };
+    // A piece's points are recorded in parts of at most this many, each from the last point
+    // of the one before, so that the working list stays small.
+    static constexpr std::size_t part = 1 << 16;
+
+    void keep_column() {
+        if (!m_started) return;
+        Kept kept[] = {m_first, m_low, m_high, m_last};
+        std::sort(std::begin(kept), std::end(kept),
+                  [](const Kept& a, const Kept& b) { return a.order < b.order; });
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || kept[k].order != kept[k - 1].order) m_points.push_back(kept[k].at);
+        if (m_points.size() >= part) {
+            window::record_polyline(m_points);
+            const fenwin::PointF last = m_points.back();
+            m_points.assign(1, last);
+        }
+        m_started = false;
+    }
+
+    std::vector<fenwin::PointF> m_points;
+    std::size_t m_count = 0;
+    bool m_started = false;
+    std::int32_t m_column = 0;
+    Kept m_first{}, m_low{}, m_high{}, m_last{};
 };
 
 // Every segment through the pen; a non-finite point lifts it.
@@ -172,6 +235,7 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
                        std::size_t n) {
     GraphPixelLine line;
     ColumnRuns<GraphPixelLine> runs(line);
+    RealColumns real;
     bool have_previous = false, previous_inside = false;
     double previous_x = 0, previous_y = 0;
     const double z = g.plane_height;
@@ -179,6 +243,7 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         const double xv = x[k], yv = y[k];
         if (!std::isfinite(xv) || !std::isfinite(yv)) {
             runs.finish();
+            real.finish();
             have_previous = false;
             continue;
         }
@@ -188,19 +253,24 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         if (inside && (!have_previous || previous_inside)) {
             runs.add(std::int32_t(grap::round_half_even(wx)),
                      std::int32_t(grap::round_half_even(wy)));
+            real.add(wx, wy);
         } else {
             runs.finish();
+            real.finish();
             if (have_previous && (inside || previous_inside))
                 grap::clipped_line(previous_x, previous_y, wx, wy);
-            if (inside)
+            if (inside) {
                 runs.add(std::int32_t(grap::round_half_even(wx)),
                          std::int32_t(grap::round_half_even(wy)));
+                real.add(wx, wy);
+            }
         }
         have_previous = true;
         previous_inside = inside;
         previous_x = wx;
         previous_y = wy;
     }
+    real.finish();
 }
 
 // Bars between consecutive edges, from 0 to each count (the numbered bar chart's drawing:
