@@ -58,6 +58,7 @@ std::uint32_t darker(std::uint32_t colour) {
 struct DataBox {
     FitResult fit[3];
     bool space = false;
+    int right_room = 0; // pixels kept free right of the plot area
 };
 
 bool same_range(const grap::GrapValues& a, const grap::GrapValues& b, int axis) {
@@ -92,6 +93,16 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
         g.margin_bottom == defaults.margin_bottom)
         g.automatic_margins = true;
     grap::SetScales();
+    if (box.right_room > 0) {
+        // Room for a colour bar on top of the margin worked out: the automatic margins
+        // stay as they came out, with the room added.
+        const bool automatic = g.automatic_margins;
+        g.automatic_margins = false;
+        g.margin_right = std::int16_t(
+            std::clamp(g.margin_right + box.right_room, 0, std::max(0, graph.client_width / 2)));
+        grap::SetScales();
+        g.automatic_margins = automatic;
+    }
     grap::DrawAxes();
     grap::LabelAxes();
 }
@@ -110,6 +121,19 @@ private:
     core::GraphRecord& m_graph;
     core::PenSetting m_pen;
 };
+
+// Keeps a labelled plot for the legend.
+void note_legend(core::GraphRecord& graph, const PlainStyle& style, std::uint32_t colour,
+                 int line_style, int symbol) {
+    if (style.label.empty()) return;
+    core::LegendRecord entry;
+    entry.text.assign(style.label.substr(0, 255));
+    entry.color = colour;
+    entry.line_style = std::int16_t(line_style);
+    entry.line_width = std::int16_t(std::min(style.line_width, 20));
+    entry.symbol = std::int16_t(std::max(symbol, 0));
+    graph.plain_plots.legend.push_back(std::move(entry));
+}
 
 std::uint32_t resolve_colour(core::GraphRecord& graph, const PlainStyle& style) {
     if (style.colour_given) return style.colour & fenwin::color_mask;
@@ -412,7 +436,8 @@ void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainSty
     if (!box.fit[0].found) return; // not one finite point
     frame(*graph, box);
     PenKeeper keeper(*graph);
-    set_style_pen(*graph, style);
+    const std::uint32_t colour = set_style_pen(*graph, style);
+    note_legend(*graph, style, colour, style.line_style, style.symbol);
     if (style.line_style != 4) {
         const bool dense = graph->pen.style == 1 && graph->pen.width <= 1 &&
                            graph->write_mode == core::WriteMode::Copy &&
@@ -437,8 +462,9 @@ void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainSt
     PenKeeper keeper(*graph);
     PlainStyle solid = style;
     solid.line_style = 1; // symbols are outlined in a solid pen
-    set_style_pen(*graph, solid);
+    const std::uint32_t colour = set_style_pen(*graph, solid);
     const int symbol = style.symbol == 0 ? 9 : style.symbol;
+    note_legend(*graph, style, colour, 4, symbol);
     if (symbol < 0) return;
     for (std::size_t k = 0; k < n; ++k)
         if (std::isfinite(x[k]) && std::isfinite(y[k])) grap::PlotSymbol(x[k], y[k], symbol);
@@ -618,6 +644,19 @@ void plain_clear() {
     state.framed = false;
     state.reframe = true;
     state.next_colour = 0;
+    state.legend.clear();
+}
+
+void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room) {
+    DataBox box;
+    for (int axis = 0; axis < 3; ++axis) box.fit[axis] = fit[axis];
+    box.space = space;
+    box.right_room = right_room;
+    frame(graph, box);
+}
+
+std::uint32_t plain_colour(core::GraphRecord& graph, const PlainStyle& style) {
+    return resolve_colour(graph, style);
 }
 
 } // namespace fenplot::draw
