@@ -2,6 +2,8 @@
 
 #include <fenwin/png.h>
 
+#include "png/png_file.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -139,18 +141,22 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 
 } // namespace
 
-bool save_png(const Bitmap& bitmap, const std::string& path) {
+files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
     // A picture of at most 256 colours (nearly every plot) is written with a palette: a
     // third of the data to pack.
     Palette palette;
     const bool indexed = find_palette(bitmap, palette);
     std::vector<png_byte> row(indexed ? 0 : std::size_t(bitmap.width()) * 3);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = write_png(file, bitmap, indexed ? &palette : nullptr, row.data());
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(path.c_str());
-    return written;
+    if (!file) return files::Saved::CannotWrite;
+    const bool written = write_png(file, bitmap, indexed ? &palette : nullptr, row.data());
+    return files::close_written(file, written);
+}
+
+bool save_png(const Bitmap& bitmap, const std::string& path) {
+    return files::save(path, [&](const std::string& temporary) {
+               return write_png_file(bitmap, temporary);
+           }) == files::Saved::Ok;
 }
 
 std::unique_ptr<Bitmap> load_png(const std::string& path) {
