@@ -310,6 +310,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     struct Number {
         std::string text;
         std::int32_t x = 0, y = 0;
+        fenwin::PointF beyond; // where the anchor really lies from its pixel, for the recording
         Rect rect;
         bool drawn = false;
     };
@@ -327,6 +328,12 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         }
         number.x = rounded(anchor.x) + ox;
         number.y = rounded(anchor.y) + oy;
+        // Only the fraction: an anchor held to the window limit stays where it was drawn.
+        auto fraction = [](double v) {
+            const double d = v - rounded(v);
+            return std::fabs(d) <= 0.5 ? d : 0.0;
+        };
+        number.beyond = {fraction(anchor.x), fraction(anchor.y)};
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);
@@ -345,6 +352,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     };
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
+        const window::RecordingOffset real(number.beyond);
         window::text_output(number.x, number.y, number.text);
         note_axis_text(axis, number.text, number.x, number.y);
     };
