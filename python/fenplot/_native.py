@@ -137,6 +137,32 @@ declare(lib, "fenplot_plot_contour", c_int, c_void_p, p_double, p_double, p_doub
 declare(lib, "fenplot_plot_surface", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
         c_size_t, c_void_p)
 
+# ---- the plot window (fenplot_window.h) ----
+class View(ctypes.Structure):
+    """fenplot_view: the ranges and angles (radians) a redraw draws for."""
+    _fields_ = [("x_low", c_double), ("x_high", c_double), ("y_low", c_double),
+                ("y_high", c_double), ("z_low", c_double), ("z_high", c_double),
+                ("elevation", c_double), ("azimuth", c_double), ("space", c_int),
+                ("first", c_int)]
+
+
+REDRAW_FUNCTION = ctypes.CFUNCTYPE(None, c_void_p, ctypes.POINTER(View), c_void_p)
+WINDOW = declare(lib, "fenplot_window_enable", c_int, c_void_p, c_int, optional=True)
+if WINDOW:
+    declare(lib, "fenplot_window_set_redraw", c_int, c_void_p, REDRAW_FUNCTION, c_void_p)
+    declare(lib, "fenplot_window_set_smooth", c_int, c_void_p, c_int)
+    declare(lib, "fenplot_window_follow_parent", c_int, c_void_p, c_double, c_double,
+            c_double, c_double)
+declare(lib, "VZSETRANGES", None, c_void_p, c_double, c_double, c_double, c_double)
+declare(lib, "VZSETRANGES3", None, c_void_p, c_double, c_double, c_double, c_double, c_double,
+        c_double)
+declare(lib, "VZSETVIEWANGLES", None, c_void_p, c_double, c_double)
+declare(lib, "VZSETSCALES", None, c_void_p)
+declare(lib, "VZDRAWAXES", None, c_void_p)
+declare(lib, "VZLABELAXES", None, c_void_p)
+declare(lib, "VZWINDOWWIDTH", c_int16, c_void_p)
+declare(lib, "VZWINDOWHEIGHT", c_int16, c_void_p)
+
 # ---- output ----
 declare(lib, "fenplot_save_graph_scaled", c_int, c_void_p, c_char_p, c_int, c_double)
 declare(lib, "fenplot_output_message", c_char_p, c_int)

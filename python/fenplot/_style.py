@@ -46,6 +46,16 @@ class Style(ctypes.Structure):
 assert ctypes.sizeof(Style) == 64
 
 
+# The library's automatic palette for plots on a light background (lib/draw), in its order.
+_PALETTE = ((31, 119, 180), (255, 127, 14), (44, 160, 44), (214, 39, 40), (148, 103, 189),
+            (140, 86, 75), (227, 119, 194), (127, 127, 127), (188, 189, 34), (23, 190, 207))
+
+
+def palette(index):
+    """The index-th automatic colour, as an explicit colour word."""
+    return rgb(*_PALETTE[index % len(_PALETTE)])
+
+
 def rgb(red, green, blue):
     """FENPLOT_RGB: an explicit colour (bit 24 tells it from "automatic")."""
     return 0x01000000 | (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16)

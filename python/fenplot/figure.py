@@ -3,7 +3,9 @@ PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
 import os
+import sys
 import tempfile
+import traceback
 import warnings
 import weakref
 
@@ -89,19 +91,22 @@ class Figure:
 
     def __init__(self, width=640, height=480, caption="fenplot"):
         _native.check_alive()
-        self.width = _native.int16(width, "width", 1, _MAX_SIDE)
-        self.height = _native.int16(height, "height", 1, _MAX_SIDE)
+        width = _native.int16(width, "width", 1, _MAX_SIDE)
+        height = _native.int16(height, "height", 1, _MAX_SIDE)
+        self._size = (width, height)
         self._window = self._graph = None
         window = fenwin.fenwin_create_hidden_main_window(_native.text(caption, "caption"),
-                                                        self.width, self.height, _c_procedure)
+                                                        width, height, _c_procedure)
         if not window:
-            raise Error(-1, f"cannot make a window of {self.width} x {self.height} pixels")
-        graph = lib.VZOPENGRAPH(window, 0, 0, self.width, self.height, 3)
+            raise Error(-1, f"cannot make a window of {width} x {height} pixels")
+        graph = lib.VZOPENGRAPH(window, 0, 0, width, height, 3)
         if not graph:
             fenwin.fenwin_destroy_window(window)
             raise _native.error_for(lib.fenplot_last_error_code() or 1,
                                     "cannot open the figure's graph")
         self._window, self._graph = window, graph
+        self._operations, self._labelled, self._next_colour = [], [], 0
+        self._redraw = None
         self._key = _native.register_release(lambda: _destroy(window))
         self._finalizer = weakref.finalize(self, _native.release, self._key)
         lib.VZSKORPSTYLE(graph, 1)
@@ -113,6 +118,20 @@ class Figure:
         if self._graph is None:
             raise Error(-1, "the figure was closed")
         return self._graph
+
+    @property
+    def width(self):
+        """The width in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (lib.VZWINDOWWIDTH(self._graph), self._size[1])
+        return self._size[0]
+
+    @property
+    def height(self):
+        """The height in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (self._size[0], lib.VZWINDOWHEIGHT(self._graph))
+        return self._size[1]
 
     @property
     def closed(self):
@@ -191,8 +210,23 @@ class Figure:
         return self
 
     # ---- plots of arrays ----
-    def _draw(self, code, what):
-        _native.raise_for(code, what)
+    def _style(self, *arguments, **keywords):
+        """The style record of a plot; an automatic colour is taken from the figure's
+        palette here (the library's own, in the same order), so that every redraw and the
+        legend know the colour each plot got."""
+        record = _style.style(*arguments, **keywords)
+        if record.color == 0:
+            record.color = _style.palette(self._next_colour)
+            self._next_colour += 1
+        return record
+
+    def _draw(self, operation, what, style=None):
+        """Runs a plot and keeps it for redraws (a shown window that zooms, pans or is
+        resized draws the figure anew from these); the arrays are kept, not copied."""
+        _native.raise_for(operation(), what)
+        self._operations.append(operation)
+        if style is not None and style.label:
+            self._labelled.append(style)
         return self
 
     def plot(self, x, y=None, *, color=None, linestyle=None, linewidth=None, marker=None,
@@ -224,9 +258,9 @@ class Figure:
         """
         if y is None:
             x, y = None, x
-        style = _style.style(_either(color, c, "color", "c"),
-                             _either(linestyle, ls, "linestyle", "ls"),
-                             _either(linewidth, lw, "linewidth", "lw"), marker, label)
+        style = self._style(_either(color, c, "color", "c"),
+                            _either(linestyle, ls, "linestyle", "ls"),
+                            _either(linewidth, lw, "linewidth", "lw"), marker, label)
         return self._xy(lib.fenplot_plot_curve_strided, x, y, style, "plot")
 
     def scatter(self, x, y, *, color=None, marker="o", label=None, c=None):
@@ -245,7 +279,7 @@ class Figure:
             >>> rng = numpy.random.default_rng(1)
             >>> fig.scatter(rng.normal(size=200), rng.normal(size=200), color="crimson")
         """
-        style = _style.style(_either(color, c, "color", "c"), None, None, marker, label)
+        style = self._style(_either(color, c, "color", "c"), None, None, marker, label)
         return self._xy(lib.fenplot_plot_points_strided, x, y, style, "scatter")
 
     def _xy(self, entry, x, y, style, what):
@@ -259,8 +293,8 @@ class Figure:
             if x_array.shape != y_array.shape:
                 raise ValueError(f"y must have the shape of x, {x_array.shape}; got shape "
                                  f"{y_array.shape}")
-        code = entry(graph, x_pointer, x_stride, y_pointer, y_stride, n, ctypes.byref(style))
-        return self._draw(code, what)
+        return self._draw(_Plot((x_array, y_array), entry, graph, x_pointer, x_stride,
+                                y_pointer, y_stride, n, ctypes.byref(style)), what, style)
 
     def contour(self, *args, levels=10, color=None, linestyle=None, linewidth=None,
                 label=None, filled=False, cmap=None, colorbar=False, labels=False):
@@ -292,11 +326,10 @@ class Figure:
         graph = self._handle()
         x, y, z = _grid_arguments(args, "contour")
         count, low, high = _levels(levels)
-        style = _style.style(color, linestyle, linewidth, None, label)
-        code = lib.fenplot_plot_contour(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0], count,
-                                        low, high, ctypes.byref(style))
-        return self._draw(code, "contour")
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_contour, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
+                          "contour", style)
 
     def surface(self, *args, elevation=None, azimuth=None, color=None, edgecolor=None,
                 linestyle=None, linewidth=None, label=None):
@@ -322,17 +355,16 @@ class Figure:
         x, y, z = _grid_arguments(args, "surface")
         if elevation is not None or azimuth is not None:
             self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
-        style = _style.style(color, linestyle, linewidth, None, label, edgecolor)
-        code = lib.fenplot_plot_surface(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0],
-                                        ctypes.byref(style))
-        return self._draw(code, "surface")
+        style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_surface, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], ctypes.byref(style)), "surface", style)
 
     # ---- output ----
     def clear(self):
         """Erases everything drawn and forgets the frame: the next plot fits its axes anew.
         Returns the figure."""
         _native.raise_for(lib.fenplot_clear(self._handle()), "clear")
+        self._operations, self._labelled, self._next_colour = [], [], 0
         return self
 
     def save(self, path, scale=1.0, format=None):
@@ -403,23 +435,92 @@ class Figure:
     def show(self, block=True):
         """Shows the figure in a window on the display.
 
-        With a display (the "sdl" backend), the window appears and, with block=True, show
-        returns when it is closed; closing hides it and the figure stays usable. Headless
-        (no display, or use_headless()) nothing appears and show returns at once.
+        With a display (the "sdl" backend) the window appears, drawn smoothly; the mouse
+        wheel zooms about the cursor, a left drag pans (rotates a surface), a right drag
+        zooms into a box, Home goes back, Ctrl+S saves, q closes; the figure follows the
+        window's size. With block=True, show returns when the window is closed; closing
+        hides it and the figure stays usable. In a notebook the figure is shown inline
+        instead; headless (no display, or use_headless()) show returns at once.
 
         Example:
             >>> fig.show()
         """
         graph = self._handle()
+        if _in_notebook():
+            from IPython.display import display
+            display(self)
+            return
         lib.VZDISPATCHTOWINDOW(graph)
         if backend() == "headless":
             fenwin.fenwin_pump()
             return
+        self._plot_window()
         fenwin.fenwin_show_window(self._window, 1)
         _shown.add(self._window)
         fenwin.fenwin_pump()
         if block:
             _run()
+
+    def _plot_window(self):
+        """The plot window's interaction, once: smooth drawing, zoom and pan through
+        redraws of the kept plot calls, and the graph following its window's size."""
+        if self._redraw is not None or not _native.WINDOW:
+            return
+        figure = weakref.ref(self)
+
+        def redraw(graph, view, user):
+            target = figure()
+            if target is None or target.closed or not view:
+                return
+            try:
+                target._draw_view(view.contents)
+            except Exception:  # nothing may unwind through the library
+                traceback.print_exc()
+
+        self._redraw = _native.REDRAW_FUNCTION(redraw)
+        graph = self._graph
+        lib.fenplot_window_enable(graph, 1)
+        lib.fenplot_window_set_smooth(graph, 1)
+        lib.fenplot_window_set_redraw(graph, self._redraw, None)
+        lib.fenplot_window_follow_parent(graph, 0.0, 0.0, 1.0, 1.0)
+
+    def _draw_view(self, view):
+        """Draws every kept plot for a view of the plot window: the first view as at first
+        (framed afresh, which also fits a new window size), others in its ranges."""
+        graph = self._graph
+        if view.first:
+            lib.fenplot_clear(graph)
+        else:
+            lib.VZCLEARWINDOW(graph)
+            if view.space:
+                lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
+                                 view.z_low, view.z_high)
+                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+            else:
+                lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
+            lib.VZSETSCALES(graph)
+            lib.VZDRAWAXES(graph)
+            lib.VZLABELAXES(graph)
+        for operation in self._operations:
+            operation()
+        lib.VZDISPATCHTOWINDOW(graph)
+
+
+class _Plot:
+    """One plot call of a figure: the C entry with its arguments, and the arrays they point
+    into, kept alive (not copied) for as long as the figure may draw again."""
+
+    __slots__ = ("arrays", "entry", "arguments")
+
+    def __init__(self, arrays, entry, *arguments):
+        self.arrays, self.entry, self.arguments = arrays, entry, arguments
+
+    def __call__(self):
+        return self.entry(*self.arguments)
+
+
+def _pointers(*arrays):
+    return [_arrays.pointer(a) for a in arrays]
 
 
 def _either(value, alias, name, alias_name):
@@ -457,6 +558,14 @@ def _levels(levels):
     if not step > 0 or not np.allclose(values, even, rtol=0, atol=abs(step) * 1e-9):
         raise ValueError("levels must be increasing and evenly spaced (or give a count)")
     return values.size, values[0] - step, values[-1] + step
+
+
+def _in_notebook():
+    shell = sys.modules.get("IPython")
+    try:
+        return shell is not None and type(shell.get_ipython()).__name__ == "ZMQInteractiveShell"
+    except Exception:
+        return False
 
 
 def _run():

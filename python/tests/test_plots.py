@@ -17,9 +17,8 @@ def exact_png(figure, folder, name):
     return path.read_bytes()
 
 
-def c_contour_png(x, y, z_rows, size, folder):
-    """The same plot drawn by the C entry on a graph of its own, the grid laid out by
-    hand: z[j * nx + i] = f(x[i], y[j])."""
+def c_png(size, folder, draw):
+    """The picture that draw(graph) makes through the C entries on a graph of its own."""
     lib, fenwin = _native.lib, _native.fenwin
     from fenplot.figure import _c_procedure
     window = fenwin.fenwin_create_hidden_main_window(b"c", size[0], size[1], _c_procedure)
@@ -27,16 +26,27 @@ def c_contour_png(x, y, z_rows, size, folder):
     try:
         lib.VZSKORPSTYLE(graph, 1)
         lib.VZCLEARWINDOW(graph)
-        values = [v for row in z_rows for v in row]
-        as_c = lambda seq: (ctypes.c_double * len(seq))(*seq)
-        code = lib.fenplot_plot_contour(graph, as_c(x), as_c(y), as_c(values), len(x), len(y),
-                                        8, 0.0, 0.0, None)
-        assert code == 0
+        draw(graph)
         path = folder / "c.png"
         assert lib.fenplot_save_graph_scaled(graph, bytes(path), 4, 1.0) == 0
         return path.read_bytes()
     finally:
         fenwin.fenwin_destroy_window(window)
+
+
+def as_c(values):
+    return (ctypes.c_double * len(values))(*values)
+
+
+def c_contour_png(x, y, z_rows, size, folder):
+    """The contour plot by the C entry, the grid laid out by hand: z[j * nx + i] = f(x[i],
+    y[j])."""
+    values = [v for row in z_rows for v in row]
+
+    def draw(graph):
+        assert _native.lib.fenplot_plot_contour(graph, as_c(x), as_c(y), as_c(values), len(x),
+                                                len(y), 8, 0.0, 0.0, None) == 0
+    return c_png(size, folder, draw)
 
 
 class TestLayout:
@@ -52,6 +62,20 @@ class TestLayout:
             with fenplot.Figure(300, 220) as fig:
                 fig.contour(*args, levels=8)
                 assert exact_png(fig, tmp_path, "py.png") == expected
+
+    def test_automatic_colours_are_the_libraries(self, tmp_path):
+        t = [k / 50 for k in range(101)]
+        curves = [[math.sin(3 * v + p) for v in t] for p in range(12)]
+
+        def draw(graph):
+            for y in curves:
+                assert _native.lib.fenplot_plot_curve_strided(graph, as_c(t), 1, as_c(y), 1,
+                                                              len(t), None) == 0
+        expected = c_png((240, 180), tmp_path, draw)
+        with fenplot.Figure(240, 180) as fig:
+            for y in curves:
+                fig.plot(t, y)
+            assert exact_png(fig, tmp_path, "py.png") == expected
 
     def test_a_transposed_square_grid_draws_its_transpose(self, tmp_path):
         x = y = np.linspace(0, 1, 30)
@@ -168,3 +192,33 @@ class TestPictures:
         with fenplot.Figure(400, 400) as fig:
             fig.surface(x[::10], x[::10], Z[::10, ::10])
             fig.save(tmp_path / "surface.png")
+
+
+class TestRedraw:
+    def test_the_plot_window_redraws_kept_plots_for_a_view(self, tmp_path):
+        x = np.linspace(0, 10, 300)
+        with fenplot.Figure(240, 180) as fig:
+            fig.title("kept").plot(x, np.sin(x), label="sin").scatter(x[::30], np.cos(x[::30]))
+            first = exact_png(fig, tmp_path, "a.png")
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "b.png") == first
+            fig._draw_view(_native.View(x_low=2, x_high=4, y_low=-1, y_high=1, first=0))
+            zoomed = exact_png(fig, tmp_path, "c.png")
+            assert zoomed != first
+            with fenplot.Figure(240, 180) as direct:
+                from fenplot._native import lib
+                lib.VZSETRANGES(direct._graph, 2.0, 4.0, -1.0, 1.0)
+                direct.title("kept").plot(x, np.sin(x)).scatter(x[::30], np.cos(x[::30]))
+                assert exact_png(direct, tmp_path, "d.png") == zoomed
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "e.png") == first
+
+    def test_a_surface_turns(self, tmp_path):
+        g = np.linspace(-2, 2, 20)
+        X, Y = np.meshgrid(g, g)
+        with fenplot.Figure(200, 160) as fig:
+            first = exact_png(fig.surface(g, g, np.exp(-X * X - Y * Y)), tmp_path, "a.png")
+            fig._draw_view(_native.View(x_low=-2, x_high=2, y_low=-2, y_high=2, z_low=0,
+                                        z_high=1, elevation=math.radians(30),
+                                        azimuth=math.radians(-30), space=1, first=0))
+            assert exact_png(fig, tmp_path, "b.png") != first
