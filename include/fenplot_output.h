@@ -10,6 +10,8 @@
    mode (mask, merge, xor, or a combining block transfer) has no vector form: it is written
    as its exact pixels, embedded as an image, and the result says so.
 
+   Threads: the library's one thread only (fenplot.h).
+
    These functions are not in the export table; they live in version node FENPLOT_OUTPUT_1.
    Files are written under a short temporary name beside the target and renamed when
    whole, so a failed save (every write, flush and close is checked) leaves no file and an

@@ -23,6 +23,8 @@
    plot, so that the frame makes room for them. The numbered exports of fenplot.h behave
    exactly as before, also on a graph these plots have drawn on.
 
+   Threads: the library's one thread only (fenplot.h).
+
    Angles are in DEGREES everywhere in this header (the numbered exports take radians);
    the Python package takes the same degrees.
 
