@@ -140,7 +140,23 @@ class TestLayout:
                             (lambda: figure.plot([1, 2], color="r", c="b"), TypeError),
                             (lambda: figure.contour(np.ones((3, 3)), levels=0), ValueError),
                             (lambda: figure.contour(np.ones((3, 3)), levels=[1, 2, 4]),
-                             ValueError)):
+                             ValueError),
+                            (lambda: figure.contour(np.ones((3, 3)), cmap="viridis"), ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, cmap="nosuch"),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, cmap=["red"]),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, levels=[2, 1]),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, extend="up"),
+                             ValueError),
+                            (lambda: figure.heatmap(np.eye(3), vmin=2, vmax=1), ValueError),
+                            (lambda: figure.heatmap(np.eye(3), log=True, vmin=-1), ValueError),
+                            (lambda: figure.heatmap(np.zeros((0, 3))), ValueError),
+                            (lambda: figure.surface(np.eye(3), shaded=True, light=(1, 2)),
+                             ValueError),
+                            (lambda: figure.legend("middle"), ValueError),
+                            (lambda: figure.legend(7), ValueError)):
             with pytest.raises(error):
                 call()
 
@@ -162,7 +178,18 @@ class TestPictures:
                  lambda f: f.scatter(x[::10], np.cos(x[::10]), color=(1, 0, 0), marker="s"),
                  lambda f: f.contour(X, Y, X * Y, levels=np.linspace(-3, 3, 7)),
                  lambda f: f.surface(X, Y, np.exp(-X ** 2 - Y ** 2), elevation=50,
-                                     azimuth=-60, color="#008080"))
+                                     azimuth=-60, color="#008080"),
+                 lambda f: f.contour(X, Y, X * Y, filled=True, cmap="magma", colorbar=True,
+                                     labels=True, extend="both", levels=[-2, -1, 0, 1, 2]),
+                 lambda f: f.contour(X, Y, np.where(X > 1, np.nan, X * Y), filled=True,
+                                     cmap=["navy", "white", (1, 0, 0)], vmin=-4, vmax=4),
+                 lambda f: f.contour(X, Y, X * Y, labels=True, levels=5, color="k"),
+                 lambda f: f.heatmap(X * Y, cmap="coolwarm", colorbar=True, smooth=True),
+                 lambda f: f.heatmap(np.arange(1.0, 6.0)[:, np.newaxis], log=True),
+                 lambda f: f.surface(X, Y, X * Y, shaded=True, light=(1, 1, 2)),
+                 lambda f: f.surface(X, Y, X * Y, cmap="viridis", mesh=True, vmin=-1),
+                 lambda f: f.plot(x, np.sin(x), label="a").scatter(x, np.cos(x), label="b")
+                 .legend("upper left"))
         blank = exact_png(fenplot.Figure(200, 150), tmp_path, "blank.png")
         for draw in draws:
             with fenplot.Figure(200, 150) as fig:
