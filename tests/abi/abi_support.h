@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -108,11 +106,8 @@ inline bool marker_kept() {
 }
 
 // True when no exception escaped to the boundary since the last ClearError.
-// (fenplot_plot.h's FENPLOT_PLOT_NO_GRAPH has the internal failure's number, -1; its
-// message tells the two apart.)
 inline bool no_internal_failure() {
-    return core::error_code() != core::internal_failure_code ||
-           std::string_view(core::error_text()) == "No graph";
+    return core::error_code() != core::internal_failure_code;
 }
 
 // A headless parent window with one live graph on it.

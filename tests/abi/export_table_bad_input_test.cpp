@@ -122,18 +122,9 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
         fenplot_set_interrupt_poll(nullptr, nullptr);
         run_export("fenplot_window_message", &fenplot_window_message, m_parent, tally);
     }
-    // The colour entries of fenplot_plot.h.
-    run_export("fenplot_colormap_named", &fenplot_colormap_named, m_parent, tally);
-    run_export("fenplot_colormap_from_stops", &fenplot_colormap_from_stops, m_parent, tally);
-    run_export("fenplot_colormap_free", &fenplot_colormap_free, m_parent, tally);
-    run_export("fenplot_colormap_set_range", &fenplot_colormap_set_range, m_parent, tally);
-    run_export("fenplot_colormap_set_bad", &fenplot_colormap_set_bad, m_parent, tally);
-    run_export("fenplot_colormap_color", &fenplot_colormap_color, m_parent, tally);
-    run_export("fenplot_plot_filled_contour", &fenplot_plot_filled_contour, m_parent, tally);
-    run_export("fenplot_plot_contour_labels", &fenplot_plot_contour_labels, m_parent, tally);
-    run_export("fenplot_plot_heat_map", &fenplot_plot_heat_map, m_parent, tally);
-    run_export("fenplot_plot_shaded_surface", &fenplot_plot_shaded_surface, m_parent, tally);
-    run_export("fenplot_legend", &fenplot_legend, m_parent, tally);
+    // The entries of fenplot_plot.h.
+    for_each_plot_entry(
+        [&](const char* name, auto function) { run_export(name, function, m_parent, tally); });
     std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
     RecordProperty("rows", std::to_string(tally.rows));
 
