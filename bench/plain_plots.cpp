@@ -16,9 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,12 +88,12 @@ int height_of(Picture p) {
 }
 
 // Draws the picture afresh; with a file name also writes its pixels as PNG.
-bool draw(Picture p, VZGRAPH graph, const CurveData* curve, const GridData* grid,
-          const char* png) {
+bool draw(Picture p, VZGRAPH graph, const CurveData* curve, const GridData* grid, const char* png) {
     fenplot_clear(graph);
     int code = 0;
     if (p == Picture::curve)
-        code = fenplot_plot_curve(graph, curve->t.data(), curve->y.data(), curve->t.size(), nullptr);
+        code =
+            fenplot_plot_curve(graph, curve->t.data(), curve->y.data(), curve->t.size(), nullptr);
     else if (p == Picture::contour)
         code = fenplot_plot_contour(graph, grid->x.data(), grid->x.data(), grid->z.data(), grid->n,
                                     grid->n, 20, 0, 0, nullptr);
@@ -151,12 +148,28 @@ void ContourNodes(benchmark::State& s) {
 void SurfaceNodes(benchmark::State& s) {
     run(s, Picture::surface, std::size_t(s.range(0)), false);
 }
-BENCHMARK(CurvePoints)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
-    benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ContourNodes)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(
-    benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SurfaceNodes)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(
-    benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurvePoints)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ContourNodes)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(SurfaceNodes)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 long status_kib(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -166,42 +179,52 @@ long status_kib(const char* field) {
     return 0;
 }
 
-// In a child: the growth of the peak resident size while the data is made and drawn, over
-// the data's own size.
-void peak_memory(Picture p, std::size_t size) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        HeadlessGraph& g = graph_of(width_of(p), height_of(p));
-        const long before = status_kib("VmRSS:");
-        CurveData curve;
-        GridData grid;
-        double bytes = 0;
-        if (p == Picture::curve) {
-            curve = curve_data(size);
-            bytes = 16.0 * double(size);
-        } else {
-            grid = grid_data(size);
-            bytes = 8.0 * double(size) * double(size + 1);
-        }
-        draw(p, g.graph, &curve, &grid, (output_dir() / "memory.png").c_str());
-        const long peak = status_kib("VmHWM:");
-        const char* names[] = {"curve 1e7", "contour 2000^2", "surface 1000^2"};
-        std::printf("peak memory %s: %.0f MB above the start for %.0f MB of data = %.2f x\n",
-                    names[int(p)], double(peak - before) / 1024, bytes / 1048576,
-                    double(peak - before) * 1024 / bytes);
-        std::fflush(stdout);
-        _exit(0);
+// The growth of the peak resident size while the data is made and drawn, over the data's
+// own size; run in a fresh process of this program (FENPLOT_BENCH_MEMORY names the picture),
+// so that no memory of the benchmarks before is counted or reused.
+int measure_peak_memory(const std::string& which) {
+    const Picture p = which == "curve"     ? Picture::curve
+                      : which == "contour" ? Picture::contour
+                                           : Picture::surface;
+    const std::size_t size = p == Picture::curve ? 10000000 : p == Picture::contour ? 2000 : 1000;
+    const long before = status_kib("VmRSS:");
+    CurveData curve;
+    GridData grid;
+    double bytes = 0;
+    if (p == Picture::curve) {
+        curve = curve_data(size);
+        bytes = 16.0 * double(size);
+    } else {
+        grid = grid_data(size);
+        bytes = 8.0 * double(size) * double(size + 1);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const long with_data = status_kib("VmHWM:");
+    HeadlessGraph& g = graph_of(width_of(p), height_of(p));
+    // The recording (kept for vector output) has a size of its own: measured both ways.
+    const bool recorded = !std::getenv("FENPLOT_BENCH_UNRECORDED");
+    fenplot_set_recording(g.graph, recorded);
+    draw(p, g.graph, &curve, &grid, (output_dir() / "memory.png").c_str());
+    const long peak = status_kib("VmHWM:");
+    std::printf("peak memory %s%s: %.0f MB above the start for %.0f MB of data = %.2f x (the "
+                "plot alone %.0f MB)\n",
+                which.c_str(), recorded ? "" : " unrecorded", double(peak - before) / 1024,
+                bytes / 1048576, double(peak - before) * 1024 / bytes,
+                double(peak - with_data) / 1024);
+    return 0;
+}
+
+void peak_memory(const char* which) {
+    std::fflush(stdout);
+    for (const char* recording : {"", "FENPLOT_BENCH_UNRECORDED=1 "}) {
+        const std::string command = std::string(recording) + "FENPLOT_BENCH_MEMORY=" + which + " " +
+                                    std::filesystem::read_symlink("/proc/self/exe").string();
+        if (std::system(command.c_str()) != 0) std::printf("peak memory %s: not measured\n", which);
+    }
 }
 
 // The peers on the same data, from files in the benchmark folder.
 void compare_with_peers(const std::map<std::string, double>& times) {
-    peak_memory(Picture::curve, 10000000);
-    peak_memory(Picture::contour, 2000);
-    peak_memory(Picture::surface, 1000);
+    for (const char* which : {"curve", "contour", "surface"}) peak_memory(which);
     if (std::getenv("FENPLOT_BENCH_NO_PEERS")) return;
     const std::filesystem::path dir = output_dir();
     {
@@ -224,8 +247,8 @@ void compare_with_peers(const std::map<std::string, double>& times) {
         return;
     }
     const std::map<std::string, std::string> ours = {{"curve", "Curve1e7/real_time"},
-                                                      {"contour", "Contour2000/real_time"},
-                                                      {"surface", "Surface1000/real_time"}};
+                                                     {"contour", "Contour2000/real_time"},
+                                                     {"surface", "Surface1000/real_time"}};
     std::ifstream peers(dir / "peers.txt");
     std::string peer, picture, seconds;
     while (peers >> peer >> picture >> seconds) {
@@ -245,5 +268,6 @@ void compare_with_peers(const std::map<std::string, double>& times) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const char* which = std::getenv("FENPLOT_BENCH_MEMORY")) return measure_peak_memory(which);
     return fenplot::bench::run_with_ratios(argc, argv, {}, compare_with_peers);
 }

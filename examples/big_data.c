@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     for (j = 0; j < n; ++j)
         for (i = 0; i < n; ++i) {
             const double u = x[i], v = x[j];
-            z[j * n + i] = exp(-((u - 1) * (u - 1) + v * v)) - exp(-((u + 1) * (u + 1) + (v - 1) * (v - 1))) +
+            z[j * n + i] = exp(-((u - 1) * (u - 1) + v * v)) -
+                           exp(-((u + 1) * (u + 1) + (v - 1) * (v - 1))) +
                            0.1 * sin(3 * u) * cos(2 * v);
         }
     contour = new_graph("big contour", 800, 760);
