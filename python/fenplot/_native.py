@@ -137,6 +137,49 @@ declare(lib, "fenplot_plot_contour", c_int, c_void_p, p_double, p_double, p_doub
 declare(lib, "fenplot_plot_surface", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
         c_size_t, c_void_p)
 
+HISTOGRAM = declare(lib, "fenplot_plot_histogram_strided", c_int, c_void_p, p_double, c_ptrdiff,
+                    c_size_t, c_size_t, c_void_p, optional=True)
+if HISTOGRAM:
+    declare(lib, "fenplot_plot_histogram_edges", c_int, c_void_p, p_double, c_size_t, p_double,
+            c_size_t, c_void_p)
+    declare(lib, "fenplot_plot_curve_expr", c_int, c_void_p, c_char_p, c_char_p, c_double,
+            c_double, c_size_t, c_void_p)
+    declare(lib, "fenplot_plot_contour_expr", c_int, c_void_p, c_char_p, c_char_p, c_char_p,
+            c_double, c_double, c_double, c_double, c_size_t, c_size_t, c_int, c_double,
+            c_double, c_void_p)
+    declare(lib, "fenplot_plot_surface_expr", c_int, c_void_p, c_char_p, c_char_p, c_char_p,
+            c_double, c_double, c_double, c_double, c_size_t, c_size_t, c_void_p)
+# Surfaces of revolution: the numbered plots (profiles through the library's arrays).
+declare(lib, "VZNEWARRAY1", c_void_p, c_int16)
+declare(lib, "VZDISPOSEARRAY", None, c_void_p)
+declare(lib, "VZGETARRAYADDRESS", p_double, c_void_p)
+declare(lib, "VZDRAWREVOLUTIONARRAY", c_int16, c_void_p, c_void_p, c_void_p, c_int16, c_int16,
+        c_uint8, c_uint32, c_uint32, c_uint8)
+declare(lib, "VZDRAWREVOLUTION", c_int16, c_void_p, c_char_p, c_char_p, c_double, c_double,
+        c_int16, c_int16, c_uint8, c_uint32, c_uint32, c_uint8)
+ARRAY_LIMIT = 6550
+
+# Colour that carries data (fenplot_plot.h, later entries: optional).
+COLOR = declare(lib, "fenplot_colormap_named", c_void_p, c_char_p, optional=True)
+if COLOR:
+    declare(lib, "fenplot_colormap_from_stops", c_void_p, ctypes.POINTER(c_uint32), p_double,
+            c_size_t)
+    declare(lib, "fenplot_colormap_free", c_int, c_void_p)
+    declare(lib, "fenplot_colormap_set_range", c_int, c_void_p, c_double, c_double, c_int)
+    declare(lib, "fenplot_colormap_set_bad", c_int, c_void_p, c_uint32)
+    declare(lib, "fenplot_colormap_color", c_uint32, c_void_p, c_double)
+    declare(lib, "fenplot_plot_filled_contour", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, p_double, c_size_t, c_void_p, c_int, c_void_p)
+    declare(lib, "fenplot_plot_contour_labels", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, p_double, c_size_t, c_double, c_void_p)
+    declare(lib, "fenplot_plot_heat_map", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, c_void_p, c_int, c_void_p)
+    declare(lib, "fenplot_plot_shaded_surface", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, c_void_p, p_double, c_int, c_void_p)
+    declare(lib, "fenplot_legend", c_int, c_void_p, c_int)
+COLOR_BAR, LEVEL_LINES, LEVEL_LABELS, EXTEND_BELOW, EXTEND_ABOVE, SMOOTH, LIGHT, MESH = (
+    1, 2, 4, 8, 16, 32, 64, 128)
+
 # ---- the plot window (fenplot_window.h) ----
 class View(ctypes.Structure):
     """fenplot_view: the ranges and angles (radians) a redraw draws for."""

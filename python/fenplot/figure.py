@@ -296,65 +296,308 @@ class Figure:
         return self._draw(_Plot((x_array, y_array), entry, graph, x_pointer, x_stride,
                                 y_pointer, y_stride, n, ctypes.byref(style)), what, style)
 
-    def contour(self, *args, levels=10, color=None, linestyle=None, linewidth=None,
-                label=None, filled=False, cmap=None, colorbar=False, labels=False):
-        """Contour lines of a grid: contour(Z) or contour(x, y, Z).
+    def hist(self, samples, bins=None, *, color=None, edgecolor=None, label=None):
+        """A histogram of samples: bars from 0 to each bin's count.
+
+        Parameters:
+            samples: a 1-D array of n reals (read in place when float64, strided views
+                too); NaN and infinities are left out.
+            bins: None (default: the larger of Sturges' and Scott's rules, at most 1000
+                bins), a number of equal bins over the samples' range, or the bin edges
+                (finite, non-decreasing, at least 2; samples outside are left out).
+            color: the bars' fill (default the next palette colour); edgecolor: their
+                outline (default the axes' colour).
+            label: the name in the legend.
+
+        Returns the figure.
+
+        Example:
+            >>> samples = numpy.random.default_rng(0).normal(size=10000)
+            >>> fig.hist(samples, bins=40, color="steelblue")
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "histograms need a newer fenplot library")
+        array, pointer, stride = _arrays.strided(samples, "samples")
+        style = self._style(color, None, None, None, label, edgecolor)
+        if bins is None or (isinstance(bins, (int, np.integer)) and not isinstance(bins, bool)):
+            count = 0 if bins is None else int(bins)
+            if count < 0 or (bins is not None and count == 0):
+                raise ValueError(f"bins must be a positive number of bins, not {bins!r}")
+            return self._draw(_Plot((array,), lib.fenplot_plot_histogram_strided, graph, pointer,
+                                    stride, array.shape[0], count, ctypes.byref(style)),
+                              "hist", style)
+        edges = _arrays.vector(bins, "bins", 2)
+        contiguous = _arrays.vector(array, "samples")
+        return self._draw(_Plot((contiguous, edges), lib.fenplot_plot_histogram_edges, graph,
+                                _arrays.pointer(contiguous), contiguous.shape[0],
+                                _arrays.pointer(edges), edges.shape[0], ctypes.byref(style)),
+                          "hist", style)
+
+    def plot_expr(self, expression, n=10000, *, color=None, linestyle=None, linewidth=None,
+                  label=None, ls=None, lw=None, c=None, **variable):
+        """A curve of an expression text in one variable, evaluated in the library (block
+        evaluator) at n even steps over the range.
+
+        Parameters:
+            expression (str): the formula in the variable, as fenplot.evaluate() takes it.
+            n (int): the number of points, both ends included (default 10000; any size).
+            **variable: the variable's name and range, for example x=(0.01, 1).
+            color, linestyle, linewidth, label: as for plot().
+
+        A point where the expression cannot be evaluated breaks the curve.
+
+        Returns the figure.
+
+        Raises:
+            Error: the expression does not compile, or no point can be evaluated.
+
+        Example:
+            >>> fig.plot_expr("sin(1/x)", x=(0.01, 1))
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "plots of expressions need a newer fenplot library")
+        name, low, high = _one_range(variable)
+        count = _positive_count(n, "n")
+        style = self._style(_either(color, c, "color", "c"),
+                            _either(linestyle, ls, "linestyle", "ls"),
+                            _either(linewidth, lw, "linewidth", "lw"), None, label)
+        text = _native.text(expression, "expression")
+        return self._draw(_Plot((), lib.fenplot_plot_curve_expr, graph, text,
+                                _native.text(name, "variable name"), low, high, count,
+                                ctypes.byref(style)), f"plot_expr({expression!r})", style)
+
+    def revolution(self, profile, radius=None, *, n=64, sectors=36, hidden=True, color=None,
+                   edgecolor=None, **variable):
+        """A surface of revolution: a profile radius r(z) turned about the vertical z axis,
+        hidden lines removed (the library's numbered revolution plots).
+
+        Parameters:
+            profile: the heights z, a 1-D array (with radius), or an expression text of the
+                radius in one variable (with its range, for example z=(-3.14, 3.14)).
+            radius: the radii r[k] at the heights z[k] (arrays; at most 6550 points, the
+                library's array limit).
+            n (int): the expression's sample count (default 64, 2 to 6550).
+            sectors (int): steps of the full turn (default 36, at least 2).
+            hidden (bool): hidden lines removed (default), or False: the two-colour mesh.
+            color, edgecolor: the outer and the inner side.
+
+        Draws on a frame of its own (ranges fitted, axes in a box): use a figure of its
+        own. View angles as for surface() (view() before the plot). Returns the figure.
+
+        Example:
+            >>> fig.revolution("2 + sin(z)", z=(-numpy.pi, numpy.pi))
+        """
+        graph = self._handle()
+        sectors = _native.int16(sectors, "sectors", 2, 32767)
+        mode = 4 if hidden else 3
+        first = _style.color(color) or _style.palette(self._next_colour)
+        if not color:
+            self._next_colour += 1
+        second = _style.color(edgecolor, "edgecolor") or _style.rgb(80, 80, 255)
+        first, second = first & 0xFFFFFF, second & 0xFFFFFF
+        lib.VZSETGRAPHPARAM(graph, 131, 3)
+        # Room for the box's numbers and a title: the numbered plots keep the margins set.
+        lib.VZSETMARGINS(graph, 50, 36, 24, 30)
+        if isinstance(profile, (str, bytes)):
+            if radius is not None:
+                raise TypeError("an expression profile takes no radius array")
+            name, low, high = _one_range(variable)
+            count = _native.int16(n, "n", 2, _native.ARRAY_LIMIT)
+            text = _native.text(profile, "profile")
+            return self._draw(_Plot((), lib.VZDRAWREVOLUTION, graph, text,
+                                    _native.text(name, "variable name"), low, high, count,
+                                    sectors, mode, first, second, 3), "revolution")
+        if variable:
+            raise TypeError(f"unexpected keywords {', '.join(variable)} with array profiles")
+        if radius is None:
+            raise TypeError("revolution(z, r) needs the radii too")
+        z = _arrays.vector(profile, "z", 2)
+        r = _arrays.vector(radius, "radius", 2)
+        _arrays.same_length("z", z, "radius", r)
+        if z.shape[0] > _native.ARRAY_LIMIT:
+            raise ValueError(f"a profile has at most {_native.ARRAY_LIMIT} points (the "
+                             f"library's array limit), not {z.shape[0]}")
+        return self._draw(_Revolution(graph, z, r, sectors, mode, first, second), "revolution")
+
+    def contour(self, *args, levels=10, filled=False, cmap=None, colorbar=False, labels=False,
+                extend="neither", vmin=None, vmax=None, color=None, linestyle=None,
+                linewidth=None, label=None):
+        """A contour map of a grid: contour(Z) or contour(x, y, Z).
 
         Parameters:
             x, y: the axes, 1-D of len nx and ny (non-decreasing), or the 2-D arrays of
                 numpy.meshgrid(x, y); default 0, 1, ...
             Z: the values, shape (ny, nx): numpy's meshgrid layout, Z[j, i] at (x[i], y[j]).
-                Finite values only. Read in place when C-contiguous float64.
-            levels: the number of levels (default 10), spread evenly inside the values'
-                range, or a sequence of evenly spaced level values.
-            color, linestyle, linewidth, label: as for plot().
+                Read in place when C-contiguous float64. Level lines need finite values;
+                filled maps leave NaN cells empty.
+            levels: a number of levels (default 10), or the level values (increasing).
+                Level lines with a number: evenly spaced inside the values' range; filled
+                maps and labelled lines: about that many levels at round numbers.
+            filled (bool): bands between the levels filled through the colour map.
+            cmap: the colour map of filled bands: "viridis" (default), "magma", "inferno",
+                "plasma", "cividis", "coolwarm", "greys", or a list of colours.
+            colorbar (bool): a colour bar right of the plot (filled maps).
+            labels (bool): the levels' values written along the lines (filled maps: lines
+                on the band edges too).
+            extend: filled maps: "neither" (default), "min", "max" or "both" fill below
+                the lowest / above the highest level too.
+            vmin, vmax: the values at the colour map's ends (default the data's range).
+            color, linestyle, linewidth, label: the lines, as for plot().
 
         Returns the figure.
 
         Raises:
-            ValueError: Z not of shape (len(y), len(x)), a grid below 2 x 2, uneven levels.
-            Error: 20804 for values that are not finite.
+            ValueError: Z not of shape (len(y), len(x)), a grid below 2 x 2, bad levels.
+            Error: 20804 for values that are not finite (level lines).
 
         Example:
             >>> x = numpy.linspace(-2, 2, 200); y = numpy.linspace(-1, 3, 200)
             >>> X, Y = numpy.meshgrid(x, y)
-            >>> fig.contour(X, Y, (1 - X)**2 + 10 * (Y - X**2)**2, levels=12)
+            >>> Z = (1 - X)**2 + 10 * (Y - X**2)**2
+            >>> fig.contour(X, Y, Z, levels=12, filled=True, cmap="viridis", colorbar=True)
         """
-        if filled or cmap is not None or colorbar or labels:
-            raise Error(-2, "filled contours, colour maps, colour bars and contour labels "
-                        "need a newer library")
         graph = self._handle()
         x, y, z = _grid_arguments(args, "contour")
+        if extend not in _EXTEND:
+            raise ValueError(f"extend must be one of {', '.join(_EXTEND)}, not {extend!r}")
+        if not filled and (cmap is not None or colorbar or extend != "neither"):
+            raise ValueError("cmap, colorbar and extend go with filled=True")
+        if filled or labels:
+            return self._colour_contour(graph, x, y, z, levels, filled, cmap, colorbar, labels,
+                                        extend, vmin, vmax, color, linestyle, linewidth, label)
         count, low, high = _levels(levels)
         style = self._style(color, linestyle, linewidth, None, label)
         return self._draw(_Plot((x, y, z), lib.fenplot_plot_contour, graph, *_pointers(x, y, z),
                                 x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
                           "contour", style)
 
-    def surface(self, *args, elevation=None, azimuth=None, color=None, edgecolor=None,
+    def _colour_contour(self, graph, x, y, z, levels, filled, cmap, colorbar, labels, extend,
+                        vmin, vmax, color, linestyle, linewidth, label):
+        _need_colour()
+        values, count = _level_values(levels)
+        pointer = _arrays.pointer(values) if values is not None else None
+        kept = (x, y, z) if values is None else (x, y, z, values)
+        if filled:
+            # Lines in the axes' colour unless given: the palette is for data, not edges.
+            style = _style.style(color, linestyle, linewidth, None, label)
+            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z)
+            flags = (_native.COLOR_BAR * bool(colorbar) | _EXTEND[extend] |
+                     (_native.LEVEL_LINES | _native.LEVEL_LABELS) * bool(labels))
+            return self._draw(_Plot(kept + (colour_map,), lib.fenplot_plot_filled_contour,
+                                    graph, *_pointers(x, y, z), x.shape[0], y.shape[0],
+                                    pointer, count, colour_map.handle, flags,
+                                    ctypes.byref(style)), "contour", style)
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot(kept, lib.fenplot_plot_contour_labels, graph,
+                                *_pointers(x, y, z), x.shape[0], y.shape[0], pointer, count,
+                                0.0, ctypes.byref(style)), "contour", style)
+
+    def heatmap(self, *args, cmap=None, vmin=None, vmax=None, colorbar=False, smooth=False,
+                log=False):
+        """A heat map of a grid: heatmap(Z) or heatmap(x, y, Z), one cell per value around
+        its node (or smooth=True: an image interpolated between the nodes).
+
+        Parameters:
+            x, y, Z: as for contour(); Z[j, i] at (x[i], y[j]); a grid may be 1 wide. NaN
+                cells take the map's "bad" colour (magenta).
+            cmap: "viridis" (default), "magma", "inferno", "plasma", "cividis",
+                "coolwarm", "greys", or a list of colours.
+            vmin, vmax: the values at the map's ends (default the data's range).
+            colorbar (bool): a colour bar right of the plot.
+            smooth (bool): interpolate between the nodes.
+            log (bool): a logarithmic colour scale (values above 0).
+
+        Returns the figure.
+
+        Example:
+            >>> Z = numpy.random.default_rng(0).normal(size=(40, 60))
+            >>> fig.heatmap(Z, cmap="coolwarm", colorbar=True)
+        """
+        graph = self._handle()
+        _need_colour()
+        x, y, z = _grid_arguments(args, "heatmap", minimum=1)
+        colour_map = _style.ColorMap(cmap, vmin, vmax, log, data=z)
+        flags = _native.COLOR_BAR * bool(colorbar) | _native.SMOOTH * bool(smooth)
+        return self._draw(_Plot((x, y, z, colour_map), lib.fenplot_plot_heat_map, graph,
+                                *_pointers(x, y, z), x.shape[0], y.shape[0], colour_map.handle,
+                                flags, None), "heatmap")
+
+    def legend(self, loc="best"):
+        """The legend of the curves and points drawn with a label: a framed box with a
+        sample and the label of each.
+
+        Parameters:
+            loc: "best" (default: where it covers the least), "upper right", "upper left",
+                "lower left", "lower right", or the numbers 0 to 4 in that order.
+
+        Returns the figure.
+
+        Example:
+            >>> fig.plot(x, numpy.sin(x), label="sin").plot(x, numpy.cos(x), label="cos")
+            >>> fig.legend("lower left")
+        """
+        graph = self._handle()
+        _need_colour()
+        corner = _LOCATIONS.get(loc, loc)
+        if isinstance(corner, bool) or corner not in range(5):
+            raise ValueError(f"loc must be one of {', '.join(map(repr, _LOCATIONS))} or 0..4, "
+                             f"not {loc!r}")
+        return self._draw(_Plot((), lib.fenplot_legend, graph, corner), "legend")
+
+    def surface(self, *args, elevation=None, azimuth=None, shaded=False, cmap=None,
+                light=None, mesh=None, vmin=None, vmax=None, color=None, edgecolor=None,
                 linestyle=None, linewidth=None, label=None):
-        """The grid as a wire-frame surface with hidden lines removed: surface(Z) or
-        surface(x, y, Z).
+        """A surface of a grid: surface(Z) or surface(x, y, Z). By default a wire frame
+        with hidden lines removed; shaded=True or a cmap fills its facets.
 
         Parameters:
             x, y, Z: as for contour(): Z of shape (len(y), len(x)), Z[j, i] at (x[i], y[j]).
-            elevation, azimuth: the view in DEGREES (default 60 and -75 on a fresh figure);
-                given here, they apply when this plot frames the figure (its first plot).
-            color: the upper side's lines; edgecolor: the underside's (default a darker
-                shade of color).
-            linestyle, linewidth, label: as for plot().
+            elevation, azimuth: the view in DEGREES, as fenplot_plot.h takes them: elevation
+                is the tilt away from looking straight down (0 looks down on the x-y plane,
+                90 looks along it; default 60), azimuth turns the viewer about z (-90 looks
+                along +y; default -75). Given here, they apply when this plot frames the
+                figure (its first plot; see view()).
+            shaded (bool): facets lit by a light (from the viewer's upper left, or `light`).
+            cmap: facets coloured by height through a colour map (see contour()).
+            light: (x, y, z), the direction towards the light, in the axes' units.
+            mesh (bool): the facets' edges on top (filled surfaces; default True without a
+                colour map, False with one).
+            vmin, vmax: the colour map's ends (default the data's range).
+            color: the wire frame's upper side, or the facets without a cmap; edgecolor:
+                the underside's lines, or the mesh of filled surfaces.
+            linestyle, linewidth, label: the wire frame's lines, as for plot().
 
         Returns the figure.
 
         Example:
             >>> x = y = numpy.linspace(-3, 3, 40)
             >>> X, Y = numpy.meshgrid(x, y)
-            >>> fig.surface(x, y, numpy.exp(-(X**2 + Y**2) / 2), elevation=30, azimuth=-60)
+            >>> fig.surface(x, y, numpy.exp(-(X**2 + Y**2) / 2), shaded=True, cmap="viridis")
         """
         graph = self._handle()
         x, y, z = _grid_arguments(args, "surface")
         if elevation is not None or azimuth is not None:
             self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
+        if shaded or cmap is not None:
+            _need_colour()
+            style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z) if cmap is not None else None
+            direction = None
+            if light is not None:
+                direction = _arrays.vector(light, "light")
+                if direction.shape != (3,):
+                    raise ValueError(f"light must be (x, y, z), shape (3,); got shape "
+                                     f"{direction.shape}")
+            mesh = (cmap is None) if mesh is None else mesh
+            flags = _native.LIGHT * bool(shaded) | _native.MESH * bool(mesh)
+            return self._draw(_Plot((x, y, z, colour_map, direction),
+                                    lib.fenplot_plot_shaded_surface, graph, *_pointers(x, y, z),
+                                    x.shape[0], y.shape[0],
+                                    colour_map.handle if colour_map else None,
+                                    _arrays.pointer(direction) if direction is not None else None,
+                                    flags, ctypes.byref(style)), "surface", style)
         style = self._style(color, linestyle, linewidth, None, label, edgecolor)
         return self._draw(_Plot((x, y, z), lib.fenplot_plot_surface, graph, *_pointers(x, y, z),
                                 x.shape[0], y.shape[0], ctypes.byref(style)), "surface", style)
@@ -519,6 +762,49 @@ class _Plot:
         return self.entry(*self.arguments)
 
 
+class _Revolution:
+    """The numbered revolution plot of array profiles: the library's own arrays, filled
+    from the caller's at each draw and freed after it."""
+
+    def __init__(self, graph, z, r, sectors, mode, first, second):
+        self.graph, self.z, self.r = graph, z, r
+        self.settings = (sectors, mode, first, second)
+
+    def __call__(self):
+        n = self.z.shape[0]
+        arrays = [lib.VZNEWARRAY1(n), lib.VZNEWARRAY1(n)]
+        try:
+            if not all(arrays):
+                return lib.fenplot_last_error_code() or 1
+            for handle, values in zip(arrays, (self.z, self.r)):
+                ctypes.memmove(lib.VZGETARRAYADDRESS(handle), values.ctypes.data, 8 * n)
+            sectors, mode, first, second = self.settings
+            return lib.VZDRAWREVOLUTIONARRAY(self.graph, arrays[0], arrays[1], n, sectors, mode,
+                                             first, second, 3)
+        finally:
+            for handle in arrays:
+                lib.VZDISPOSEARRAY(handle)
+
+
+def _one_range(variable):
+    if len(variable) != 1:
+        raise TypeError("give the variable and its range as one keyword, e.g. x=(0, 1)")
+    (name, span), = variable.items()
+    try:
+        low, high = (_native.real(v, name) for v in span)
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be a range (low, high), not {span!r}") from None
+    if not (np.isfinite(low) and np.isfinite(high)):
+        raise ValueError(f"the range of {name} must be finite, not {span!r}")
+    return name, low, high
+
+
+def _positive_count(value, what):
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 2:
+        raise ValueError(f"{what} must be a whole number of at least 2, not {value!r}")
+    return int(value)
+
+
 def _pointers(*arrays):
     return [_arrays.pointer(a) for a in arrays]
 
@@ -529,15 +815,38 @@ def _either(value, alias, name, alias_name):
     return value if value is not None else alias
 
 
-def _grid_arguments(args, what):
+_EXTEND = {"neither": 0, "min": 8, "max": 16, "both": 24}
+_LOCATIONS = {"best": 0, "upper right": 1, "upper left": 2, "lower left": 3, "lower right": 4}
+
+
+def _need_colour():
+    if not _native.COLOR:
+        raise Error(-2, "colour maps, filled contours, heat maps and legends need a newer "
+                    "fenplot library")
+
+
+def _level_values(levels):
+    """(values or None, count) of the colour plots: a count asks for about that many round
+    levels; values must be finite and increasing, at least two."""
+    if isinstance(levels, (int, np.integer)) and not isinstance(levels, bool):
+        if not 1 <= levels <= 100000:
+            raise ValueError(f"levels must be 1 to 100000 levels, not {levels}")
+        return None, int(levels)
+    values = _arrays.vector(levels, "levels", 2)
+    if not (np.all(np.isfinite(values)) and np.all(np.diff(values) > 0)):
+        raise ValueError("level values must be finite and increasing")
+    return values, values.shape[0]
+
+
+def _grid_arguments(args, what, minimum=2):
     if len(args) == 1:
         z = _arrays._float64(args[0], "Z")
         if z.ndim != 2:
             raise ValueError(f"Z must be 2-D, shape (ny, nx); got shape {z.shape}")
         return _arrays.grid(np.arange(z.shape[1], dtype=np.float64),
-                            np.arange(z.shape[0], dtype=np.float64), z)
+                            np.arange(z.shape[0], dtype=np.float64), z, minimum)
     if len(args) == 3:
-        return _arrays.grid(*args)
+        return _arrays.grid(*args, minimum=minimum)
     raise TypeError(f"{what}() takes Z or x, y, Z, not {len(args)} positional arguments")
 
 
