@@ -3,7 +3,9 @@ PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
 import os
+import signal
 import sys
+import threading
 import tempfile
 import traceback
 import warnings
@@ -117,6 +119,12 @@ class Figure:
         _native.check_alive()
         if self._graph is None:
             raise Error(-1, "the figure was closed")
+        if not fenwin.fenwin_is_window(self._window):
+            # Destroyed behind the figure's back (a program's own fenwin calls): its graph
+            # went with it.
+            self._graph = self._window = None
+            self._finalizer.detach()
+            raise Error(-1, "the figure's window was destroyed")
         return self._graph
 
     @property
@@ -878,8 +886,25 @@ def _in_notebook():
 
 
 def _run():
-    while _shown and _native._alive:
-        fenwin.fenwin_run()
+    """The message loop until every shown window is closed. Ctrl+C ends it with
+    KeyboardInterrupt, SIGTERM with SystemExit: the loop takes the two signals for its time
+    where their action is the default, so Python's own SIGINT handler steps aside."""
+    main_thread = threading.current_thread() is threading.main_thread()
+    previous = signal.getsignal(signal.SIGINT) if main_thread else None
+    if main_thread:
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+    try:
+        while _shown and _native._alive:
+            code = fenwin.fenwin_run()
+            if code == 128 + signal.SIGINT:
+                raise KeyboardInterrupt
+            if code == 128 + signal.SIGTERM:
+                raise SystemExit(code)
+            if code < 0:
+                raise Error(code, "the window's message loop failed")
+    finally:
+        if main_thread:
+            signal.signal(signal.SIGINT, previous)
 
 
 def show(*figures):
