@@ -666,6 +666,7 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
             window::set_pen(e.color, e.line_style, width);
             if (DashedPath::patterned(e.line_style)) {
                 DashedPath path(e.color, e.line_style, width);
+                path.centre_first_gap(x1 + 1 - x0);
                 path.move_to({double(x0), double(y)});
                 path.line_to({double(x1 + 1), double(y)});
             } else {

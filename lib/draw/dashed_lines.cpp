@@ -74,7 +74,8 @@ bool clip_to_box(fenwin::PointF a, fenwin::PointF b, double low_x, double low_y,
 
 DashedPath::DashedPath(std::uint32_t colour, int style, int width)
     : m_colour(colour), m_style(style), m_width(std::max(width, 1)) {
-    // The raster's patterns in pixels, drawn longer for a wider pen so that the gaps show.
+    // The raster's patterns in pixels, drawn longer for a wider pen so that the gaps show
+    // beside the pen's width.
     switch (style) {
     case 2:
         m_runs = {2, 2};
@@ -87,8 +88,9 @@ DashedPath::DashedPath(std::uint32_t colour, int style, int width)
         break;
     }
     m_period = 0;
+    const double scale = (m_width + 1) / 2.0;
     for (double& run : m_runs) {
-        run *= m_width;
+        run *= scale;
         m_period += run;
     }
     const core::GraphRecord* graph = core::current_graph();
@@ -105,6 +107,12 @@ DashedPath::DashedPath(std::uint32_t colour, int style, int width)
 DashedPath::~DashedPath() {
     finish();
     window::set_pen(m_colour, m_style, m_width);
+}
+
+void DashedPath::centre_first_gap(double length) {
+    const double middle = m_runs[0] + m_runs[1] / 2;
+    m_phase = std::fmod(middle - length / 2, m_period);
+    if (m_phase < 0) m_phase += m_period;
 }
 
 void DashedPath::move_to(fenwin::PointF at) {

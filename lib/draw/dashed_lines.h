@@ -27,6 +27,9 @@ public:
     // on where it was.
     void move_to(fenwin::PointF at);
     void line_to(fenwin::PointF to);
+    // Starts the pattern so that its first gap is centred on a line of this length (a
+    // legend's short sample shows the pattern); before the first line.
+    void centre_first_gap(double length);
     // Draws the dash under way (also done by a move and at the end).
     void finish();
 

@@ -193,8 +193,8 @@ TEST_F(VectorPrecision, ADashedCurveIsRecordedAsItsDashes) {
             }
         }
         ASSERT_GT(lengths.size(), 8u);
-        // The inner dashes: 12 pixels a width, less the square ends' half widths.
-        const double dash = width == 1 ? 12 : 12.0 * width - width;
+        // The inner dashes: 12 pixels, longer for a wider pen, less its square ends.
+        const double dash = width == 1 ? 12 : 12.0 * (width + 1) / 2 - width;
         for (std::size_t k = 1; k + 1 < lengths.size(); ++k)
             EXPECT_NEAR(lengths[k], dash, 0.05) << k;
         VZCLOSEGRAPH(graph);
