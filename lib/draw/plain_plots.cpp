@@ -492,7 +492,8 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
     frame(*graph, box);
     PenKeeper keeper(*graph);
     const std::uint32_t colour = set_style_pen(*graph, style);
-    draw_contour_map(grid, levels, low, high, 0, colour, 0, WorkingMemory::System);
+    draw_contour_map(grid, levels, low, high, ContourMode::KeepView, colour, 0,
+                     WorkingMemory::System);
 }
 
 void plain_surface(const GridData& grid, const PlainStyle& style) {
@@ -508,7 +509,7 @@ void plain_surface(const GridData& grid, const PlainStyle& style) {
     const std::uint32_t colour = set_style_pen(*graph, style);
     const std::uint32_t underside =
         style.second_colour_given ? style.second_colour & fenwin::color_mask : darker(colour);
-    draw_surface(grid, 4, colour, underside, 0, WorkingMemory::System);
+    draw_surface(grid, SurfaceMode::HiddenLines, colour, underside, 0, WorkingMemory::System);
 }
 
 void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
