@@ -3,7 +3,7 @@
 // After the runs the ratio of our time to FFTW's is printed for each size (run with
 // --benchmark_repetitions=5 or so on a busy machine: the ratio takes the fastest run).
 
-#include "eval/fft.h"
+#include "numerics/fft.h"
 
 #include "ratio_reporter.h"
 
@@ -36,7 +36,7 @@ void BM_fft_ours(benchmark::State& state) {
     std::vector<double> data(input.size());
     for (auto _ : state) {
         std::memcpy(data.data(), input.data(), input.size() * sizeof(double));
-        fenplot::eval::fft(data.data(), m, 1);
+        fenplot::numerics::fft(data.data(), m, 1);
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
     }

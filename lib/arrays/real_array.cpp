@@ -1,5 +1,6 @@
 #include "arrays/real_array.h"
 
+#include "core/handle_registry.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
 

@@ -3,11 +3,7 @@
 // Dynamic real arrays of one to three dimensions, the tables of numbers that callers and
 // the plotting exports exchange. Indices count from 1 in every dimension; the elements lie
 // in one heap block with the last index running fastest. The array handle at the C boundary
-// is the address of the header.
-
-#include "core/handle_registry.h"
-
-#include <fenplot.h>
+// is the address of the header (exports/array_handles.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -44,15 +40,6 @@ std::ptrdiff_t element_position(const RealArray& array, int i, int j, int k);
 double get_element(const RealArray* array, int i, int j, int k);
 // Writes element (i, j, k); a null array or an index outside its range writes nothing.
 void set_element(RealArray* array, int i, int j, int k, double value);
-
-// The live array behind a handle; null for a handle that was never handed out or was
-// disposed, so that such a handle is refused like NULL.
-inline RealArray* array_of(VZARRAY handle) {
-    return core::live_or_null(core::HandleKind::array, reinterpret_cast<RealArray*>(handle));
-}
-inline VZARRAY handle_of(RealArray* array) {
-    return reinterpret_cast<VZARRAY>(array);
-}
 
 // Raw heap blocks for callers: null (heap shortage recorded) when the heap cannot give
 // `bytes`; a zero-byte request gives a valid block. Disposing null does nothing.

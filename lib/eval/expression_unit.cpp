@@ -4,7 +4,6 @@
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/expression_handle.h"
-#include "eval/fft.h"
 #include "eval/symbol_table.h"
 
 #include <cmath>
@@ -47,7 +46,6 @@ void enter_builtin_names() {
 void expression_unit_shutdown() {
     DisposeCurrentExpression();
     release_all_handles();
-    release_fft_tables();
     free_symbol_table();
 }
 

@@ -1,13 +1,14 @@
 // Exports of the dynamic real arrays and heap blocks. They do not use the current graph.
 
 #include "arrays/real_array.h"
+#include "exports/array_handles.h"
 #include "exports/guard.h"
 
 #include <fenplot.h>
 
-using fenplot::arrays::array_of;
-using fenplot::arrays::handle_of;
+using fenplot::exports::array_of;
 using fenplot::exports::guarded;
+using fenplot::exports::handle_of;
 
 namespace {
 

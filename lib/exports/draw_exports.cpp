@@ -6,12 +6,13 @@
 #include "draw/histograms.h"
 #include "draw/point_plots.h"
 #include "draw/samplers.h"
+#include "exports/array_handles.h"
 #include "exports/guard.h"
 
 #include <fenplot.h>
 
 using namespace fenplot;
-using arrays::array_of;
+using exports::array_of;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "arrays/real_array.h"
 #include "core/pstring.h"
+#include "exports/array_handles.h"
 #include "exports/guard.h"
 #include "grap/user_drawing.h"
 
@@ -24,7 +25,7 @@ std::string_view label_text(const char* text) {
 }
 
 const arrays::RealArray* one_dimensional(VZARRAY handle) {
-    const arrays::RealArray* array = arrays::array_of(handle);
+    const arrays::RealArray* array = exports::array_of(handle);
     return array && array->dimensions == 1 ? array : nullptr;
 }
 
@@ -47,8 +48,8 @@ int16_t polygon2(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count, bool fill
 // array shorter than count).
 int16_t polygon3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count, bool filled) {
     if (!exports::record_of(graph)) return 0;
-    const arrays::RealArray* arrays[] = {arrays::array_of(xs), arrays::array_of(ys),
-                                         arrays::array_of(zs)};
+    const arrays::RealArray* arrays[] = {exports::array_of(xs), exports::array_of(ys),
+                                         exports::array_of(zs)};
     for (const arrays::RealArray* array : arrays)
         if (!array) return 1;
     for (const arrays::RealArray* array : arrays)

@@ -3,6 +3,7 @@
 #include "core/last_error.h"
 #include "core/library_state.h"
 #include "eval/expression_unit.h"
+#include "numerics/fft.h"
 #include "window/colors.h"
 #include "window/graph_window.h"
 
@@ -49,6 +50,7 @@ void shutdown() {
     if (!g_started) return;
     g_started = false;
     eval::expression_unit_shutdown();
+    numerics::release_fft_tables();
     window::unregister_graph_window_class();
 }
 

@@ -1,12 +1,13 @@
 // The exports of contour maps, hidden-line surfaces and surfaces of revolution.
 
 #include "draw/surface_plots.h"
+#include "exports/array_handles.h"
 #include "exports/guard.h"
 
 #include <fenplot.h>
 
-using fenplot::arrays::array_of;
 using fenplot::core::GraphRecord;
+using fenplot::exports::array_of;
 using namespace fenplot;
 
 namespace {

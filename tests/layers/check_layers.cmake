@@ -1,5 +1,8 @@
 # Fails when a folder of lib/ includes a header of a folder above it. The order:
-#   platform <- core <- window <- grap <- draw <- exports, arrays and eval on core only.
+#   platform <- core <- window <- grap <- draw <- exports; arrays, eval and numerics on core,
+#   numerics also on eval. The build gives each folder only these include roots as well
+#   (lib/CMakeLists.txt), so such an include does not even compile; this check also covers
+#   headers that no source of the build includes.
 # Run as a script: cmake -DLIB_DIR=<lib folder> -P check_layers.cmake
 cmake_policy(VERSION 3.25)
 
@@ -10,9 +13,10 @@ set(allowed_window core)
 set(allowed_arrays core)
 set(allowed_grap core window)
 set(allowed_eval core)
+set(allowed_numerics core eval)
 set(allowed_draw core window grap arrays eval)
-set(allowed_exports core window grap arrays eval draw)
-set(folders platform core window arrays grap eval draw exports)
+set(allowed_exports core window grap arrays eval numerics draw)
+set(folders platform core window arrays grap eval numerics draw exports)
 
 set(faults)
 foreach(folder IN LISTS folders)

@@ -4,9 +4,9 @@
 // search combined with successive parabolic interpolation (R. P. Brent, Algorithms for
 // Minimization without Derivatives, Prentice-Hall 1973, chapter 5).
 
-#include "eval/caller_function.h"
+#include "numerics/caller_function.h"
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 // The abscissa of a local minimum of f in (ax, bx), to within about
 // 2 * (sqrt(1.2E-16) * |x| + tol / 3). Returns at once (with 0) while the library's error
@@ -16,4 +16,4 @@ namespace fenplot::eval {
 // tolerance negative the first step is still a golden-section step.
 double find_minimum(double ax, double bx, double tol, RealFunction1 f);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -1,11 +1,11 @@
-#include "eval/fmin.h"
+#include "numerics/fmin.h"
 
-#include "eval/numerics_messages.h"
-#include "eval/zeroin.h"
+#include "numerics/numerics_messages.h"
+#include "numerics/zeroin.h"
 
 #include <cmath>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -117,4 +117,4 @@ double find_minimum(double ax, double bx, double tol, RealFunction1 f) {
     return x;
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 std::int16_t FindRootByVariable(double ax, double bx, double tol, const char* expression,
                                 const char* variable, double* root);
@@ -18,4 +18,4 @@ std::int16_t FindMinimumByVariable(double ax, double bx, double tol, const char*
 std::int16_t IntegrateByVariable(double a, double b, std::int16_t n, const char* expression,
                                  const char* variable, double* integral, double* error_estimate);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

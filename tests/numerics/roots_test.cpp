@@ -1,8 +1,8 @@
 #include "core/last_error.h"
-#include "eval/fmin.h"
-#include "eval/numerics_messages.h"
-#include "eval/romberg.h"
-#include "eval/zeroin.h"
+#include "numerics/fmin.h"
+#include "numerics/numerics_messages.h"
+#include "numerics/romberg.h"
+#include "numerics/zeroin.h"
 
 #include <fenwin/heap.h>
 
@@ -19,7 +19,7 @@
 #include <gsl/gsl_roots.h>
 #endif
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 namespace {
 
 // Calls of the functions below since the last reset.
@@ -460,4 +460,4 @@ TEST_F(NumericsTest, MessageTable) {
 }
 
 } // namespace
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -3,11 +3,11 @@
 // Romberg integration: the trapezoidal rule with n successive halvings of the step,
 // extrapolated to step 0 by Richardson's scheme T(j-1) = (4^i T(j) - T(j-1)) / (4^i - 1).
 
-#include "eval/caller_function.h"
+#include "numerics/caller_function.h"
 
 #include <cstdint>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 // The most halvings the integrator makes: 2^30 + 1 calls of f.
 constexpr int romberg_max_halvings = 30;
@@ -23,4 +23,4 @@ constexpr int romberg_max_halvings = 30;
 // interval integrates to 0 whatever the values of f.
 double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* error_estimate);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

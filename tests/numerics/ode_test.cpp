@@ -2,9 +2,9 @@
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/expression_unit.h"
-#include "eval/ode.h"
-#include "eval/rkf45.h"
 #include "eval/symbol_table.h"
+#include "numerics/ode.h"
+#include "numerics/rkf45.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,10 @@
 #include <gsl/gsl_odeiv2.h>
 #endif
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 namespace {
+
+using namespace fenplot::eval;
 
 class OdeTest : public ::testing::Test {
 protected:
@@ -472,4 +474,4 @@ TEST_F(OdeTest, RkfStepsStayFinite) {
 }
 
 } // namespace
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

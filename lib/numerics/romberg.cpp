@@ -1,15 +1,14 @@
-#include "eval/romberg.h"
+#include "numerics/romberg.h"
 
 #include "core/heap_routines.h"
 #include "core/last_error.h"
-#include "eval/compiler.h"
-#include "eval/numerics_messages.h"
+#include "numerics/numerics_messages.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -123,4 +122,4 @@ double romberg(double a, double b, std::int16_t n, RealFunction1 f, double* erro
     return negate ? -result : result;
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 using RealFunction1 = double (*)(double);
 using RealFunction0 = double (*)();
@@ -33,4 +33,4 @@ inline bool call_derivatives(RealFunction0 f, const double* dy, int n) {
     return true;
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

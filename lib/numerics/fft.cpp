@@ -1,7 +1,7 @@
-#include "eval/fft.h"
+#include "numerics/fft.h"
 
 #include "core/last_error.h"
-#include "eval/numerics_messages.h"
+#include "numerics/numerics_messages.h"
 
 #include <fenwin/heap.h>
 
@@ -17,7 +17,7 @@
 #include <immintrin.h>
 #endif
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -475,4 +475,4 @@ void fft(double* data, int m, double direction) {
     // The flag was clear on entry and nothing here records an error, so it is still clear.
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -1,11 +1,11 @@
-#include "eval/rkf45.h"
+#include "numerics/rkf45.h"
 
-#include "eval/numerics_messages.h"
+#include "numerics/numerics_messages.h"
 
 #include <cmath>
 #include <limits>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -125,4 +125,4 @@ void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t,
     }
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

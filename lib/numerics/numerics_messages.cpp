@@ -1,11 +1,11 @@
-#include "eval/numerics_messages.h"
+#include "numerics/numerics_messages.h"
 
 #include "core/last_error.h"
 
 #include <array>
 #include <string>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -40,4 +40,4 @@ void RecordNumericsMessage(int m) {
     core::RecordError(code, kept);
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace fenplot::eval {
-
-class CompiledExpression;
+namespace fenplot::numerics {
 
 constexpr int ode_max_order = 8;
 // Names are kept with up to 9 characters (entered as symbols they are cut to 8).
@@ -35,7 +33,7 @@ struct OdeObject {
     core::PString right_hand_sides[ode_max_order];
     // Whether compiled[] matches the current lines; cleared by every set_line.
     bool compiled_flag = false;
-    OwnedExpression compiled[ode_max_order];
+    eval::OwnedExpression compiled[ode_max_order];
     double t = 0;
     double h = 0.0001;
     double hmin = 0;
@@ -70,4 +68,4 @@ std::int16_t SolveOde(OdeObject& ode);
 // The object being stepped, if any (forgotten when it is disposed).
 OdeObject* current_ode();
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

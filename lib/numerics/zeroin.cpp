@@ -1,10 +1,10 @@
-#include "eval/zeroin.h"
+#include "numerics/zeroin.h"
 
-#include "eval/numerics_messages.h"
+#include "numerics/numerics_messages.h"
 
 #include <cmath>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -103,4 +103,4 @@ double zeroin(double ax, double bx, double tol, RealFunction1 f) {
     return b;
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -1,10 +1,10 @@
-#include "eval/ode.h"
+#include "numerics/ode.h"
 
 #include "core/handle_registry.h"
 #include "core/last_error.h"
 #include "eval/compiler.h"
-#include "eval/rkf45.h"
 #include "eval/symbol_table.h"
+#include "numerics/rkf45.h"
 
 #include <fenwin/heap.h>
 
@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 namespace {
 
@@ -38,7 +38,7 @@ double ode_derivatives() {
     std::int16_t first_code = 0;
     std::string first_text;
     for (int i = 0; i < ode->order; ++i) {
-        g_ode.derivatives[i] = EvaluateExpression(ode->compiled[i].get());
+        g_ode.derivatives[i] = eval::EvaluateExpression(ode->compiled[i].get());
         if (core::error_flag() && !failed) {
             failed = true;
             first_code = core::error_code();
@@ -53,13 +53,14 @@ double ode_derivatives() {
 // and then the lines compiled before stay.
 bool compile_lines(OdeObject& ode) {
     core::ClearError();
-    ResetSymbols();
-    if (!DefineVariable(ode.variable.view(), LetterCase::Exact, &ode.t)) return false;
+    eval::ResetSymbols();
+    if (!eval::DefineVariable(ode.variable.view(), eval::LetterCase::Exact, &ode.t)) return false;
     for (int i = 0; i < ode.order; ++i)
-        if (!DefineVariable(ode.names[i].view(), LetterCase::Exact, &ode.y[i])) return false;
-    OwnedExpression fresh[ode_max_order];
+        if (!eval::DefineVariable(ode.names[i].view(), eval::LetterCase::Exact, &ode.y[i]))
+            return false;
+    eval::OwnedExpression fresh[ode_max_order];
     for (int i = 0; i < ode.order; ++i) {
-        fresh[i] = CompileText(ode.right_hand_sides[i]);
+        fresh[i] = eval::CompileText(ode.right_hand_sides[i]);
         if (!fresh[i]) return false;
     }
     for (int i = 0; i < ode_max_order; ++i) ode.compiled[i] = std::move(fresh[i]);
@@ -155,4 +156,4 @@ OdeObject* current_ode() {
     return g_ode.current;
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

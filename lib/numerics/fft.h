@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 // The largest power of 2 served: 2 * 2^58 doubles are 2^62 bytes, the most whose index and
 // byte arithmetic cannot overflow.
@@ -30,4 +30,4 @@ void release_fft_tables();
 enum class FftKernel { Automatic, Sse2 };
 void set_fft_kernel(FftKernel kernel);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -4,9 +4,9 @@
 // quadratic interpolation (R. P. Brent, Algorithms for Minimization without Derivatives,
 // Prentice-Hall 1973, chapter 4).
 
-#include "eval/caller_function.h"
+#include "numerics/caller_function.h"
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 // Machine precision of the zero finder and (through its square root) of the minimiser.
 constexpr double numerics_epsilon = 1.2E-16;
@@ -20,4 +20,4 @@ constexpr int numerics_iteration_limit = 100;
 // (result: the last estimate).
 double zeroin(double ax, double bx, double tol, RealFunction1 f);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

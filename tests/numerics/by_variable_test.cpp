@@ -1,8 +1,8 @@
 #include "core/last_error.h"
 #include "eval/expression.h"
 #include "eval/expression_unit.h"
-#include "eval/numerics_byvar.h"
 #include "eval/symbol_table.h"
+#include "numerics/numerics_byvar.h"
 
 #include <fenplot.h>
 
@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 namespace {
+
+using namespace fenplot::eval;
 
 class ByVariableTest : public ::testing::Test {
 protected:
@@ -173,4 +175,4 @@ TEST_F(ByVariableTest, ExportsOnBadInput) {
 }
 
 } // namespace
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -1,5 +1,5 @@
 #include "core/last_error.h"
-#include "eval/fft.h"
+#include "numerics/fft.h"
 
 #include <fenwin/heap.h>
 
@@ -16,7 +16,7 @@
 #include <fftw3.h>
 #endif
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 namespace {
 
 // The transform exactly as first written: one pass per span, the inner loop over the
@@ -250,4 +250,4 @@ TEST_F(FftTest, AgreesWithFftwOnRandomData) {
 #endif
 
 } // namespace
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 enum class NumericsMessage : std::int16_t {
     FunctionEvaluation = 1, // a call of the function failed (error flag set, NaN or Inf)
@@ -35,4 +35,4 @@ inline void RecordNumericsMessage(NumericsMessage message) {
     RecordNumericsMessage(int(message));
 }
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics

@@ -3,11 +3,11 @@
 // One adaptive step of the Runge-Kutta-Fehlberg 4(5) pair on y' = f(t, y) (E. Fehlberg,
 // NASA TR R-287, 1968, formula 2 of table III), with the fifth-order solution carried on.
 
-#include "eval/caller_function.h"
+#include "numerics/caller_function.h"
 
 #include <cstdint>
 
-namespace fenplot::eval {
+namespace fenplot::numerics {
 
 // Systems of more equations are refused.
 constexpr int rkf_max_order = 30;
@@ -28,4 +28,4 @@ void rkf(int n, double absolute_tolerance, double relative_tolerance, double& t,
          double hmin, RealFunction0 derivatives, double* y, double* dy, std::int16_t& counter,
          bool& made);
 
-} // namespace fenplot::eval
+} // namespace fenplot::numerics
