@@ -92,6 +92,14 @@ struct PenSetting {
     std::int16_t width = 1;
 };
 
+// What the plots of caller arrays keep between calls on one graph.
+struct PlainPlotState {
+    bool framed = false;           // the frame (ranges, scales, box, numbers) is drawn
+    bool reframe = false;          // fenplot_clear was called: frame afresh, ranges too
+    std::uint8_t fitted_axes = 0;  // bit per axis whose range the frame fitted to data
+    std::uint32_t next_colour = 0; // palette position of the next automatic colour
+};
+
 // Surface indices.
 constexpr int window_surface = 0;
 constexpr int drawing_bitmap = 1;
@@ -155,6 +163,9 @@ struct GraphRecord {
 
     // ---- group 3: parameter list ----
     fenplot::eval::ParameterList parameters;
+
+    // ---- the plots of caller arrays (fenplot_plot.h, lib/draw/plain_plots.h) ----
+    PlainPlotState plain_plots;
 
     // ---- which graph this is (core/graph_registry.h) ----
     std::uint64_t serial = 0;     // never the same for two records

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace fenplot::draw {
 
@@ -114,6 +115,34 @@ ByteBlock::ByteBlock(std::size_t n, std::size_t element_size) {
 
 ByteBlock::~ByteBlock() {
     fenwin::heap::release(m_data);
+}
+
+std::int16_t RecordSystemMemoryShortage() {
+    core::RecordError(system_memory_code, "Not enough memory for the plot's working arrays");
+    return system_memory_code;
+}
+
+WorkBlock::WorkBlock(std::size_t n, std::size_t element_size, WorkingMemory memory)
+    : m_memory(memory) {
+    const bool overflows =
+        element_size != 0 && n > std::numeric_limits<std::size_t>::max() / element_size;
+    const std::size_t bytes = overflows ? 0 : n * element_size;
+    if (memory == WorkingMemory::LibraryHeap) {
+        if (overflows || fenwin::heap::largest_free_block() < bytes ||
+            !(m_data = fenwin::heap::allocate(bytes)))
+            RecordPlotError(PlotError::NoRoom);
+        return;
+    }
+    // Through operator new, so that a program's (or a test's) replacement sees it.
+    if (overflows || !(m_data = ::operator new(bytes ? bytes : 1, std::nothrow)))
+        RecordSystemMemoryShortage();
+}
+
+WorkBlock::~WorkBlock() {
+    if (m_memory == WorkingMemory::LibraryHeap)
+        fenwin::heap::release(m_data);
+    else
+        ::operator delete(m_data);
 }
 
 // ---- the array check ----

@@ -156,6 +156,33 @@ private:
     std::uint8_t* m_data = nullptr;
 };
 
+// Where a plot's working memory comes from: the library heap (the numbered plots, whose
+// shortage is error 20801) or the system allocator (the plots of caller arrays, whose
+// failure is system_memory_code).
+enum class WorkingMemory { LibraryHeap, System };
+
+constexpr std::int16_t system_memory_code = -8; // FENPLOT_PLOT_NO_MEMORY
+constexpr std::int16_t too_large_code = -7;     // FENPLOT_PLOT_TOO_LARGE
+std::int16_t RecordSystemMemoryShortage();
+
+// n elements of `element_size` bytes from either memory for one call, uninitialised; on
+// failure (or when n * element_size overflows) the memory's shortage code is recorded and
+// data() is null.
+class WorkBlock {
+public:
+    WorkBlock(std::size_t n, std::size_t element_size, WorkingMemory memory);
+    ~WorkBlock();
+    WorkBlock(const WorkBlock&) = delete;
+    WorkBlock& operator=(const WorkBlock&) = delete;
+
+    void* data() const { return m_data; }
+    explicit operator bool() const { return m_data != nullptr; }
+
+private:
+    void* m_data = nullptr;
+    WorkingMemory m_memory;
+};
+
 // ---- the array check ----
 
 // Checks a plot's caller arrays for d dimensions (1..3): the axis arrays x (and y for

@@ -38,16 +38,16 @@ private:
 template <typename T>
 class EntryBlock {
 public:
-    explicit EntryBlock(std::size_t n) : m_block(n, sizeof(T)), m_size(n) {
+    EntryBlock(std::size_t n, WorkingMemory memory) : m_block(n, sizeof(T), memory), m_size(n) {
         static_assert(sizeof(T) == 4 && std::is_trivially_copyable_v<T>);
         if (m_block) std::uninitialized_value_construct_n(data(), n);
     }
     explicit operator bool() const { return bool(m_block); }
-    T* data() const { return reinterpret_cast<T*>(m_block.data()); }
+    T* data() const { return static_cast<T*>(m_block.data()); }
     std::span<T> span() const { return {data(), m_size}; }
 
 private:
-    ByteBlock m_block;
+    WorkBlock m_block;
     std::size_t m_size;
 };
 
@@ -69,6 +69,8 @@ bool check_axis(std::span<const double> values) {
     return true;
 }
 
+} // namespace
+
 // Both axes non-decreasing with two values each, and every value finite.
 bool check_grid(const GridData& grid) {
     if (!check_axis(grid.x) || !check_axis(grid.y)) return false;
@@ -78,9 +80,13 @@ bool check_grid(const GridData& grid) {
     return finite || record(PlotError::BadData);
 }
 
+namespace {
+
 FitResult fit_span(std::span<const double> values) {
     return fit_values(values.data(), std::ptrdiff_t(values.size()));
 }
+
+} // namespace
 
 // The range fit over all nx * ny values, in the order of the rows.
 FitResult fit_grid(const GridData& grid) {
@@ -97,6 +103,8 @@ FitResult fit_grid(const GridData& grid) {
     }
     return fit;
 }
+
+namespace {
 
 void set_ranges(const FitResult& x, const FitResult& y, double z_low, double z_high) {
     grap::GrapSettings& g = core::current_graph()->grap;
@@ -116,7 +124,7 @@ void start_pen(std::uint32_t color) {
 } // namespace
 
 void draw_contour_map(const GridData& grid, int contours, double low, double high, int mode,
-                      std::uint32_t color, std::uint8_t option) {
+                      std::uint32_t color, std::uint8_t option, WorkingMemory memory) {
     core::GraphRecord* graph = usable_graph();
     if (!graph) return;
     if (contours < 1) return void(record(PlotError::BadContourCount));
@@ -143,6 +151,16 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
     start_pen(color);
     if (mode < 0 || mode > 2) return void(record(PlotError::BadOption));
 
+    if (memory == WorkingMemory::System) {
+        // nx * ny cannot overflow: the caller's grid of doubles already has that many.
+        WorkBlock fractions(grid.nx() - 1, sizeof(double), memory);
+        WorkBlock marks(grid.nx() * grid.ny(), 1, memory);
+        if (!fractions || !marks) return;
+        trace_contours(grid, contours, low, high,
+                       {static_cast<std::uint8_t*>(marks.data()), grid.nx() * grid.ny()},
+                       {static_cast<double*>(fractions.data()), grid.nx() - 1}, graph_pen());
+        return;
+    }
     RealBlock fractions(grid.nx() - 1);
     ByteBlock marks(grid.nx() * grid.ny());
     // The fractions' heap shortage gives way to the plot's own code.
@@ -152,7 +170,7 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
 }
 
 void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::uint32_t color_2,
-                  std::uint8_t option) {
+                  std::uint8_t option, WorkingMemory memory) {
     core::GraphRecord* graph = usable_graph();
     if (!graph || !check_grid(grid)) return;
     if (fits_ranges(option)) {
@@ -165,13 +183,13 @@ void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::ui
     GraphLines lines(*graph);
     const std::size_t nx = grid.nx(), ny = grid.ny();
     if (mode == 3) {
-        EntryBlock<WindowPoint> nodes(nx * ny);
+        EntryBlock<WindowPoint> nodes(nx * ny, memory);
         if (!nodes) return;
         project_mesh_nodes(graph->grap, grid, nodes.span());
         draw_two_colour_mesh(nodes.span(), nx, ny, color_1, color_2, lines);
     } else if (mode == 4) {
         const std::size_t width = std::size_t(std::max<int>(graph->client_width, 0));
-        EntryBlock<HorizonEntry> horizon(width + nx + ny + 1);
+        EntryBlock<HorizonEntry> horizon(width + nx + ny + 1, memory);
         if (!horizon) return;
         const std::span<HorizonEntry> block = horizon.span();
         // The front-line buffer follows the horizon in the same block.
@@ -207,14 +225,14 @@ void draw_revolution(const Profile& profile, bool radii_given, int sectors, int 
         draw_rings(profile, sectors, graph_pen());
     } else if (mode == 3) {
         const std::size_t around = std::size_t(sectors) + 1;
-        EntryBlock<WindowPoint> nodes(n * around);
+        EntryBlock<WindowPoint> nodes(n * around, WorkingMemory::LibraryHeap);
         if (!nodes) return;
         project_revolution_nodes(graph->grap, profile, sectors, nodes.span());
         draw_two_colour_mesh(nodes.span(), n, around, color_1, color_2, lines);
     } else if (mode == 4 || mode == 5) {
         const std::size_t height = std::size_t(std::max<int>(graph->client_height, 0));
         const std::size_t half = std::size_t(sectors + 1) / 2;
-        EntryBlock<HorizonEntry> horizon(height + n + half);
+        EntryBlock<HorizonEntry> horizon(height + n + half, WorkingMemory::LibraryHeap);
         if (!horizon) return;
         const std::span<HorizonEntry> block = horizon.span();
         const std::span<WindowPoint> points{reinterpret_cast<WindowPoint*>(block.data() + height),

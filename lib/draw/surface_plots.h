@@ -8,18 +8,26 @@
 
 #include "arrays/real_array.h"
 #include "draw/grid_data.h"
+#include "draw/plot_services.h"
 #include "draw/revolution.h"
 
 #include <cstdint>
 
 namespace fenplot::draw {
 
+// Both axes non-decreasing with two values each and every value finite; else the plot
+// error (20802, 20806 or 20804) is recorded.
+bool check_grid(const GridData& grid);
+// The range fit over all nx * ny values.
+FitResult fit_grid(const GridData& grid);
+
 // Modes: 0 keeps the view, 1 plane view, 2 space view (with option bit 0).
 void draw_contour_map(const GridData& grid, int contours, double low, double high, int mode,
-                      std::uint32_t color, std::uint8_t option);
+                      std::uint32_t color, std::uint8_t option,
+                      WorkingMemory memory = WorkingMemory::LibraryHeap);
 // Modes: 3 two-colour mesh, 4 hidden-line drawing.
 void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::uint32_t color_2,
-                  std::uint8_t option);
+                  std::uint8_t option, WorkingMemory memory = WorkingMemory::LibraryHeap);
 // Modes: 0 and 2 rings, 3 mesh, 4 hidden lines (two-sided horizon), 5 hidden lines
 // (one-sided). `radii_given` false stands for a missing radius array.
 void draw_revolution(const Profile& profile, bool radii_given, int sectors, int mode,

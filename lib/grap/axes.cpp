@@ -153,7 +153,9 @@ void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, 
     if (!std::isfinite(w.x) || !std::isfinite(w.y)) return;
     const std::int32_t x = rounded(w.x) + ox;
     const std::int32_t y = rounded(w.y) + oy;
-    window::line(x, y, x + dx, y + dy);
+    // Recorded where the axis really is, in whole pixels of length.
+    const double rx = w.x + ox, ry = w.y + oy;
+    window::line({x, y}, {x + dx, y + dy}, {rx, ry}, {rx + dx, ry + dy});
 }
 
 void DrawPips(const GrapSettings& g, const double start[3], const double end[3], int count,

@@ -39,6 +39,13 @@ void reset_graph_defaults() {
         reset_graph_defaults(graph->grap, style_inputs(*graph));
 }
 
+GrapValues current_graph_defaults() {
+    GrapSettings defaults;
+    if (core::GraphRecord* graph = core::current_graph())
+        reset_graph_defaults(defaults, style_inputs(*graph));
+    return defaults;
+}
+
 void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     const int cw = style.cell_width;
     const int ch = style.cell_height;

@@ -33,6 +33,9 @@ void reset_graph_defaults();
 // The same on a settings record with the given style inputs.
 void reset_graph_defaults(GrapSettings& settings, const StyleInputs& style);
 
+// The settings the reset would give the current graph now (its titles aside); the
+// defaults themselves when there is no current graph.
+GrapValues current_graph_defaults();
 // Titles are null-terminated texts on the library heap (fenwin::heap). Replaces title type
 // 4..7 with a copy of the text (an empty text clears it); false when the type is out of
 // range or the heap has no room (heap shortage recorded, old title kept).

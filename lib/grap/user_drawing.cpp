@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace fenplot::grap {
 
@@ -169,7 +170,8 @@ void clipped_line(double x1, double y1, double x2, double y2) {
             clip_class(p2.y) != 2)
             return;
     }
-    window::line(pixel_of(p1.x), pixel_of(p1.y), pixel_of(p2.x), pixel_of(p2.y));
+    window::line({pixel_of(p1.x), pixel_of(p1.y)}, {pixel_of(p2.x), pixel_of(p2.y)}, {p1.x, p1.y},
+                 {p2.x, p2.y});
 }
 
 void PlotSymbol3(double x, double y, double z, int symbol) {
@@ -185,7 +187,11 @@ void PlotSymbol3(double x, double y, double z, int symbol) {
     if (!InsideClipLimit(wx, wy)) return;
     const core::PenSetting remembered = graph->pen;
     window::set_pen(g.symbol_colour_flag ? g.symbol_colour : remembered.color, 1, 1);
-    draw_symbol(symbol, pixel_of(wx), pixel_of(wy), g.symbol_size);
+    const std::int32_t px = pixel_of(wx), py = pixel_of(wy);
+    {
+        const window::RecordingOffset real({wx - px, wy - py});
+        draw_symbol(symbol, px, py, g.symbol_size);
+    }
     restore_pen(remembered);
 }
 
@@ -222,7 +228,9 @@ void GraphLabel3(double x, double y, double z, std::string_view text) {
     const double wx = ProjectX(*g, x, y, z) + g->label_offset_x;
     const double wy = ProjectY(*g, x, y, z) + g->label_offset_y;
     if (!InsideClipLimit(wx, wy)) return;
-    window::text_output(pixel_of(wx), pixel_of(wy), text);
+    const std::int32_t px = pixel_of(wx), py = pixel_of(wy);
+    const window::RecordingOffset real({wx - px, wy - py});
+    window::text_output(px, py, text);
 }
 
 void GraphLabel(double x, double y, std::string_view text) {
@@ -244,6 +252,8 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
     const std::int32_t s = g.symbol_size;
     const double hx = bar_half_length(ProjectX(g, x + dx, y, z) - xi);
     const double hy = bar_half_length(ProjectY(g, x, y + dy, z) - yi);
+    std::optional<window::RecordingOffset> real;
+    real.emplace(fenwin::PointF{wx - xi, wy - yi});
     if (s < hx) {
         const auto h = std::int32_t(hx);
         window::line(xi - h, yi, xi + h, yi);
@@ -256,6 +266,7 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
         window::line(xi - s, yi - h, xi + s, yi - h);
         window::line(xi - s, yi + h, xi + s, yi + h);
     }
+    real.reset();
     PlotSymbol3(x, y, z, symbol);
     if (g.symbol_colour_flag) restore_pen(remembered);
 }
@@ -272,8 +283,12 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
     // Owned, so that the block goes back also when drawing throws.
     const core::HeapHandle<fenwin::Point> block(
         static_cast<fenwin::Point*>(fenwin::heap::allocate(n * sizeof(fenwin::Point))));
+    // The real window points beside the pixels, for the recording.
+    const core::HeapHandle<fenwin::PointF> real_block(
+        static_cast<fenwin::PointF*>(fenwin::heap::allocate(n * sizeof(fenwin::PointF))));
     fenwin::Point* points = block.get();
-    if (!points) {
+    fenwin::PointF* reals = real_block.get();
+    if (!points || !reals) {
         core::RecordError(polygon_room_code, polygon_room_text);
         return false;
     }
@@ -284,9 +299,12 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
         const double z = dimension == 3 ? zs[t] : g.plane_height;
         const double wx = ProjectX(g, xs[t], ys[t], z);
         const double wy = ProjectY(g, xs[t], ys[t], z);
-        if (InsideClipLimit(wx, wy)) points[kept++] = {pixel_of(wx), pixel_of(wy)};
+        if (InsideClipLimit(wx, wy)) {
+            reals[kept] = {wx, wy};
+            points[kept++] = {pixel_of(wx), pixel_of(wy)};
+        }
     }
-    window::poly({points, kept}, filled);
+    window::poly({points, kept}, {reals, kept}, filled);
     return true;
 }
 

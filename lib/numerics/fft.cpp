@@ -15,6 +15,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#define FENPLOT_FFT_AVX2 1
 #endif
 
 namespace fenplot::numerics {
@@ -22,6 +23,8 @@ namespace fenplot::numerics {
 namespace {
 
 using Index = std::size_t;
+
+// [SECTION] Bit reversal
 
 // The bits-bit reversal of i (bits from 1 to 64).
 inline Index reversed(Index i, int bits) {
@@ -45,13 +48,12 @@ inline void swap_complex(double* data, Index i, Index j) {
 #endif
 }
 
-// Swaps z_i with z_j, j the m-bit reversal of i, once for each pair with i != j: the
-// permutation of the classic loop that counts j up in reversed binary, but without its
-// unpredictable branches. Write i = (a, b, c) with a and c of t = m / 2 bits and b the
-// middle bit, if any; the reversal of i is (rev c, b, rev a), and the pair is swapped from
-// its smaller member, the one with a < rev c. The pairs go in tiles of a few a by a few c:
-// the c of one a lie a power of 2 apart in memory, so running through all of them at once
-// would make every access fall into the same cache set.
+// Swaps z_i with z_j, j the m-bit reversal of i, once for each pair with i != j. Write
+// i = (a, b, c) with a and c of t = m / 2 bits and b the middle bit, if any; the reversal
+// of i is (rev c, b, rev a), and the pair is swapped from its smaller member, the one with
+// a < rev c. The pairs go in tiles of a few a by a few c: the c of one a lie a power of 2
+// apart in memory, so running through all of them at once would make every access fall
+// into the same cache set.
 constexpr int fft_reverse_tile_bits = 3;
 
 void bit_reverse(double* data, int m) {
@@ -77,223 +79,230 @@ void bit_reverse(double* data, int m) {
     }
 }
 
-// The rotations of the pass of span s are w_0 = (1, 0) and w_(q+1) = w_q * wp for
-// q < s, wp = (cos, sin)(isign pi / s). Each wp comes from the one before by the half-angle
-// formulas, starting from wp = (-1, 0) for s = 1, in extended precision and then rounded:
-// in double the half-angle step loses about 2 bits per pass to the cancellation in
-// 1 - wpr (an error of 3E-9 of the largest value at 2^16 points, 8E-13 this way).
-// Even in extended precision the cancellation grows with s: from span 2^16 on (transforms
-// beyond 2^16 points) the sine comes from the cancellation-free form of the same half
-// angle, sin(t/2) = sin t / (2 cos(t/2)).
-constexpr int fft_stable_sine_pass = 16;
+// [SECTION] Rotations
 
-struct Chains {
-    double wr[fft_max_power];
-    double wi[fft_max_power];
-    double wpr[fft_max_power];
-    double wpi[fft_max_power];
-
-    // w = w * wp = (wr wpr - wi wpi, wi wpr + wr wpi).
-    void advance(int pass) {
-        double old = wr[pass];
-        wr[pass] = wr[pass] * wpr[pass] - wi[pass] * wpi[pass];
-        wi[pass] = wi[pass] * wpr[pass] + old * wpi[pass];
+// (cos, sin)(2 pi a / b) for 0 <= a < b, b a power of 2, each rounded from extended
+// precision. The angle is first brought into [0, pi/4] by exact steps (quadrant, then the
+// complement within it), so the value depends only on the fraction a / b and every table
+// that holds it holds the same bits; cos and sin there lose nothing to a large argument.
+void rotation(Index a, Index b, double& re, double& im) {
+    if (b < 4) {
+        re = a == 0 ? 1.0 : -1.0;
+        im = 0.0;
+        return;
     }
+    Index quarter = b / 4;
+    Index quadrant = a / quarter;
+    Index r = a % quarter;
+    bool complement = 2 * r > quarter;
+    if (complement) r = quarter - r;
+    const long double two_pi = 6.283185307179586476925286766559005768L;
+    long double angle = two_pi * ((long double)r / (long double)b);
+    double c = double(std::cos(angle));
+    double s = double(std::sin(angle));
+    if (complement) std::swap(c, s);
+    // (cos, sin)(k pi/2 + x) = (c, s), (-s, c), (-c, -s), (s, -c) for k = 0 to 3.
+    switch (quadrant) {
+    case 0:
+        re = c, im = s;
+        break;
+    case 1:
+        re = -s, im = c;
+        break;
+    case 2:
+        re = -c, im = -s;
+        break;
+    default:
+        re = s, im = -c;
+        break;
+    }
+}
+
+// The transform runs in radix-4 passes after the bit reversal: the pass of span s joins the
+// four quarters A, B, C, D (z_q, z_(q+s), z_(q+2s), z_(q+3s), q < s) of each group of 4s
+// values, with w = exp(isign 2 pi i q / 4s) and j = isign i:
+//   T1 = w^2 B, T2 = w C, T3 = w^3 D,
+//   z_q = A + T1 + (T2 + T3), z_(q+2s) = A + T1 - (T2 + T3),
+//   z_(q+s) = A - T1 + j (T2 - T3), z_(q+3s) = A - T1 - j (T2 - T3).
+// It is the two radix-2 passes of spans s and 2s in one. Spans are 1, 4, 16, ... for an even
+// m and 2, 8, 32, ... after one radix-2 pass of span 1 for an odd m.
+//
+// The rotations of the pass of span s are kept as three runs, w^q, w^2q, w^3q, for the
+// positive direction (the negative one takes their conjugates, an exact change of sign).
+// A run holds its values in pairs q, q + 1 (q even), each pair as the real parts twice each,
+// then the imaginary parts twice each: (wr_q, wr_q, wr_q+1, wr_q+1, wi_q, wi_q, wi_q+1,
+// wi_q+1), the form the vector multiply takes without shuffling. The passes of one parity
+// follow each other in one table, so the table made for the largest m of a parity serves
+// every smaller m of that parity. The pass of span 1 needs no rotations; it keeps room for
+// one pair of each run so that the offsets stay simple.
+Index pass_rotations(Index span) {
+    return 12 * (span < 2 ? 2 : span);
+}
+
+inline double rotation_real(const double* run, Index q) {
+    return run[8 * (q / 2) + 2 * (q % 2)];
+}
+inline double rotation_imaginary(const double* run, Index q) {
+    return run[8 * (q / 2) + 4 + 2 * (q % 2)];
+}
+
+// The offset of the pass of span s in its parity's table, in doubles: the runs of the
+// smaller spans s/4, s/16, ... come first.
+Index pass_offset(Index span) {
+    Index offset = 0;
+    for (Index smaller = span >> 2; smaller; smaller >>= 2) offset += pass_rotations(smaller);
+    return offset;
+}
+
+// The rotations of the pass of span s >= 2 for q in [first, first + count), count even, as
+// three runs of count values (the layout of the table, for a part of the pass).
+void fill_pass(double* out, Index span, Index first, Index count) {
+    for (Index k = 1; k <= 3; ++k) {
+        double* run = out + 4 * (k - 1) * count;
+        for (Index q = 0; q < count; ++q) {
+            double re, im;
+            rotation((k * (first + q)) % (4 * span), 4 * span, re, im);
+            double* pair = run + 8 * (q / 2) + 2 * (q % 2);
+            pair[0] = pair[1] = re;
+            pair[4] = pair[5] = im;
+        }
+    }
+}
+
+// [SECTION] Passes, portable form
+
+// The radix-2 pass of span 1 (no rotations).
+void first_radix2(double* z, Index n) {
+    for (Index i = 0; i < n; i += 2) {
+        double* a = z + 2 * i;
+        double ar = a[0], ai = a[1], br = a[2], bi = a[3];
+        a[0] = ar + br;
+        a[1] = ai + bi;
+        a[2] = ar - br;
+        a[3] = ai - bi;
+    }
+}
+
+// One radix-4 butterfly on a, b, c, d (complex values as (re, im) pairs) with the rotations
+// (w1, w2, w3), conjugated for sign < 0; sign is isign.
+inline void butterfly4(double* a, double* b, double* c, double* d, const double (&w)[6],
+                       double sign) {
+    // t = w v with w conjugated for the negative direction.
+    double t1r = w[2] * b[0] - sign * w[3] * b[1];
+    double t1i = w[2] * b[1] + sign * w[3] * b[0];
+    double t2r = w[0] * c[0] - sign * w[1] * c[1];
+    double t2i = w[0] * c[1] + sign * w[1] * c[0];
+    double t3r = w[4] * d[0] - sign * w[5] * d[1];
+    double t3i = w[4] * d[1] + sign * w[5] * d[0];
+    double sr = a[0] + t1r, si = a[1] + t1i;
+    double dr = a[0] - t1r, di = a[1] - t1i;
+    double pr = t2r + t3r, pi = t2i + t3i;
+    // j (T2 - T3) = isign (-(T2 - T3)_i, (T2 - T3)_r).
+    double jr = -sign * (t2i - t3i), ji = sign * (t2r - t3r);
+    a[0] = sr + pr;
+    a[1] = si + pi;
+    c[0] = sr - pr;
+    c[1] = si - pi;
+    b[0] = dr + jr;
+    b[1] = di + ji;
+    d[0] = dr - jr;
+    d[1] = di - ji;
+}
+
+// The radix-4 pass of span s over count butterflies from q = first of each group, with the
+// rotations w (three runs of count values); sign is isign.
+void radix4_portable(double* z, Index n, Index span, const double* w, Index first, Index count,
+                     double sign) {
+    const double* w1 = w;
+    const double* w2 = w + 4 * count;
+    const double* w3 = w + 8 * count;
+    for (Index group = 0; group < n; group += 4 * span) {
+        double* a = z + 2 * (group + first);
+        double* b = a + 2 * span;
+        double* c = b + 2 * span;
+        double* d = c + 2 * span;
+        for (Index q = 0; q < count; ++q) {
+            const double rotations[6] = {rotation_real(w1, q), rotation_imaginary(w1, q),
+                                         rotation_real(w2, q), rotation_imaginary(w2, q),
+                                         rotation_real(w3, q), rotation_imaginary(w3, q)};
+            butterfly4(a + 2 * q, b + 2 * q, c + 2 * q, d + 2 * q, rotations, sign);
+        }
+    }
+}
+
+// The radix-4 pass of span 1: all rotations are 1.
+void first_radix4_portable(double* z, Index n, double sign) {
+    const double one[6] = {1, 0, 1, 0, 1, 0};
+    for (Index group = 0; group < n; group += 4) {
+        double* a = z + 2 * group;
+        butterfly4(a, a + 2, a + 4, a + 6, one, sign);
+    }
+}
+
+// [SECTION] Passes, AVX2 and FMA
+
+#if defined(FENPLOT_FFT_AVX2)
+
+// w v for two complex values per register, from the real and imaginary parts of w each
+// doubled: (wr vr - wi vi, wr vi + wi vr), or with w conjugated for the negative
+// direction, (wr vr + wi vi, wr vi - wi vr).
+template <bool negative>
+__attribute__((target("avx2,fma"))) inline __m256d multiply(const double* w, __m256d v) {
+    __m256d wr = _mm256_loadu_pd(w);
+    __m256d swapped = _mm256_mul_pd(_mm256_loadu_pd(w + 4), _mm256_permute_pd(v, 0x5));
+    return negative ? _mm256_fmsubadd_pd(wr, v, swapped) : _mm256_fmaddsub_pd(wr, v, swapped);
+}
+
+// j x = isign (-xi, xr): the parts swapped, then the sign mask (-0.0 in the lane to negate).
+__attribute__((target("avx2,fma"))) inline __m256d times_j(__m256d x, __m256d mask) {
+    return _mm256_xor_pd(_mm256_permute_pd(x, 0x5), mask);
+}
+
+struct Butterfly4 {
+    __m256d a, b, c, d;
 };
 
-void start_chains(Chains& chains, int m, double direction) {
-    long double isign = direction < 0 ? -1 : 1;
-    long double wpr = -1;
-    long double wpi = 0;
-    // The sine by the cancellation-free form; it starts at span 2, where wpr = 0.
-    long double stable_wpi = 0;
-    for (int pass = 0; pass < m; ++pass) {
-        chains.wr[pass] = 1;
-        chains.wi[pass] = 0;
-        chains.wpr[pass] = double(wpr);
-        chains.wpi[pass] = double(pass < fft_stable_sine_pass ? wpi : stable_wpi);
-        wpi = isign * std::sqrt((1 - wpr) / 2);
-        wpr = std::sqrt((1 + wpr) / 2);
-        stable_wpi = pass == 0 ? wpi : stable_wpi / (2 * wpr);
-    }
+__attribute__((target("avx2,fma"))) inline Butterfly4 combine(__m256d a, __m256d t1, __m256d t2,
+                                                              __m256d t3, __m256d j_mask) {
+    __m256d s = _mm256_add_pd(a, t1);
+    __m256d d = _mm256_sub_pd(a, t1);
+    __m256d p = _mm256_add_pd(t2, t3);
+    __m256d j = times_j(_mm256_sub_pd(t2, t3), j_mask);
+    return {_mm256_add_pd(s, p), _mm256_add_pd(d, j), _mm256_sub_pd(s, p), _mm256_sub_pd(d, j)};
 }
 
-// Rotations first to last - 1 of one pass into its part of the table, the recurrence held
-// in registers.
-void fill_rotations(double* entries, Chains& chains, int pass, Index first, Index last) {
-    double wr = chains.wr[pass];
-    double wi = chains.wi[pass];
-    const double wpr = chains.wpr[pass];
-    const double wpi = chains.wpi[pass];
-    for (Index q = first; q < last; ++q) {
-        entries[2 * q] = wr;
-        entries[2 * q + 1] = wi;
-        double old = wr;
-        wr = wr * wpr - wi * wpi;
-        wi = wi * wpr + old * wpi;
-    }
-    chains.wr[pass] = wr;
-    chains.wi[pass] = wi;
-}
-
-#if defined(__SSE2__)
-// The same for two passes side by side, one in each lane (the same operations per lane).
-void fill_rotation_pair(double* low_entries, double* high_entries, Chains& chains, int pass,
-                        Index first, Index last) {
-    __m128d wr = _mm_loadu_pd(chains.wr + pass);
-    __m128d wi = _mm_loadu_pd(chains.wi + pass);
-    const __m128d wpr = _mm_loadu_pd(chains.wpr + pass);
-    const __m128d wpi = _mm_loadu_pd(chains.wpi + pass);
-    for (Index q = first; q < last; ++q) {
-        _mm_storeu_pd(low_entries + 2 * q, _mm_unpacklo_pd(wr, wi));
-        _mm_storeu_pd(high_entries + 2 * q, _mm_unpackhi_pd(wr, wi));
-        __m128d old = wr;
-        wr = _mm_sub_pd(_mm_mul_pd(wr, wpr), _mm_mul_pd(wi, wpi));
-        wi = _mm_add_pd(_mm_mul_pd(wi, wpr), _mm_mul_pd(old, wpi));
-    }
-    _mm_storeu_pd(chains.wr + pass, wr);
-    _mm_storeu_pd(chains.wi + pass, wi);
-}
-#endif
-
-// Every rotation of every pass, as (wr, wi) pairs: the pass of span s at pairs s - 1 to
-// 2s - 2. Rotation q exists in the passes with s > q; level by level of q, the passes that
-// still have rotations advance two at a time.
-void fill_rotation_table(double* table, Chains& chains, int m) {
-    for (int level = 0; level < m; ++level) {
-        Index first = level == 0 ? 0 : Index(1) << (level - 1);
-        Index last = Index(1) << level;
-        int pass = level;
-#if defined(__SSE2__)
-        for (; pass + 1 < m; pass += 2)
-            fill_rotation_pair(table + 2 * ((Index(1) << pass) - 1),
-                               table + 2 * ((Index(1) << (pass + 1)) - 1), chains, pass, first,
-                               last);
-#endif
-        for (; pass < m; ++pass)
-            fill_rotations(table + 2 * ((Index(1) << pass) - 1), chains, pass, first, last);
-    }
-}
-
-// Butterflies of span s on blocks [first, first + count) of each group of 2s, with the
-// rotations rotation[q] as (wr, wi) pairs for q in the block:
-// t = w v = (wr vr - wi vi, wi vr + wr vi), v' = u - t, u' = u + t.
-#if defined(__SSE2__)
-
-// The vector form rounds the same products and sums: wr vr + (-wi) vi equals wr vr - wi vi
-// exactly, and wr vi + wi vr equals wi vr + wr vi (addition commutes).
-void butterflies(double* z, Index n, Index span, const double* rotation, Index first, Index count) {
-    const __m128d negate_real = _mm_set_pd(0.0, -0.0);
-    for (Index group = 0; group < n; group += 2 * span) {
-        double* low = z + 2 * (group + first);
-        double* high = low + 2 * span;
-        for (Index q = 0; q < count; ++q) {
-            __m128d w = _mm_loadu_pd(rotation + 2 * q);
-            __m128d wr = _mm_unpacklo_pd(w, w);
-            __m128d wi = _mm_xor_pd(_mm_unpackhi_pd(w, w), negate_real);
-            __m128d v = _mm_loadu_pd(high + 2 * q);
-            __m128d u = _mm_loadu_pd(low + 2 * q);
-            __m128d swapped = _mm_shuffle_pd(v, v, 1);
-            __m128d t = _mm_add_pd(_mm_mul_pd(wr, v), _mm_mul_pd(wi, swapped));
-            _mm_storeu_pd(high + 2 * q, _mm_sub_pd(u, t));
-            _mm_storeu_pd(low + 2 * q, _mm_add_pd(u, t));
-        }
-    }
-}
-
-inline __m128d rotate(__m128d w, __m128d v) {
-    const __m128d negate_real = _mm_set_pd(0.0, -0.0);
-    __m128d wr = _mm_unpacklo_pd(w, w);
-    __m128d wi = _mm_xor_pd(_mm_unpackhi_pd(w, w), negate_real);
-    __m128d swapped = _mm_shuffle_pd(v, v, 1);
-    return _mm_add_pd(_mm_mul_pd(wr, v), _mm_mul_pd(wi, swapped));
-}
-
-// The passes of span s and 2s together, group of 4s by group: for each q < s the four
-// values z_q, z_(q+s), z_(q+2s), z_(q+3s) go through their two butterflies of span s, then
-// their two of span 2s (rotations q and q + s of that pass). Every butterfly sees the same
-// operands as when the passes run one after the other.
-void butterfly_pair(double* z, Index n, Index span, const double* first_rotation,
-                    const double* second_rotation) {
+// The radix-4 pass of span s >= 2, two butterflies at a time.
+template <bool negative>
+__attribute__((target("avx2,fma"))) void radix4_avx2(double* z, Index n, Index span,
+                                                     const double* w, Index first, Index count) {
+    const __m256d j_mask =
+        negative ? _mm256_set_pd(-0.0, 0.0, -0.0, 0.0) : _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    const double* w1 = w;
+    const double* w2 = w + 4 * count;
+    const double* w3 = w + 8 * count;
     for (Index group = 0; group < n; group += 4 * span) {
-        double* z0 = z + 2 * group;
-        double* z1 = z0 + 2 * span;
-        double* z2 = z1 + 2 * span;
-        double* z3 = z2 + 2 * span;
-        for (Index q = 0; q < span; ++q) {
-            __m128d a = _mm_loadu_pd(z0 + 2 * q);
-            __m128d b = _mm_loadu_pd(z1 + 2 * q);
-            __m128d c = _mm_loadu_pd(z2 + 2 * q);
-            __m128d d = _mm_loadu_pd(z3 + 2 * q);
-            __m128d w = _mm_loadu_pd(first_rotation + 2 * q);
-            __m128d t = rotate(w, b);
-            b = _mm_sub_pd(a, t);
-            a = _mm_add_pd(a, t);
-            t = rotate(w, d);
-            d = _mm_sub_pd(c, t);
-            c = _mm_add_pd(c, t);
-            t = rotate(_mm_loadu_pd(second_rotation + 2 * q), c);
-            _mm_storeu_pd(z2 + 2 * q, _mm_sub_pd(a, t));
-            _mm_storeu_pd(z0 + 2 * q, _mm_add_pd(a, t));
-            t = rotate(_mm_loadu_pd(second_rotation + 2 * (q + span)), d);
-            _mm_storeu_pd(z3 + 2 * q, _mm_sub_pd(b, t));
-            _mm_storeu_pd(z1 + 2 * q, _mm_add_pd(b, t));
+        double* a = z + 2 * (group + first);
+        double* b = a + 2 * span;
+        double* c = b + 2 * span;
+        double* d = c + 2 * span;
+        for (Index q = 0; q < 2 * count; q += 4) {
+            __m256d t1 = multiply<negative>(w2 + 2 * q, _mm256_loadu_pd(b + q));
+            __m256d t2 = multiply<negative>(w1 + 2 * q, _mm256_loadu_pd(c + q));
+            __m256d t3 = multiply<negative>(w3 + 2 * q, _mm256_loadu_pd(d + q));
+            Butterfly4 out = combine(_mm256_loadu_pd(a + q), t1, t2, t3, j_mask);
+            _mm256_storeu_pd(a + q, out.a);
+            _mm256_storeu_pd(b + q, out.b);
+            _mm256_storeu_pd(c + q, out.c);
+            _mm256_storeu_pd(d + q, out.d);
         }
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define FENPLOT_FFT_AVX 1
-
-// The same pair of passes with AVX, two values of q at a time (span >= 2), for processors
-// that have it. Only AVX is enabled here, not FMA: a fused multiply-add would round
-// differently.
-__attribute__((target("avx"))) inline __m256d rotate_avx(__m256d w, __m256d v) {
-    const __m256d negate_real = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
-    __m256d wr = _mm256_movedup_pd(w);
-    __m256d wi = _mm256_xor_pd(_mm256_permute_pd(w, 0xF), negate_real);
-    __m256d swapped = _mm256_permute_pd(v, 0x5);
-    return _mm256_add_pd(_mm256_mul_pd(wr, v), _mm256_mul_pd(wi, swapped));
-}
-
-__attribute__((target("avx"))) void butterfly_pair_avx(double* z, Index n, Index span,
-                                                       const double* first_rotation,
-                                                       const double* second_rotation) {
-    for (Index group = 0; group < n; group += 4 * span) {
-        double* z0 = z + 2 * group;
-        double* z1 = z0 + 2 * span;
-        double* z2 = z1 + 2 * span;
-        double* z3 = z2 + 2 * span;
-        for (Index q = 0; q < span; q += 2) {
-            __m256d a = _mm256_loadu_pd(z0 + 2 * q);
-            __m256d b = _mm256_loadu_pd(z1 + 2 * q);
-            __m256d c = _mm256_loadu_pd(z2 + 2 * q);
-            __m256d d = _mm256_loadu_pd(z3 + 2 * q);
-            __m256d w = _mm256_loadu_pd(first_rotation + 2 * q);
-            __m256d t = rotate_avx(w, b);
-            b = _mm256_sub_pd(a, t);
-            a = _mm256_add_pd(a, t);
-            t = rotate_avx(w, d);
-            d = _mm256_sub_pd(c, t);
-            c = _mm256_add_pd(c, t);
-            t = rotate_avx(_mm256_loadu_pd(second_rotation + 2 * q), c);
-            _mm256_storeu_pd(z2 + 2 * q, _mm256_sub_pd(a, t));
-            _mm256_storeu_pd(z0 + 2 * q, _mm256_add_pd(a, t));
-            t = rotate_avx(_mm256_loadu_pd(second_rotation + 2 * (q + span)), d);
-            _mm256_storeu_pd(z3 + 2 * q, _mm256_sub_pd(b, t));
-            _mm256_storeu_pd(z1 + 2 * q, _mm256_add_pd(b, t));
-        }
-    }
-}
-// The first pair of passes (spans 1 and 2) with AVX: two groups of four values at a time,
-// group A in the low lane of each register and group B in the high one, so that every
-// butterfly again sees the operands and rotations of the one-group form.
-__attribute__((target("avx"))) void first_butterfly_pair_avx(double* z, Index n,
-                                                             const double* first_rotation,
-                                                             const double* second_rotation) {
-    const __m256d w = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(first_rotation));
-    const __m256d w0 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation));
-    const __m256d w1 = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(second_rotation + 2));
+// The radix-4 pass of span 1, without rotations: two groups of four at a time, group A in
+// the low half of each register and group B in the high one.
+__attribute__((target("avx2,fma"))) void first_radix4_avx2(double* z, Index n, double sign) {
+    const __m256d j_mask =
+        sign < 0 ? _mm256_set_pd(-0.0, 0.0, -0.0, 0.0) : _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
     for (Index group = 0; group < n; group += 8) {
         double* za = z + 2 * group;
         double* zb = za + 8;
@@ -301,119 +310,118 @@ __attribute__((target("avx"))) void first_butterfly_pair_avx(double* z, Index n,
         __m256d a23 = _mm256_loadu_pd(za + 4);
         __m256d b01 = _mm256_loadu_pd(zb);
         __m256d b23 = _mm256_loadu_pd(zb + 4);
-        __m256d a = _mm256_permute2f128_pd(a01, b01, 0x20);
-        __m256d b = _mm256_permute2f128_pd(a01, b01, 0x31);
-        __m256d c = _mm256_permute2f128_pd(a23, b23, 0x20);
-        __m256d d = _mm256_permute2f128_pd(a23, b23, 0x31);
-        __m256d t = rotate_avx(w, b);
-        b = _mm256_sub_pd(a, t);
-        a = _mm256_add_pd(a, t);
-        t = rotate_avx(w, d);
-        d = _mm256_sub_pd(c, t);
-        c = _mm256_add_pd(c, t);
-        t = rotate_avx(w0, c);
-        __m256d z2 = _mm256_sub_pd(a, t);
-        __m256d z0 = _mm256_add_pd(a, t);
-        t = rotate_avx(w1, d);
-        __m256d z3 = _mm256_sub_pd(b, t);
-        __m256d z1 = _mm256_add_pd(b, t);
-        _mm256_storeu_pd(za, _mm256_permute2f128_pd(z0, z1, 0x20));
-        _mm256_storeu_pd(zb, _mm256_permute2f128_pd(z0, z1, 0x31));
-        _mm256_storeu_pd(za + 4, _mm256_permute2f128_pd(z2, z3, 0x20));
-        _mm256_storeu_pd(zb + 4, _mm256_permute2f128_pd(z2, z3, 0x31));
+        Butterfly4 out = combine(
+            _mm256_permute2f128_pd(a01, b01, 0x20), _mm256_permute2f128_pd(a01, b01, 0x31),
+            _mm256_permute2f128_pd(a23, b23, 0x20), _mm256_permute2f128_pd(a23, b23, 0x31), j_mask);
+        _mm256_storeu_pd(za, _mm256_permute2f128_pd(out.a, out.b, 0x20));
+        _mm256_storeu_pd(zb, _mm256_permute2f128_pd(out.a, out.b, 0x31));
+        _mm256_storeu_pd(za + 4, _mm256_permute2f128_pd(out.c, out.d, 0x20));
+        _mm256_storeu_pd(zb + 4, _mm256_permute2f128_pd(out.c, out.d, 0x31));
     }
-}
-#endif
-
-#else
-
-void butterflies(double* z, Index n, Index span, const double* rotation, Index first, Index count) {
-    for (Index group = 0; group < n; group += 2 * span) {
-        double* low = z + 2 * (group + first);
-        double* high = low + 2 * span;
-        for (Index q = 0; q < count; ++q) {
-            double wr = rotation[2 * q];
-            double wi = rotation[2 * q + 1];
-            double vr = high[2 * q];
-            double vi = high[2 * q + 1];
-            double tr = wr * vr - wi * vi;
-            double ti = wi * vr + wr * vi;
-            high[2 * q] = low[2 * q] - tr;
-            high[2 * q + 1] = low[2 * q + 1] - ti;
-            low[2 * q] += tr;
-            low[2 * q + 1] += ti;
-        }
-    }
-}
-
-// The passes of span s and 2s, one after the other (the vector form interleaves them).
-void butterfly_pair(double* z, Index n, Index span, const double* first_rotation,
-                    const double* second_rotation) {
-    butterflies(z, n, span, first_rotation, 0, span);
-    butterflies(z, n, 2 * span, second_rotation, 0, 2 * span);
 }
 
 #endif
 
-// Whether the AVX butterflies run: when the processor has AVX, unless a test asked for the
-// SSE2 ones.
+// [SECTION] The transform
+
 FftKernel g_kernel = FftKernel::Automatic;
 
-bool use_avx() {
-#if defined(FENPLOT_FFT_AVX)
-    static const bool available = __builtin_cpu_supports("avx");
+bool use_avx2() {
+#if defined(FENPLOT_FFT_AVX2)
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return available && g_kernel == FftKernel::Automatic;
 #else
     return false;
 #endif
 }
 
-// Without room for the whole table: each pass makes its rotations in chunks of a fixed
-// table, each chunk continuing the recurrence where the last one stopped.
-void transform_in_chunks(double* data, Chains& chains, int m) {
-    constexpr Index chunk = 512;
-    double rotation[2 * chunk];
+struct Passes {
+    bool avx2;
+    double sign;
+
+    void first(double* z, Index n, int m) const {
+        if (m % 2 == 1) {
+            first_radix2(z, n);
+            return;
+        }
+#if defined(FENPLOT_FFT_AVX2)
+        if (avx2 && n >= 8) return first_radix4_avx2(z, n, sign);
+#endif
+        first_radix4_portable(z, n, sign);
+    }
+    void radix4(double* z, Index n, Index span, const double* w, Index first, Index count) const {
+#if defined(FENPLOT_FFT_AVX2)
+        if (avx2 && count % 2 == 0) {
+            if (sign < 0) return radix4_avx2<true>(z, n, span, w, first, count);
+            return radix4_avx2<false>(z, n, span, w, first, count);
+        }
+#endif
+        radix4_portable(z, n, span, w, first, count, sign);
+    }
+};
+
+// The passes whose groups fit in this many values run block by block, so that a large
+// transform goes through the cache once for all of them instead of once a pass.
+constexpr Index fft_block = Index(1) << 13;
+
+void run_passes(double* z, int m, const Passes& passes, const double* table) {
     Index n = Index(1) << m;
-    for (int pass = 0; pass < m; ++pass) {
-        Index span = Index(1) << pass;
+    Index first_span = m % 2 == 1 ? 2 : 4;
+    Index block = n < fft_block ? n : fft_block;
+    for (Index start = 0; start < n; start += block) {
+        double* part = z + 2 * start;
+        passes.first(part, block, m);
+        for (Index span = first_span; 4 * span <= block; span *= 4)
+            passes.radix4(part, block, span, table + pass_offset(span), 0, span);
+    }
+    for (Index span = first_span; 4 * span <= n; span *= 4) {
+        if (4 * span <= block) continue;
+        passes.radix4(z, n, span, table + pass_offset(span), 0, span);
+    }
+}
+
+// Without room for the table: each pass makes its rotations in chunks of a fixed buffer.
+void run_passes_in_chunks(double* z, int m, const Passes& passes) {
+    constexpr Index chunk = 256;
+    double rotations[12 * chunk];
+    Index n = Index(1) << m;
+    passes.first(z, n, m);
+    for (Index span = m % 2 == 1 ? 2 : 4; 4 * span <= n; span *= 4) {
         for (Index first = 0; first < span; first += chunk) {
             Index count = span - first < chunk ? span - first : chunk;
-            for (Index q = 0; q < count; ++q) {
-                rotation[2 * q] = chains.wr[pass];
-                rotation[2 * q + 1] = chains.wi[pass];
-                chains.advance(pass);
-            }
-            butterflies(data, n, span, rotation, first, count);
+            fill_pass(rotations, span, first, count);
+            passes.radix4(z, n, span, rotations, first, count);
         }
     }
 }
 
-// The rotation tables kept across calls, one per direction. The rotations of a pass do
-// not depend on the size of the transform (its chain starts from the same wp whatever m
-// is), and the pass of span s sits at pairs s - 1 to 2s - 2, so the table of the largest
-// size asked so far serves every smaller size with the same bits. A larger size replaces
-// it; when there is no room for the larger one, the old table stays and that transform
-// makes its rotations in chunks.
+// The rotation tables kept across calls, one per parity of m, each for the largest m of its
+// parity asked so far. A larger m replaces its table; when there is no room for the larger
+// one, the old table stays and that transform makes its rotations in chunks.
 struct RotationTables {
     double* table[2] = {nullptr, nullptr};
     int passes[2] = {0, 0};
 };
 RotationTables g_rotations;
 
-// The table for m passes in the direction, or null when there is no room for it.
-const double* rotation_table(int m, double direction) {
-    int which = direction < 0 ? 1 : 0;
-    if (g_rotations.passes[which] >= m) return g_rotations.table[which];
+// The table for m, or null when there is no room for it (or none is needed: m = 1).
+const double* rotation_table(int m) {
+    int parity = m % 2;
+    if (g_rotations.passes[parity] >= m) return g_rotations.table[parity];
     Index n = Index(1) << m;
-    void* block = fenwin::heap::allocate(2 * (n - 1) * sizeof(double));
+    Index first_span = parity == 1 ? 2 : 4;
+    Index size = 0;
+    for (Index span = first_span; 4 * span <= n; span *= 4)
+        size = pass_offset(span) + pass_rotations(span);
+    if (size == 0) return nullptr;
+    void* block = fenwin::heap::allocate(size * sizeof(double));
     if (!block) return nullptr;
     auto* table = static_cast<double*>(block);
-    Chains chains;
-    start_chains(chains, m, direction);
-    fill_rotation_table(table, chains, m);
-    if (g_rotations.table[which]) fenwin::heap::release(g_rotations.table[which]);
-    g_rotations.table[which] = table;
-    g_rotations.passes[which] = m;
+    for (Index span = first_span; 4 * span <= n; span *= 4)
+        fill_pass(table + pass_offset(span), span, 0, span);
+    if (g_rotations.table[parity]) fenwin::heap::release(g_rotations.table[parity]);
+    g_rotations.table[parity] = table;
+    g_rotations.passes[parity] = m;
     return table;
 }
 
@@ -438,39 +446,20 @@ void fft(double* data, int m, double direction) {
     }
     if (!data) return;
     Index n = Index(1) << m;
+    Passes passes{use_avx2(), direction < 0 ? -1.0 : 1.0};
 
     bit_reverse(data, m);
-
-    // The table takes as much room as the data; without it the rotations are made pass by
-    // pass, slower but with the same values.
-    const double* table = rotation_table(m, direction);
-    if (!table) {
-        Chains chains;
-        start_chains(chains, m, direction);
-        transform_in_chunks(data, chains, m);
+    if (m == 1) {
+        first_radix2(data, n);
         return;
     }
-    // An odd number of passes starts with the single pass of span 1; the rest go in pairs.
-    int pass = 0;
-    if (m % 2 == 1) {
-        butterflies(data, n, 1, table, 0, 1);
-        pass = 1;
-    }
-    for (; pass < m; pass += 2) {
-        Index span = Index(1) << pass;
-        const double* first_rotation = table + 2 * (span - 1);
-        const double* second_rotation = table + 2 * (2 * span - 1);
-#if defined(FENPLOT_FFT_AVX)
-        if (use_avx() && (span >= 2 || n >= 8)) {
-            if (span >= 2) {
-                butterfly_pair_avx(data, n, span, first_rotation, second_rotation);
-            } else {
-                first_butterfly_pair_avx(data, n, first_rotation, second_rotation);
-            }
-            continue;
-        }
-#endif
-        butterfly_pair(data, n, span, first_rotation, second_rotation);
+    // The table takes as much room as the data; without it the rotations are made pass by
+    // pass, slower but with the same values.
+    const double* table = rotation_table(m);
+    if (table) {
+        run_passes(data, m, passes, table);
+    } else {
+        run_passes_in_chunks(data, m, passes);
     }
     // The flag was clear on entry and nothing here records an error, so it is still clear.
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// In-place radix-2 complex fast Fourier transform (decimation in time: bit-reversal
-// permutation, then butterflies of span 1, 2, 4, ...; the rotation of each pass comes from
-// the previous one by the half-angle formulas).
+// In-place complex fast Fourier transform of a power of 2 (decimation in time: bit-reversal
+// permutation, then radix-4 passes; every rotation is rounded from its own angle, so the
+// error does not grow with the length of a recurrence).
 
 #include <cstddef>
 
@@ -16,18 +16,19 @@ constexpr int fft_max_power = 58;
 // replaced by sum_j z_j exp(isign 2 pi i (j - 1)(k - 1) / N), isign = -1 for a negative
 // direction and +1 otherwise, unscaled. Does nothing while the library's error flag is set;
 // m < 1 or m > 58 records numerics message 13 and leaves the data as it was; null data does
-// nothing. The largest error on random data is about 8E-13 of the largest value at 2^16
-// points and about doubles with each further doubling of N (the rotation recurrence).
+// nothing. The largest error on random data is a few 1E-16 of the largest value (3E-16 at
+// 2^20 points), as with FFTW.
 void fft(double* data, int m, double direction);
 
-// The rotations of each size are kept from one call to the next (one table per direction,
-// from the library's heap, as large as the largest transform so far). This frees them; the
+// The rotations of each size are kept from one call to the next (one table for the even and
+// one for the odd powers, from the library's heap, as large as the largest transform so
+// far, serving both directions). This frees them; the
 // library's exit does so too.
 void release_fft_tables();
 
-// Which butterflies run: the widest vector form the processor has, or (for tests that
-// check that every form gives the same bits) the SSE2 form.
-enum class FftKernel { Automatic, Sse2 };
+// Which passes run: the vector form with fused multiply-adds where the processor has AVX2 and
+// FMA, or (for tests that check each form) the portable one.
+enum class FftKernel { Automatic, Portable };
 void set_fft_kernel(FftKernel kernel);
 
 } // namespace fenplot::numerics

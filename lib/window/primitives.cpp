@@ -42,11 +42,44 @@ void color_pixel(std::int32_t x, std::int32_t y, fenwin::Color color) {
 }
 
 void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    line({x1, y1}, {x2, y2}, {double(x1), double(y1)}, {double(x2), double(y2)});
+}
+
+void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin::PointF real_to) {
     for (const DrawingTarget& target : drawing_targets()) {
-        target.dc->move_to({x1, y1});
-        target.dc->line_to({x2, y2});
-        target.dc->line_to({x2 + 1, y2}); // the end pixel, which line_to leaves out
+        fenwin::DeviceContext& dc = *target.dc;
+        fenwin::Recorder* recorder = dc.recorder();
+        // The raster's pattern starts afresh at the move below.
+        if (recorder) recorder->record_segment(dc, real_from, real_to, 0);
+        const fenwin::Recorder::Pause pause(recorder);
+        dc.move_to(from);
+        dc.line_to(to);
+        dc.line_to({to.x + 1, to.y}); // the end pixel, which line_to leaves out
     }
+}
+
+void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
+          bool filled) {
+    if (points.empty()) return;
+    for (const DrawingTarget& target : drawing_targets()) {
+        fenwin::DeviceContext& dc = *target.dc;
+        fenwin::Recorder* recorder = dc.recorder();
+        if (recorder && (filled || reals.size() >= 2))
+            recorder->record_path(
+                dc, filled ? fenwin::StepKind::Polygon : fenwin::StepKind::Polyline, reals);
+        const fenwin::Recorder::Pause pause(recorder);
+        if (filled)
+            dc.polygon(points);
+        else
+            dc.polyline(points);
+    }
+}
+
+RecordingOffset::RecordingOffset(fenwin::PointF offset) {
+    std::size_t k = 0;
+    for (const DrawingTarget& target : drawing_targets())
+        if (fenwin::Recorder* recorder = target.dc->recorder(); recorder && k < m_offsets.size())
+            m_offsets[k++].emplace(recorder, offset);
 }
 
 void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool filled) {

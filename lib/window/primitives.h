@@ -8,8 +8,11 @@
 #include "core/graph_record.h"
 
 #include <fenwin/raster.h>
+#include <fenwin/recording.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace fenplot::window {
@@ -28,6 +31,29 @@ void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
 void poly(std::span<const fenwin::Point> points, bool filled);
 // Filled disc or full circle outline of radius |radius|.
 void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled);
+
+// Real-valued forms, for window coordinates as the projection computed them. The raster
+// draws the whole pixels given (the caller's rounding of the reals), pixel for pixel as the
+// forms above; the recording keeps the real values (fenwin/recording.h), so that vector
+// output and anti-aliased pictures are as precise as the data. The line runs from one real
+// end to the other and nothing beyond; lines that go on where the last one ended make one
+// path. `reals` holds the real form of each of `points`.
+void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin::PointF real_to);
+void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
+          bool filled);
+
+// While it lives, what is drawn on the current graph is recorded `offset` away from the
+// whole pixels the raster draws it at: a plot symbol or a text at the rounded pixel of a real
+// point is recorded at the real point.
+class RecordingOffset {
+public:
+    explicit RecordingOffset(fenwin::PointF offset);
+    RecordingOffset(const RecordingOffset&) = delete;
+    RecordingOffset& operator=(const RecordingOffset&) = delete;
+
+private:
+    std::array<std::optional<fenwin::Recorder::Offset>, 2> m_offsets;
+};
 
 // Image raster modes 1 copy, 2 inverse, 3 and, 4 or, 5 xor.
 std::optional<fenwin::BlitOp> image_op(int mode);

@@ -43,6 +43,7 @@ TEST(FenwinCApi, NullAndStaleWindows) {
         EXPECT_EQ(fenwin_pixel(window, 0, 0), 0xFFFFFFFFu);
         EXPECT_EQ(fenwin_save_png(window, "/tmp/never.png"), 0);
         EXPECT_EQ(fenwin_invalidate(window), 0);
+        EXPECT_EQ(fenwin_show_window(window, 1), 0);
         EXPECT_EQ(VZOPENGRAPH(window, 0, 0, 10, 10, 1), nullptr);
     }
     fenwin_pump();
@@ -50,9 +51,12 @@ TEST(FenwinCApi, NullAndStaleWindows) {
 
 TEST(FenwinCApi, AbsurdArgumentsOnALiveWindow) {
     EXPECT_EQ(fenwin_create_main_window("x", 10, 10, nullptr), nullptr);
+    EXPECT_EQ(fenwin_create_hidden_main_window("x", 10, 10, nullptr), nullptr);
     for (int side : {0, -1, INT_MIN, INT_MAX, 1 << 20}) {
         FwWindow window = fenwin_create_main_window(nullptr, side, side, plain_procedure);
         if (window) fenwin_destroy_window(window);
+        EXPECT_EQ(fenwin_create_hidden_main_window(nullptr, side, side, plain_procedure),
+                  nullptr);
     }
     std::vector<const char*> texts = {nullptr};
     for (const std::string& text : odd_texts()) texts.push_back(text.c_str());
@@ -88,6 +92,26 @@ TEST(FenwinCApi, AbsurdArgumentsOnALiveWindow) {
     for (std::uint32_t message : {0u, 15u, 0xFFFFFFFFu, 0x8000u})
         fenwin_send_message(window, message, ~std::uintptr_t(0), INTPTR_MIN);
     fenwin_pump();
+    fenwin_destroy_window(window);
+    fenwin_pump();
+}
+
+// A hidden window shows nothing; shown, it paints what was drawn while it was hidden.
+TEST(FenwinCApi, HiddenWindowDrawsAndShows) {
+    FwWindow window = fenwin_create_hidden_main_window("hidden", 40, 30, plain_procedure);
+    ASSERT_NE(window, nullptr);
+    VZGRAPH graph = VZOPENGRAPH(window, 0, 0, 40, 30, 3);
+    ASSERT_NE(graph, nullptr);
+    VZSKORPSTYLE(graph, 1);
+    VZCLEARWINDOW(graph);
+    VZGPCOLORPIXEL(graph, 10, 10, VZRGB(255, 0, 0, 0));
+    VZDISPATCHTOWINDOW(graph);
+    fenwin_pump();
+    EXPECT_EQ(fenwin_pixel(window, 10, 10), 0xFFFFFFFFu) << "a hidden window shows nothing";
+    EXPECT_EQ(fenwin_show_window(window, 1), 1);
+    fenwin_pump();
+    EXPECT_EQ(fenwin_pixel(window, 10, 10), 0x0000FFu);
+    EXPECT_EQ(fenwin_show_window(window, 0), 1);
     fenwin_destroy_window(window);
     fenwin_pump();
 }

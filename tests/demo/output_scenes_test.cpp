@@ -132,6 +132,54 @@ TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
     fs::remove_all(folder);
 }
 
+// A curve's path ends at its last point: no one-pixel horizontal tail after a slanted
+// segment (the raster's inclusive end pixel, which vector output once kept as a stub).
+TEST(OutputScenes, CurvesEndAtTheirLastPointWithoutAPixelTail) {
+    const fs::path svg =
+        fs::temp_directory_path() / ("fenshow_tails_" + std::to_string(::getpid()) + ".svg");
+    for (std::uint16_t command : {131, 132, 141, 142, 211}) {
+        SCOPED_TRACE(command);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        program.choose(command);
+        ASSERT_EQ(fenplot_save_graph(program.graph(), svg.c_str(), FENPLOT_FORMAT_SVG),
+                  FENPLOT_OUTPUT_OK);
+        const std::string text = read_file(svg);
+        int subpaths = 0;
+        for (std::size_t at = text.find("<path d=\""); at != std::string::npos;
+             at = text.find("<path d=\"", at + 1)) {
+            const std::size_t end = text.find('"', at + 9);
+            if (text.compare(end, 13, "\" fill=\"none\"") != 0) continue;
+            std::istringstream in(text.substr(at + 9, end - at - 9));
+            std::vector<std::pair<double, double>> points;
+            auto check = [&] {
+                const std::size_t n = points.size();
+                subpaths += n >= 2;
+                if (n < 3) return;
+                const double dx = points[n - 1].first - points[n - 2].first;
+                const double dy = points[n - 1].second - points[n - 2].second;
+                const bool before_slanted = points[n - 2].second != points[n - 3].second;
+                EXPECT_FALSE(before_slanted && dy == 0 && dx == 1)
+                    << "tail at " << points[n - 1].first << " " << points[n - 1].second;
+            };
+            char op;
+            double x, y;
+            while (in >> op) {
+                if (op == 'Z' || op == 'C') break; // closed shapes and curves have no tails
+                in >> x >> y;
+                if (op == 'M') {
+                    check();
+                    points.clear();
+                }
+                points.emplace_back(x, y);
+            }
+            check();
+        }
+        EXPECT_GT(subpaths, 0);
+    }
+    fs::remove(svg);
+}
+
 // What fenshow prints after a save: nothing for a plain vector save, one line naming the
 // reason when the file holds pixels or could not be written, and whether it was written.
 TEST(OutputScenes, SaveReportIsOneLineUnlessPlain) {

@@ -57,3 +57,15 @@ target_link_libraries(fenplot_output_header_alone PRIVATE $<TARGET_FILE:fenplot>
 add_dependencies(fenplot_output_header_alone fenplot fenwin)
 add_test(NAME exports.output_header_alone COMMAND fenplot_output_header_alone)
 set_tests_properties(exports.output_header_alone PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless")
+
+# The plot header alone, as strict C99, against the shared library's FENPLOT_PLOT_1 node.
+add_executable(fenplot_plot_header_alone ${CMAKE_CURRENT_LIST_DIR}/plot_header_alone.c)
+target_include_directories(fenplot_plot_header_alone PRIVATE ${PROJECT_SOURCE_DIR}/include)
+target_compile_options(fenplot_plot_header_alone PRIVATE -pedantic-errors)
+set_target_properties(fenplot_plot_header_alone PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON
+                      C_EXTENSIONS OFF BUILD_RPATH "$<TARGET_FILE_DIR:fenplot>")
+target_link_libraries(fenplot_plot_header_alone PRIVATE $<TARGET_FILE:fenplot>
+                      $<TARGET_FILE:fenwin>)
+add_dependencies(fenplot_plot_header_alone fenplot fenwin)
+add_test(NAME exports.plot_header_alone COMMAND fenplot_plot_header_alone)
+set_tests_properties(exports.plot_header_alone PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless")

@@ -19,56 +19,45 @@
 namespace fenplot::numerics {
 namespace {
 
-// The transform exactly as first written: one pass per span, the inner loop over the
-// butterflies that share a rotation, the rotation advanced after each group. The library's
-// transform visits the butterflies in another order and precomputes each pass's rotations,
-// and must still give the same bits. The rotation steps wp come from the half-angle formulas
-// in extended precision, the sine from span 2^16 on by sin(t/2) = sin t / (2 cos(t/2)).
-void plain_fft(double* data, int m, double direction) {
+// The reference: radix 2 in long double, each rotation from cosl and sinl of its own angle
+// (an error near 1E-19 of the largest value).
+std::vector<std::complex<long double>> exact_fft(const std::vector<double>& data, int m,
+                                                 double direction) {
+    const long double pi = 3.141592653589793238462643383279502884L;
     long double isign = direction < 0 ? -1 : 1;
     std::size_t n = std::size_t(1) << m;
-    auto re = [&](std::size_t k) -> double& { return data[2 * (k - 1)]; };
-    auto im = [&](std::size_t k) -> double& { return data[2 * (k - 1) + 1]; };
-    std::size_t j = 1;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (j > i) {
-            std::swap(re(i), re(j));
-            std::swap(im(i), im(j));
-        }
-        std::size_t h = n / 2;
-        while (j > h) {
-            j -= h;
-            h /= 2;
-        }
-        j += h;
+    std::vector<std::complex<long double>> z(n);
+    for (std::size_t k = 0; k < n; ++k) z[k] = {data[2 * k], data[2 * k + 1]};
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(z[i], z[j]);
     }
-    long double wpr = -1;
-    long double wpi = 0;
-    long double stable_wpi = 0;
     for (std::size_t s = 1; s < n; s *= 2) {
-        double wr = 1;
-        double wi = 0;
-        double step_r = double(wpr);
-        double step_i = double(s < (std::size_t(1) << 16) ? wpi : stable_wpi);
-        for (std::size_t q = 1; q <= s; ++q) {
-            for (std::size_t i = q; i <= n; i += 2 * s) {
-                double vr = re(i + s);
-                double vi = im(i + s);
-                double tr = wr * vr - wi * vi;
-                double ti = wi * vr + wr * vi;
-                re(i + s) = re(i) - tr;
-                im(i + s) = im(i) - ti;
-                re(i) = re(i) + tr;
-                im(i) = im(i) + ti;
+        for (std::size_t q = 0; q < s; ++q) {
+            long double angle = isign * pi * (long double)q / (long double)s;
+            std::complex<long double> w(std::cos(angle), std::sin(angle));
+            for (std::size_t i = q; i < n; i += 2 * s) {
+                std::complex<long double> t = w * z[i + s];
+                z[i + s] = z[i] - t;
+                z[i] += t;
             }
-            double old = wr;
-            wr = wr * step_r - wi * step_i;
-            wi = wi * step_r + old * step_i;
         }
-        wpi = isign * std::sqrt((1 - wpr) / 2);
-        wpr = std::sqrt((1 + wpr) / 2);
-        stable_wpi = s == 1 ? wpi : stable_wpi / (2 * wpr);
     }
+    return z;
+}
+
+// The largest error of a transform as a fraction of the largest |Z_k|.
+double relative_error(const std::vector<std::complex<long double>>& exact,
+                      const std::vector<double>& data) {
+    long double largest = 0, worst = 0;
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        largest = std::max(largest, std::abs(exact[k]));
+        worst = std::max(
+            worst, std::abs(exact[k] - std::complex<long double>(data[2 * k], data[2 * k + 1])));
+    }
+    return double(worst / largest);
 }
 
 std::vector<double> random_data(int m, unsigned seed) {
@@ -112,19 +101,20 @@ TEST_F(FftTest, SmallTransformsGiveTheExactSums) {
     }
 }
 
-// Every vector form of the butterflies the processor has (AVX where present, SSE2).
-TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
-    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Sse2}) {
+// Every form of the passes (the vector one where the processor has it, the portable one),
+// every size up to 2^18, both directions: the error stays near that of a correctly rounded
+// transform (FFTW's is 2E-16 to 4E-16 here) instead of growing with N.
+TEST_F(FftTest, AccurateAtEverySizeInEveryForm) {
+    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Portable}) {
         set_fft_kernel(kernel);
         for (int m = 1; m <= 18; ++m) {
             for (double direction : {1.0, -1.0}) {
                 SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction
                                                   << " kernel " << int(kernel));
-                std::vector<double> fast = random_data(m, unsigned(m));
-                std::vector<double> plain = fast;
-                fft(fast.data(), m, direction);
-                plain_fft(plain.data(), m, direction);
-                ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+                std::vector<double> data = random_data(m, unsigned(m));
+                std::vector<std::complex<long double>> exact = exact_fft(data, m, direction);
+                fft(data.data(), m, direction);
+                EXPECT_LE(relative_error(exact, data), 1e-15);
             }
         }
     }
@@ -134,44 +124,55 @@ TEST_F(FftTest, MatchesThePlainTransformBitForBit) {
 // Without heap for the rotation table the passes make their rotations in chunks: the same
 // bits, and nothing reported.
 TEST_F(FftTest, WithoutHeapTheSameBits) {
-    for (int m : {1, 2, 9, 10, 11, 13}) {
+    for (int m : {1, 2, 3, 9, 10, 11, 13}) {
         SCOPED_TRACE(::testing::Message() << "m " << m);
+        std::vector<double> chunked = random_data(m, 7 + unsigned(m));
+        std::vector<double> kept = chunked;
+        fft(kept.data(), m, -1);
         release_fft_tables(); // no kept table to fall back on
-        std::vector<double> fast = random_data(m, 7 + unsigned(m));
-        std::vector<double> plain = fast;
         fenwin::heap::fail_nth_allocation(1);
-        fft(fast.data(), m, -1);
+        fft(chunked.data(), m, -1);
         fenwin::heap::reset_limits();
-        plain_fft(plain.data(), m, -1);
-        ASSERT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(double)), 0);
+        ASSERT_EQ(std::memcmp(chunked.data(), kept.data(), kept.size() * sizeof(double)), 0);
         EXPECT_FALSE(core::error_flag());
     }
 }
 
-// The kept table serves every size up to the largest so far, is replaced by a larger one,
-// and leaves the bits as a table made for the size alone; it is the only heap kept.
+// The kept tables (one per parity of m) serve every size up to the largest so far, are
+// replaced by larger ones, and leave the bits as a table made for the size alone; they are
+// the only heap kept.
 TEST_F(FftTest, KeptTableSharedAcrossSizesKeepsTheBits) {
     release_fft_tables();
     const std::size_t blocks = fenwin::heap::live_blocks();
-    for (int m : {12, 3, 12, 1, 16, 10, 13, 2, 16, 17, 11}) {
+    const int sizes[] = {12, 3, 12, 1, 16, 10, 13, 2, 16, 17, 11};
+    // Each size first with a table made for it alone.
+    std::vector<std::vector<double>> alone;
+    for (int m : sizes) {
+        for (double direction : {1.0, -1.0}) {
+            release_fft_tables();
+            alone.push_back(random_data(m, 40 + unsigned(m)));
+            fft(alone.back().data(), m, direction);
+        }
+    }
+    release_fft_tables();
+    std::size_t next = 0;
+    for (int m : sizes) {
         for (double direction : {1.0, -1.0}) {
             SCOPED_TRACE(::testing::Message() << "m " << m << " direction " << direction);
             std::vector<double> kept = random_data(m, 40 + unsigned(m));
-            std::vector<double> plain = kept;
             fft(kept.data(), m, direction);
-            plain_fft(plain.data(), m, direction);
+            const std::vector<double>& plain = alone[next++];
             ASSERT_EQ(std::memcmp(kept.data(), plain.data(), kept.size() * sizeof(double)), 0);
         }
     }
-    EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2); // one table per direction
+    EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2); // one table per parity
     // No room for a larger table: the kept one stays, the larger size goes in chunks.
     std::vector<double> data = random_data(18, 3);
-    std::vector<double> plain = data;
+    std::vector<std::complex<long double>> exact = exact_fft(data, 18, 1);
     fenwin::heap::fail_nth_allocation(1);
     fft(data.data(), 18, 1);
     fenwin::heap::reset_limits();
-    plain_fft(plain.data(), 18, 1);
-    ASSERT_EQ(std::memcmp(data.data(), plain.data(), data.size() * sizeof(double)), 0);
+    EXPECT_LE(relative_error(exact, data), 1e-15);
     EXPECT_EQ(fenwin::heap::live_blocks(), blocks + 2);
     release_fft_tables();
     EXPECT_EQ(fenwin::heap::live_blocks(), blocks);

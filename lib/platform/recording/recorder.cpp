@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <new>
 
 namespace fenwin {
@@ -21,15 +22,24 @@ Rect bound_rect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) 
     return {clamp(l), clamp(t), clamp(r), clamp(b)};
 }
 
-// The points' bounds grown by `margin` on every side.
-Rect points_bounds(std::span<const Point> points, std::int64_t margin) {
+// The points' bounds grown by `margin` on every side (whole pixels around real points).
+Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
     if (points.empty()) return {};
-    std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
-    for (const Point& p : points) {
-        l = std::min<std::int64_t>(l, p.x), r = std::max<std::int64_t>(r, p.x);
-        t = std::min<std::int64_t>(t, p.y), b = std::max<std::int64_t>(b, p.y);
+    double l = points[0].x, t = points[0].y, r = l, b = t;
+    for (const PointF& p : points) {
+        l = std::min(l, p.x), r = std::max(r, p.x);
+        t = std::min(t, p.y), b = std::max(b, p.y);
     }
-    return bound_rect(l - margin, t - margin, r + margin + 1, b + margin + 1);
+    // Clamped before the conversion: a real point may lie anywhere (NaN gives the limit).
+    auto whole = [](double v) {
+        return std::int64_t(std::clamp(v, -double(bound_limit), double(bound_limit)));
+    };
+    return bound_rect(whole(std::floor(l)) - margin, whole(std::floor(t)) - margin,
+                      whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
+}
+
+PointF real(Point p) {
+    return {double(p.x), double(p.y)};
 }
 
 bool is_xor_like(const Step& step) {
@@ -38,8 +48,9 @@ bool is_xor_like(const Step& step) {
 }
 
 bool same_drawing(const Step& a, const Step& b) {
-    if (a.kind != b.kind || !(a.state == b.state) || a.box != b.box || a.color != b.color ||
-        a.points != b.points || a.rects != b.rects || a.source_hash != b.source_hash)
+    if (a.kind != b.kind || !(a.state == b.state) || a.box != b.box || a.offset != b.offset ||
+        a.color != b.color || a.points != b.points || a.rects != b.rects ||
+        a.source_hash != b.source_hash)
         return false;
     if (a.clip != b.clip && (!a.clip || !b.clip || *a.clip != *b.clip)) return false;
     return a.kind != StepKind::Text; // text never combines
@@ -47,7 +58,7 @@ bool same_drawing(const Step& a, const Step& b) {
 
 std::size_t step_bytes(const Step& step) {
     std::size_t bytes =
-        sizeof(Step) + step.points.size() * sizeof(Point) + step.rects.size() * sizeof(Rect);
+        sizeof(Step) + step.points.size() * sizeof(PointF) + step.rects.size() * sizeof(Rect);
     if (step.image) bytes += step.image->pixels.size() * sizeof(Color);
     if (step.text) bytes += sizeof(TextRun) + step.text->glyphs.size() * 12;
     return bytes;
@@ -169,6 +180,7 @@ Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
     step.state.background_mode = dc.background_mode();
     step.state.background_color = dc.background_color();
     step.state.text_color = dc.text_color();
+    step.offset = m_offset;
     // The clip changes seldom: one copy is shared until it does.
     if (!m_clip || m_clip_dc != &dc || m_clip_serial != dc.clip_serial() ||
         m_clip_origin != dc.origin()) {
@@ -235,25 +247,51 @@ void Recorder::add(Step&& step) {
 }
 
 void Recorder::record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase) {
-    if (!dc.pen().is_visible() || from == to) return;
+    if (m_paused || !dc.pen().is_visible() || from == to) return;
+    add_segment(dc, shifted(from), shifted(to), phase, Join::SolidOnly);
+}
+
+void Recorder::record_segment(const DeviceContext& dc, PointF from, PointF to,
+                              std::uint32_t phase) {
+    if (m_paused || !dc.pen().is_visible()) return;
+    from = {from.x + m_offset.x, from.y + m_offset.y};
+    to = {to.x + m_offset.x, to.y + m_offset.y};
+    if (from == to) {
+        // Nothing to add to a path that ends here; alone, the raster's one pixel.
+        if (!m_incomplete && !m_steps.empty()) {
+            const Step& last = m_steps.back();
+            if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
+                last.points.back() == from)
+                return;
+        }
+        to.x += 1;
+    }
+    add_segment(dc, from, to, phase, Join::AnyPen);
+}
+
+void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase,
+                           Join join) {
     Step step = begin(dc, StepKind::Line);
     step.state.pattern_phase = phase;
     step.points = {from, to};
     step.bounds = points_bounds(step.points, step.state.pen_width);
-    // A solid line that goes on from where the last one ended, in the same state, makes
-    // the two one path (a curve drawn a segment at a time is one polyline). Styled pens
-    // keep their segments, whose dashes start where the raster started them.
-    if (!m_incomplete && !m_steps.empty() && step.state.pen_style == PenStyle::Solid &&
-        opaque_mode(step.state.mode)) {
+    // A line that goes on from where the last one ended, in the same state, makes the two
+    // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
+    // pens keep their segments, whose dashes start where the raster started them; real
+    // segments join whatever the pen, so that dashes run on along the path.
+    if (!m_incomplete && !m_steps.empty() && opaque_mode(step.state.mode) &&
+        (join == Join::AnyPen || step.state.pen_style == PenStyle::Solid)) {
         Step& last = m_steps.back();
+        StepState state = step.state;
+        if (join == Join::AnyPen) state.pattern_phase = last.state.pattern_phase;
         if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
-            last.points.back() == from && last.clip == step.clip && last.state == step.state &&
-            m_bytes + sizeof(Point) <= max_bytes) {
+            last.points.back() == from && last.clip == step.clip && last.state == state &&
+            m_bytes + sizeof(PointF) <= max_bytes) {
             last.kind = StepKind::Polyline;
             last.points.push_back(to);
             last.bounds = last.bounds.united(step.bounds);
             m_bounds = m_bounds.united(visible_bounds(step));
-            m_bytes += sizeof(Point);
+            m_bytes += sizeof(PointF);
             return;
         }
     }
@@ -262,15 +300,27 @@ void Recorder::record_line(const DeviceContext& dc, Point from, Point to, std::u
 
 void Recorder::record_points(const DeviceContext& dc, StepKind kind,
                              std::span<const Point> points) {
+    if (m_paused) return;
+    std::vector<PointF> reals;
+    reals.reserve(points.size());
+    for (const Point& p : points) reals.push_back(real(p));
+    record_path(dc, kind, reals);
+}
+
+void Recorder::record_path(const DeviceContext& dc, StepKind kind, std::span<const PointF> points) {
+    if (m_paused || points.empty()) return;
+    if (kind != StepKind::Polygon) kind = StepKind::Polyline;
     const bool fill = kind == StepKind::Polygon && dc.brush().is_visible() && points.size() >= 3;
     if (!dc.pen().is_visible() && !fill) return;
     Step step = begin(dc, kind);
-    step.points.assign(points.begin(), points.end());
-    step.bounds = points_bounds(points, step.state.pen_width);
+    step.points.reserve(points.size());
+    for (const PointF& p : points) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+    step.bounds = points_bounds(step.points, step.state.pen_width);
     add(std::move(step));
 }
 
 void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {
+    if (m_paused) return;
     if (!dc.pen().is_visible() && !dc.brush().is_visible()) return;
     Step step = begin(dc, kind);
     step.box = box;
@@ -279,23 +329,25 @@ void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {
 }
 
 void Recorder::record_arc(const DeviceContext& dc, Rect box, Point start, Point end) {
+    if (m_paused) return;
     Step step = begin(dc, StepKind::Arc);
     step.box = box;
-    step.points = {start, end};
+    step.points = {shifted(start), shifted(end)};
     step.bounds = box;
     add(std::move(step));
 }
 
 void Recorder::record_pixel(const DeviceContext& dc, Point point, Color color) {
+    if (m_paused) return;
     Step step = begin(dc, StepKind::Pixel);
-    step.points = {point};
+    step.points = {shifted(point)};
     step.color = color;
     step.bounds = points_bounds(step.points, 0);
     add(std::move(step));
 }
 
 void Recorder::record_fill(const DeviceContext& dc, Rect rect, Color color, RasterMode mode) {
-    if (rect.is_empty()) return;
+    if (m_paused || rect.is_empty()) return;
     Step step = begin(dc, StepKind::FillRect);
     step.state.mode = mode;
     step.box = rect;
@@ -305,6 +357,7 @@ void Recorder::record_fill(const DeviceContext& dc, Rect rect, Color color, Rast
 }
 
 void Recorder::record_region(const DeviceContext& dc, const Region& region, const Brush& brush) {
+    if (m_paused) return;
     Step step = begin(dc, StepKind::Region);
     step.state.brush_visible = true;
     step.state.brush_color = brush.color() & color_mask;
@@ -316,9 +369,12 @@ void Recorder::record_region(const DeviceContext& dc, const Region& region, cons
 namespace {
 
 // The turned cell of a text, grown by an em for ink beyond it (overhangs, slanted glyphs).
-Rect text_bounds(Point point, std::int64_t u, std::int64_t v, std::int32_t escapement,
+Rect text_bounds(PointF point, std::int64_t u, std::int64_t v, std::int32_t escapement,
                  std::int32_t em) {
-    const std::int64_t x = point.x, y = point.y, m = em + 1;
+    const std::int64_t x = std::int64_t(std::floor(std::clamp(point.x, -1e9, 1e9)));
+    const std::int64_t y = std::int64_t(std::floor(std::clamp(point.y, -1e9, 1e9)));
+    const bool whole = x == point.x && y == point.y;
+    const std::int64_t m = em + (whole ? 1 : 2);
     switch (escapement) {
     case 900:
         return bound_rect(x - m, y - u - m, x + v + m, y + m);
@@ -332,18 +388,17 @@ Rect text_bounds(Point point, std::int64_t u, std::int64_t v, std::int32_t escap
 }
 
 // Where a run's pen ends, along its direction.
-Point text_end(Point start, std::int64_t u, std::int32_t escapement) {
-    std::int64_t x = start.x, y = start.y;
-    if (escapement == 900)
-        y -= u;
-    else if (escapement == 1800)
-        x -= u;
-    else if (escapement == 2700)
-        y += u;
-    else
-        x += u;
-    return {std::int32_t(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
-            std::int32_t(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
+PointF text_end(PointF start, std::int64_t u, std::int32_t escapement) {
+    const double d = double(u);
+    if (escapement == 900) return {start.x, start.y - d};
+    if (escapement == 1800) return {start.x - d, start.y};
+    if (escapement == 2700) return {start.x, start.y + d};
+    return {start.x + d, start.y};
+}
+
+// The same place, up to the rounding of real offsets added to whole pixels.
+bool same_place(PointF a, PointF b) {
+    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
 }
 
 bool same_face(const TextRun& run, const Font& font, const FontFace& face) {
@@ -384,22 +439,24 @@ void append_characters(TextRun& run, const FontFace& face, std::string_view text
 
 void Recorder::record_text(const DeviceContext& dc, Point point, std::string_view text) {
     const Font& font = dc.font();
+    if (m_paused) return;
     const FontFace& face = font.face();
     Step step = begin(dc, StepKind::Text);
-    step.points = {point};
+    step.points = {shifted(point)};
     // A text that goes on where the last one ended joins it (transparent only: an opaque
     // cell would cover the last run's overhang).
     if (!m_steps.empty() && !m_incomplete && step.state.background_mode != BackgroundMode::Opaque) {
         Step& last = m_steps.back();
         if (last.kind == StepKind::Text && last.state == step.state && last.clip == step.clip &&
             same_face(*last.text, font, face) &&
-            text_end(last.points[0], last.text->width(), last.text->escapement) == point) {
+            same_place(text_end(last.points[0], last.text->width(), last.text->escapement),
+                       step.points[0])) {
             TextRun& run = *last.text;
             const std::int64_t before = run.advance;
             append_characters(run, face, text);
             const std::int64_t added = run.advance - before;
-            last.bounds =
-                last.bounds.united(text_bounds(point, added, run.height, run.escapement, run.em));
+            last.bounds = last.bounds.united(
+                text_bounds(step.points[0], added, run.height, run.escapement, run.em));
             m_bounds = m_bounds.united(visible_bounds(last));
             m_bytes += text.size() * 12;
             return;
@@ -418,14 +475,14 @@ void Recorder::record_text(const DeviceContext& dc, Point point, std::string_vie
     run->ascent = face.metrics().ascent;
     run->height = face.metrics().height;
     append_characters(*run, face, text);
-    step.bounds = text_bounds(point, run->width(), run->height, run->escapement, run->em);
+    step.bounds = text_bounds(step.points[0], run->width(), run->height, run->escapement, run->em);
     step.text = std::move(run);
     add(std::move(step));
 }
 
 void Recorder::record_transfer(const DeviceContext& dc, std::span<const Rect> written, BlitOp op,
                                std::uint64_t source_hash) {
-    if (written.empty()) return;
+    if (m_paused || written.empty()) return;
     Step step = begin(dc, StepKind::Image);
     step.state.blit_op = op;
     step.source_hash = source_hash;

@@ -186,9 +186,11 @@ public:
     void draw(const Step& step) {
         m_canvas.set_clip(step.clip.get());
         switch (step.kind) {
-        case StepKind::Pixel:
-            fill_rect(Rect::from_size(step.points[0], {1, 1}), step.color);
+        case StepKind::Pixel: {
+            const PointF p = step.points[0];
+            fill_box({p.x, p.y, p.x + 1, p.y + 1}, step.color);
             break;
+        }
         case StepKind::Line:
         case StepKind::Polyline:
             lines(step, step.points, false);
@@ -223,10 +225,13 @@ public:
 
 private:
     void fill_rect(const Rect& rect, Color color) {
+        fill_box({double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)},
+                 color);
+    }
+    void fill_box(const Box& box, Color color) {
         Path path;
-        path.rectangle(std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
-                       std::min<double>(rect.right, m_far.r),
-                       std::min<double>(rect.bottom, m_far.b));
+        path.rectangle(std::max(box.l, m_far.l), std::max(box.t, m_far.t), std::min(box.r, m_far.r),
+                       std::min(box.b, m_far.b));
         m_canvas.fill(path, color, false);
     }
 
@@ -238,13 +243,13 @@ private:
 
     // The pen along the points (and back to the first when closed), with its dashes and,
     // in opaque background mode, the gaps in the background colour below them.
-    void lines(const Step& step, std::span<const Point> points, bool closed) {
+    void lines(const Step& step, std::span<const PointF> points, bool closed) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null || points.size() < 2) return;
         const double c = pen_centre(s.pen_width);
         Path path;
         bool far = false;
-        for (const Point& p : points) far = far || !inside(m_far, {double(p.x), double(p.y)});
+        for (const PointF& p : points) far = far || !inside(m_far, {p.x, p.y});
         if (!far) {
             path.move_to(points[0].x + c, points[0].y + c);
             for (std::size_t k = 1; k < points.size(); ++k)
@@ -254,7 +259,7 @@ private:
             // Segment by segment, each cut to the far box.
             const std::size_t n = points.size();
             for (std::size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
-                const Point a = points[k], b = points[(k + 1) % n];
+                const PointF a = points[k], b = points[(k + 1) % n];
                 double x0 = a.x + c, y0 = a.y + c, x1 = b.x + c, y1 = b.y + c;
                 if (!clip_segment(m_far, x0, y0, x1, y1)) continue;
                 path.move_to(x0, y0);
@@ -282,7 +287,7 @@ private:
         if (s.brush_visible && step.points.size() >= 3) {
             std::vector<XY> points;
             points.reserve(step.points.size());
-            for (const Point& p : step.points) points.push_back({double(p.x), double(p.y)});
+            for (const PointF& p : step.points) points.push_back({p.x, p.y});
             if (!std::all_of(points.begin(), points.end(), [&](XY p) { return inside(m_far, p); }))
                 points = clip_polygon(m_far, std::move(points));
             if (points.size() >= 3) {
@@ -297,19 +302,25 @@ private:
         lines(step, step.points, true);
     }
 
+    // A step's box where it really lies.
+    static Box real_box(const Step& step) {
+        const Rect& r = step.box;
+        return {r.left + step.offset.x, r.top + step.offset.y, r.right + step.offset.x,
+                r.bottom + step.offset.y};
+    }
     // A box cut to the far box; what lies beyond it cannot show.
-    Box far_box(const Rect& rect) const {
-        return {std::max<double>(rect.left, m_far.l), std::max<double>(rect.top, m_far.t),
-                std::min<double>(rect.right, m_far.r), std::min<double>(rect.bottom, m_far.b)};
+    Box far_box(const Box& box) const {
+        return {std::max(box.l, m_far.l), std::max(box.t, m_far.t), std::min(box.r, m_far.r),
+                std::min(box.b, m_far.b)};
     }
 
     void rectangle(const Step& step) {
         const StepState& s = step.state;
-        const Box box = far_box(step.box);
+        const Box box = far_box(real_box(step));
         const Color pen = mode_color(s.mode, s.pen_color);
         const Color brush = mode_color(s.mode, s.brush_color);
         if (s.pen_style == PenStyle::Null) {
-            if (s.brush_visible) fill_rect(step.box, brush);
+            if (s.brush_visible) fill_box(real_box(step), brush);
             return;
         }
         const double w = s.pen_width;
@@ -321,11 +332,9 @@ private:
                 inner.rectangle(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
                 m_canvas.fill(inner, brush, false);
             }
-            const Rect& r = step.box;
-            const Point corners[] = {{r.left, r.top},
-                                     {r.right - 1, r.top},
-                                     {r.right - 1, r.bottom - 1},
-                                     {r.left, r.bottom - 1}};
+            const Box r = real_box(step);
+            const PointF corners[] = {
+                {r.l, r.t}, {r.r - 1, r.t}, {r.r - 1, r.b - 1}, {r.l, r.b - 1}};
             lines(step, corners, true);
             return;
         }
@@ -345,8 +354,8 @@ private:
     struct Oval {
         double cx, cy, rx, ry;
     };
-    Oval oval_of(const Rect& rect) const {
-        const Box box{double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+    Oval oval_of(const Step& step) const {
+        const Box box = real_box(step);
         // Far beyond the picture an ellipse is pulled in, as the raster does.
         auto pull = [&](double v) { return std::clamp(v, -64 * far_margin, 64 * far_margin); };
         const double l = pull(box.l), r = pull(box.r), t = pull(box.t), b = pull(box.b);
@@ -355,7 +364,7 @@ private:
 
     void ellipse(const Step& step) {
         const StepState& s = step.state;
-        const Oval o = oval_of(step.box);
+        const Oval o = oval_of(step);
         Path outer;
         outer.ellipse(o.cx, o.cy, o.rx, o.ry);
         const Color pen = mode_color(s.mode, s.pen_color);
@@ -379,7 +388,7 @@ private:
     void arc(const Step& step) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null) return;
-        const Oval o = oval_of(step.box);
+        const Oval o = oval_of(step);
         if (o.rx <= 0 || o.ry <= 0) return;
         // Ray directions from the centre (screen y down); the same ray is the whole outline.
         const double sx = step.points[0].x - o.cx, sy = step.points[0].y - o.cy;

@@ -50,6 +50,22 @@ Result shielded(Result failure, Body&& body) noexcept {
     }
 }
 
+FwWindow create_main_window(const char* caption, int client_width, int client_height,
+                            fenwin_procedure procedure, std::uint32_t visible) {
+    return shielded<FwWindow>(nullptr, [&]() -> FwWindow {
+        if (!procedure || client_width <= 0 || client_height <= 0 || client_width > 16384 ||
+            client_height > 16384 || !ensure_class())
+            return nullptr;
+        // The frame of WS_OVERLAPPEDWINDOW: 4 pixels on each side and a 20-pixel caption.
+        int width = client_width + 8;
+        int height = client_height + 8 + 20;
+        return CreateWindow(main_class, caption ? caption : "",
+                            WS_OVERLAPPEDWINDOW | visible | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                            CW_USEDEFAULT, width, height, nullptr, nullptr, nullptr,
+                            reinterpret_cast<void*>(procedure));
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -64,17 +80,19 @@ const char* fenwin_backend_name(void) {
 
 FwWindow fenwin_create_main_window(const char* caption, int client_width, int client_height,
                                    fenwin_procedure procedure) {
-    return shielded<FwWindow>(nullptr, [&]() -> FwWindow {
-        if (!procedure || client_width <= 0 || client_height <= 0 || client_width > 16384 ||
-            client_height > 16384 || !ensure_class())
-            return nullptr;
-        // The frame of WS_OVERLAPPEDWINDOW: 4 pixels on each side and a 20-pixel caption.
-        int width = client_width + 8;
-        int height = client_height + 8 + 20;
-        return CreateWindow(main_class, caption ? caption : "",
-                            WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                            CW_USEDEFAULT, width, height, nullptr, nullptr, nullptr,
-                            reinterpret_cast<void*>(procedure));
+    return create_main_window(caption, client_width, client_height, procedure, WS_VISIBLE);
+}
+
+FwWindow fenwin_create_hidden_main_window(const char* caption, int client_width,
+                                          int client_height, fenwin_procedure procedure) {
+    return create_main_window(caption, client_width, client_height, procedure, 0);
+}
+
+int fenwin_show_window(FwWindow window, int shown) {
+    return shielded<int>(0, [&]() -> int {
+        if (!IsWindow(window)) return 0;
+        ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+        return 1;
     });
 }
 
@@ -194,9 +212,7 @@ int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height)
 
 uint32_t fenwin_pixel(FwWindow window, int x, int y) {
     return shielded<uint32_t>(invalid_color, [&]() -> uint32_t {
-        auto shown = read_window_pixels(window, Area::Client);
-        if (!shown) return invalid_color;
-        return shown->pixel(x, y);
+        return read_window_pixel(window, x, y);
     });
 }
 

@@ -207,6 +207,18 @@ std::unique_ptr<Bitmap> read_window_pixels(FwWindow handle, Area area) {
     return out;
 }
 
+Color read_window_pixel(FwWindow handle, int x, int y) {
+    auto* w = window(handle);
+    if (!w || !is_shown(*w)) return invalid_color;
+    WindowData* top = top_level_of(*w);
+    if (!top || !top->framebuffer) return invalid_color;
+    Rect r = Rect::from_size(client_origin_in_framebuffer(*w), client_size(*w));
+    if (x < 0 || y < 0 || x >= r.width() || y >= r.height()) return invalid_color;
+    // Inside the client area but off the framebuffer: black, as in the whole copy.
+    if (!top->framebuffer->bounds().contains({r.left + x, r.top + y})) return 0;
+    return top->framebuffer->row(r.top + y)[r.left + x];
+}
+
 bool save_window_png(FwWindow window, const std::string& path, Area area) {
     auto pixels = read_window_pixels(window, area);
     return pixels && save_png(*pixels, path);

@@ -283,6 +283,98 @@ TEST(Recorder, JoinsATextDrawnACharacterAtATime) {
     s.dc->select(&DeviceContext::stock_font());
 }
 
+// Real-valued geometry recorded beside a paused raster: kept as given, joined into paths
+// (dashed pens too), a lone segment of no length a one-pixel dot, and an offset applied to
+// what the raster records meanwhile.
+TEST(Recorder, KeepsRealGeometryRecordedBesideAPausedRaster) {
+    using Points = std::vector<PointF>;
+    struct Case {
+        const char* name;
+        PenStyle style;
+        std::function<void(RecordedSurface&)> draw;
+        std::vector<StepKind> kinds; // after the paper's fill
+        Points points;               // of the last step
+    } const cases[] = {
+        {"a segment and the raster under a pause",
+         PenStyle::Solid,
+         [](RecordedSurface& s) {
+             s.recorder.record_segment(*s.dc, {1.25, 2.5}, {30.75, 12.125}, 0);
+             const Recorder::Pause pause(&s.recorder);
+             s.dc->move_to({1, 2});
+             s.dc->line_to({31, 12});
+             s.dc->line_to({32, 12});
+         },
+         {StepKind::Line},
+         {{1.25, 2.5}, {30.75, 12.125}}},
+        {"segments that go on make one path",
+         PenStyle::Solid,
+         [](RecordedSurface& s) {
+             s.recorder.record_segment(*s.dc, {1.5, 2}, {10.25, 3}, 0);
+             s.recorder.record_segment(*s.dc, {10.25, 3}, {10.25, 3}, 0); // nothing to add
+             s.recorder.record_segment(*s.dc, {10.25, 3}, {20, 9.5}, 0);
+         },
+         {StepKind::Polyline},
+         {{1.5, 2}, {10.25, 3}, {20, 9.5}}},
+        {"dashed segments that go on make one path",
+         PenStyle::Dash,
+         [](RecordedSurface& s) {
+             s.recorder.record_segment(*s.dc, {1, 1}, {10.5, 1}, 3);
+             s.recorder.record_segment(*s.dc, {10.5, 1}, {10.5, 20}, 0);
+         },
+         {StepKind::Polyline},
+         {{1, 1}, {10.5, 1}, {10.5, 20}}},
+        {"a lone segment of no length is a dot",
+         PenStyle::Solid,
+         [](RecordedSurface& s) {
+             s.recorder.record_segment(*s.dc, {4.5, 4}, {4.5, 4}, 0);
+         },
+         {StepKind::Line},
+         {{4.5, 4}, {5.5, 4}}},
+        {"a real path",
+         PenStyle::Solid,
+         [](RecordedSurface& s) {
+             const PointF points[] = {{1.5, 1.5}, {30.25, 4}, {12, 28.75}};
+             s.recorder.record_path(*s.dc, StepKind::Polygon, points);
+         },
+         {StepKind::Polygon},
+         {{1.5, 1.5}, {30.25, 4}, {12, 28.75}}},
+        {"an offset shifts what the raster records",
+         PenStyle::Solid,
+         [](RecordedSurface& s) {
+             const Recorder::Offset offset(&s.recorder, {0.25, -0.375});
+             const Point triangle[] = {{4, 4}, {30, 8}, {10, 28}};
+             s.dc->polyline(triangle);
+         },
+         {StepKind::Polyline},
+         {{4.25, 3.625}, {30.25, 7.625}, {10.25, 27.625}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedSurface s(40, 40);
+        s.use_pen(c.style, 1, ink);
+        c.draw(s);
+        std::vector<StepKind> kinds = c.kinds;
+        kinds.insert(kinds.begin(), StepKind::FillRect);
+        ASSERT_EQ(s.kinds(), kinds);
+        EXPECT_EQ(s.recorder.steps().back().points, c.points);
+    }
+}
+
+// The offset moves a box shape with it and ends with its scope; the raster's pixels stay.
+TEST(Recorder, AnOffsetMovesBoxesAndEndsWithItsScope) {
+    RecordedSurface s(40, 40);
+    const Color before = s.dc->pixel({5, 10});
+    {
+        const Recorder::Offset offset(&s.recorder, {0.5, 0.25});
+        s.dc->ellipse({5, 5, 15, 15});
+    }
+    s.dc->rectangle({20, 20, 30, 30});
+    ASSERT_EQ(s.recorder.steps().size(), 3u);
+    EXPECT_EQ(s.recorder.steps()[1].offset, (PointF{0.5, 0.25}));
+    EXPECT_EQ(s.recorder.steps()[2].offset, (PointF{0, 0}));
+    EXPECT_NE(s.dc->pixel({5, 10}), before); // the outline, where the raster put it
+}
+
 // Every primitive kind, drawn on paper, written in each format and read back.
 struct Figure {
     const char* name;

@@ -58,7 +58,14 @@ TEST_F(CApiTest, MainWindowPumpPixelsAndPng) {
     EXPECT_EQ(pixels[0], rgb(10, 20, 30));
     EXPECT_EQ(pixels[47 * 64 + 63], rgb(255, 255, 255)); // the class background
     EXPECT_EQ(fenwin_pixel(w, 5, 5), rgb(10, 20, 30));
-    EXPECT_EQ(fenwin_pixel(w, 64, 0), 0xFFFFFFFFu);
+    // One pixel at a time reads what the whole copy shows, and nothing outside the client.
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(fenwin_pixel(w, x, y), pixels[std::size_t(y) * 64 + std::size_t(x)])
+                << x << ", " << y;
+    for (auto [x, y] : {std::pair{64, 0}, {0, 48}, {-1, 0}, {0, -1}, {INT_MIN, INT_MAX}})
+        EXPECT_EQ(fenwin_pixel(w, x, y), 0xFFFFFFFFu) << x << ", " << y;
+    EXPECT_EQ(fenwin_pixel(nullptr, 0, 0), 0xFFFFFFFFu);
 
     c_messages.clear();
     ASSERT_EQ(fenwin_inject_click(w, 3, 4), 1);

@@ -77,6 +77,9 @@ int pump_messages();
 // Null for a bad or hidden window, or a client area too large for one bitmap.
 enum class Area : std::uint8_t { Client, Window };
 std::unique_ptr<Bitmap> read_window_pixels(FwWindow window, Area area = Area::Client);
+// One pixel of what the client area shows, without copying the rest; invalid_color outside
+// the client area or for a bad or hidden window.
+Color read_window_pixel(FwWindow window, int x, int y);
 // The same written as a PNG file; false when it cannot be written.
 bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
 

@@ -22,6 +22,20 @@
 // the next opaque step covers everything drawn.
 //
 // A device context restarts its recorder when its bitmap or surface changes.
+//
+// Real-valued geometry. The raster draws whole pixels, but a caller above it often knows
+// where a point really lies (a projected data point before rounding). Such a caller records
+// that geometry itself and draws the raster's pixels under a Pause, so that the recording
+// keeps only the real form and vector output is as precise as the data:
+//
+//     recorder->record_segment(dc, {12.37, 40.81}, {13.02, 41.5}, dc.pattern_phase());
+//     { Recorder::Pause pause(recorder); dc.move_to(...); dc.line_to(...); }
+//
+// Real coordinates are in the same units as the raster's: a whole number x names pixel x,
+// whose centre the vector writers put at x + 0.5 of the picture (an x of 12.37 lies 0.37 of a
+// pixel right of pixel 12's centre). record_segment and record_path take the points as given;
+// an Offset shifts everything recorded while it lasts (a plot symbol or a text drawn at the
+// rounded pixel of a real point).
 
 #include <fenwin/color.h>
 #include <fenwin/device_context.h>
@@ -42,14 +56,21 @@
 
 namespace fenwin {
 
+// A point of the recording (see "Real-valued geometry" above).
+struct PointF {
+    double x = 0;
+    double y = 0;
+    friend constexpr bool operator==(PointF, PointF) = default;
+};
+
 enum class StepKind : std::uint8_t {
     Pixel,     // points[0] in `color`
-    Line,      // points[0] to points[1], the end left out
+    Line,      // points[0] to points[1] (the raster leaves the end out)
     Polyline,  // points
     Polygon,   // points, alternate fill with the brush, outline with the pen
-    Rectangle, // box
-    Ellipse,   // box
-    Arc,       // box, from the ray to points[0] anticlockwise to the ray to points[1]
+    Rectangle, // box + offset
+    Ellipse,   // box + offset
+    Arc,       // box + offset, from the ray to points[0] anticlockwise to the ray to points[1]
     Text,      // text, cell at points[0]
     FillRect,  // box in `color` and the step's raster mode
     Region,    // rects with the brush colour
@@ -104,8 +125,10 @@ struct Step {
     // The clip in logical coordinates, shared by the steps drawn under the same clip.
     std::shared_ptr<const std::vector<Rect>> clip;
     Rect box;
+    // Where the box really lies beyond its whole pixels (Rectangle, Ellipse, Arc).
+    PointF offset;
     Color color = 0;
-    std::vector<Point> points;
+    std::vector<PointF> points;
     std::vector<Rect> rects;
     std::shared_ptr<TextRun> text;
     std::shared_ptr<const Image> image;
@@ -137,6 +160,50 @@ public:
     void restart(const DeviceContext& dc);
     std::size_t bytes() const { return m_bytes; }
 
+    // While a Pause lives, the recorder keeps nothing of what the device contexts draw
+    // (their raster stands for geometry recorded in real form). Null does nothing.
+    class Pause {
+    public:
+        explicit Pause(Recorder* recorder) : m_recorder(recorder) {
+            if (m_recorder) ++m_recorder->m_paused;
+        }
+        ~Pause() {
+            if (m_recorder) --m_recorder->m_paused;
+        }
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        Recorder* m_recorder;
+    };
+    // While an Offset lives, every step recorded is shifted by (dx, dy): the real position of
+    // what the raster draws at a rounded pixel. Offsets do not add up: the inner one holds.
+    class Offset {
+    public:
+        Offset(Recorder* recorder, PointF offset) : m_recorder(recorder) {
+            if (!m_recorder) return;
+            m_before = m_recorder->m_offset;
+            m_recorder->m_offset = offset;
+        }
+        ~Offset() {
+            if (m_recorder) m_recorder->m_offset = m_before;
+        }
+        Offset(const Offset&) = delete;
+        Offset& operator=(const Offset&) = delete;
+
+    private:
+        Recorder* m_recorder;
+        PointF m_before;
+    };
+
+    // Real-valued geometry in the state of `dc`. A segment from `from` to `to`, both ends
+    // on the line and nothing beyond them, that goes on a polyline ending at `from`; `phase`
+    // is where the pen's dashes start, as the raster's pattern_phase. A segment of no length
+    // that goes on nothing is a dot of one pixel.
+    void record_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase);
+    // Polyline or Polygon through the points.
+    void record_path(const DeviceContext& dc, StepKind kind, std::span<const PointF> points);
+
     // Called by DeviceContext before it draws (blit and scroll: after, with what they wrote).
     void record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase);
     void record_points(const DeviceContext& dc, StepKind kind, std::span<const Point> points);
@@ -151,7 +218,11 @@ public:
                          std::uint64_t source_hash);
 
 private:
+    enum class Join : std::uint8_t { SolidOnly, AnyPen };
     Step begin(const DeviceContext& dc, StepKind kind);
+    void add_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase,
+                     Join join);
+    PointF shifted(Point p) const { return {p.x + m_offset.x, p.y + m_offset.y}; }
     void add(Step&& step);
     bool cancels(const Step& step);
 
@@ -164,6 +235,8 @@ private:
     std::optional<Rect> m_area;
     std::size_t m_bytes = 0;
     bool m_incomplete = false;
+    int m_paused = 0;
+    PointF m_offset;
 };
 
 } // namespace fenwin

@@ -1,0 +1,168 @@
+#ifndef FENPLOT_PLOT_H
+#define FENPLOT_PLOT_H
+
+/* libfenplot plots of the caller's own arrays, of any size.
+
+   Data stays where the caller has it: `const double *` arrays with `size_t` counts (and,
+   in the _strided forms, a stride in elements), read in place and never copied into the
+   library's arrays. There is no cap but memory: working memory comes from the system
+   allocator, every size is checked for overflow first, and a plot that cannot get its
+   memory draws nothing and says so.
+
+   Grids are row-major: z[j * nx + i] = f(x[i], y[j]), for i < nx along x and j < ny along
+   y. This is the layout of a C array z[ny][nx] and of numpy's default meshgrid
+   (indexing="xy"): Z[j, i] belongs to X[j, i] = x[i] and Y[j, i] = y[j]. x and y hold the
+   nx and ny axis values, non-decreasing; NULL stands for 0, 1, 2, ...
+
+   A fresh graph needs no set-up: the first plot of this header on a graph fits the ranges
+   to its data with nice ends, draws a box with numbers on two sides, fills the frame (no
+   forced equal scales) and makes margins for the numbers and the titles set so far.
+   Whatever the caller set through fenplot.h before (ranges, axis position, equal scales,
+   margins) is kept: only settings still at their defaults are chosen here. Later plots on
+   the same graph draw into that frame, until fenplot_clear. Set titles before the first
+   plot, so that the frame makes room for them. The numbered exports of fenplot.h behave
+   exactly as before, also on a graph these plots have drawn on.
+
+   Angles are in DEGREES everywhere in this header (the numbered exports take radians);
+   the Python package takes the same degrees.
+
+   Results: 0 for success, else an error code that is also recorded in the last-error
+   state of fenplot_eval.h (fenplot_last_error_code, fenplot_last_error_message):
+     the FENPLOT_PLOT_* codes below for a call refused before anything is drawn;
+     20802 not enough data (a grid below 2 x 2, fewer than 2 edges), 20803 a bad range,
+     20804 non-finite grid values, 20805 a bad number of contours, 20806 axis values that
+     decrease, the codes of the plots of fenplot.h;
+     10400 + n an expression error of the expression forms.
+
+   These names live in version node FENPLOT_PLOT_1, outside the export table. Like the rest
+   of the library they are called from one thread.
+
+   How to add a plot to this header:
+     1. declare it here: graph first, then the data (pointer, counts), then the plot's own
+        numbers, then `const fenplot_style *style` (NULL = defaults); result int as above.
+        New style or colour-map settings go into the record's reserved room (zero must keep
+        meaning "as before") or into a record of their own with a leading size field;
+     2. add the name to lib/exports/fenplot_plot.version;
+     3. define it in lib/exports/plot_exports.cpp: check the arguments (checked_count,
+        refuse), then call a function of lib/draw/plain_plots.h inside plain_plot(), which
+        frames a fresh graph, sets the style's pen and puts the pen back;
+     4. add it to the bad-input table and the heap-fault sweep (tests/abi), to
+        fuzz/fuzz_plain_plots.cpp, and test its pixels against the numbered export that
+        draws the same picture where there is one (tests/exports/plain_plots_test.cpp). */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <fenplot.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define FENPLOT_PLOT_VERSION 1
+
+/* ---- result codes of this header ---- */
+
+#define FENPLOT_PLOT_OK 0
+#define FENPLOT_PLOT_NO_GRAPH (-1) /* NULL or closed graph */
+#define FENPLOT_PLOT_BAD_ARGUMENT                                                                  \
+    (-2) /* NULL data with a count, NULL text, a non-finite                                        \
+            range or angle, a style field out of range or                                          \
+            reserved room not zero; = FENPLOT_EVAL_BAD_ARGUMENT */
+#define FENPLOT_PLOT_TOO_LARGE                                                                     \
+    (-7)                            /* sizes whose working memory overflows size_t                 \
+                                       (nx * ny beyond SIZE_MAX / 8): nothing allocated */
+#define FENPLOT_PLOT_NO_MEMORY (-8) /* the system allocator refused: nothing drawn */
+
+/* ---- style ---- */
+
+/* An explicit colour: bit 24 tells it from 0, which is "automatic". */
+#define FENPLOT_RGB(r, g, b)                                                                       \
+    ((uint32_t)0x01000000u | (uint32_t)((r)&0xff) | ((uint32_t)((g)&0xff) << 8) |                  \
+     ((uint32_t)((b)&0xff) << 16))
+
+/* Line kinds: the pen styles of VZPEN. */
+#define FENPLOT_LINE_SOLID 1
+#define FENPLOT_LINE_DOTTED 2
+#define FENPLOT_LINE_DASHED 3
+#define FENPLOT_LINE_NONE 4 /* curves: marks only */
+#define FENPLOT_LINE_DASH_DOT 5
+
+/* Symbols: the codes of VZPLOTSYMBOL. */
+#define FENPLOT_SYMBOL_NONE (-1)
+#define FENPLOT_SYMBOL_DOT 1
+#define FENPLOT_SYMBOL_PLUS 2
+#define FENPLOT_SYMBOL_CROSS 3
+#define FENPLOT_SYMBOL_SQUARE 4
+#define FENPLOT_SYMBOL_TRIANGLE 5
+#define FENPLOT_SYMBOL_CIRCLE 6
+#define FENPLOT_SYMBOL_FILLED_SQUARE 7
+#define FENPLOT_SYMBOL_FILLED_TRIANGLE 8
+#define FENPLOT_SYMBOL_FILLED_CIRCLE 9
+
+/* How one plot looks. Every field's zero means its default, so a zeroed record (or NULL)
+   is a good style: the next colour of a palette that reads on the graph's background,
+   solid lines one pixel wide, no marks on curves, filled circles for points. */
+typedef struct fenplot_style {
+    uint32_t color;        /* 0: the next palette colour; else FENPLOT_RGB(r, g, b) */
+    uint32_t second_color; /* surfaces: the underside (0: a darker shade of color);
+                              histograms: the outline (0: the graph's pen colour) */
+    double line_width;     /* pixels, rounded; 0 = 1 */
+    int32_t line;          /* FENPLOT_LINE_*; 0 = solid */
+    int32_t symbol;        /* FENPLOT_SYMBOL_*; 0 = none on curves, filled circle on points */
+    const char* label;     /* for a legend; NULL or "" = none */
+    uint32_t reserved[8];  /* zero: room for later fields */
+} fenplot_style;
+
+/* ---- the graph ---- */
+
+/* Titles: stored and drawn with the frame (and drawn at once on a graph already framed).
+   NULL or "" clears. Texts longer than 255 bytes are cut. */
+int fenplot_set_title(VZGRAPH graph, const char* text);
+int fenplot_set_x_title(VZGRAPH graph, const char* text);
+int fenplot_set_y_title(VZGRAPH graph, const char* text);
+int fenplot_set_z_title(VZGRAPH graph, const char* text);
+
+/* The view of surfaces, in degrees: elevation above the x-y plane (0 is a plane view) and
+   azimuth of the viewer around z (-90 looks along +y). Takes effect at the next frame. */
+int fenplot_set_view(VZGRAPH graph, double elevation_degrees, double azimuth_degrees);
+
+/* Clears the picture (as VZCLEARWINDOW) and forgets the frame and the palette position:
+   the next plot frames the graph afresh. */
+int fenplot_clear(VZGRAPH graph);
+
+/* ---- plots of arrays ---- */
+
+/* A curve through (x[k], y[k]), k < n. A NaN or infinite coordinate breaks the line: the
+   curve goes on at the next finite point. A curve with many more points than pixel columns
+   is drawn column by column from the lowest and highest point in each (the same pixels as
+   every segment, at the cost of one pass). x NULL: 0, 1, ..., n - 1. n = 0 draws nothing. */
+int fenplot_plot_curve(VZGRAPH graph, const double* x, const double* y, size_t n,
+                       const fenplot_style* style);
+/* The same with strides in elements (x[k * x_stride]; 0 repeats the first value). */
+int fenplot_plot_curve_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride, const double* y,
+                               ptrdiff_t y_stride, size_t n, const fenplot_style* style);
+
+/* A symbol at each (x[k], y[k]) with both finite (style symbol, filled circle by default). */
+int fenplot_plot_points(VZGRAPH graph, const double* x, const double* y, size_t n,
+                        const fenplot_style* style);
+int fenplot_plot_points_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride, const double* y,
+                                ptrdiff_t y_stride, size_t n, const fenplot_style* style);
+
+/* Contour lines of the grid (layout above): `levels` levels between low and high, at
+   low + k (high - low) / (levels + 1) for k = 1..levels (the bounds are not levels); low ==
+   high takes the grid's own range. Values must be finite. */
+int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
+                         size_t nx, size_t ny, int levels, double low, double high,
+                         const fenplot_style* style);
+
+/* The grid as a wire-frame surface with hidden lines removed, in the graph's space view
+   (the default one, elevation 60 and azimuth -75 degrees, on a graph in a plane view). */
+int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
+                         size_t nx, size_t ny, const fenplot_style* style);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,309 @@
+#include "draw/plain_plots.h"
+
+#include "core/current_graph.h"
+#include "core/last_error.h"
+#include "draw/plot_pen.h"
+#include "draw/plot_services.h"
+#include "draw/surface_plots.h"
+#include "grap/axes.h"
+#include "grap/graph_defaults.h"
+#include "grap/graph_parameters.h"
+#include "grap/projection.h"
+#include "grap/scales.h"
+#include "grap/titles.h"
+#include "grap/user_drawing.h"
+#include "window/primitives.h"
+#include "window/style.h"
+#include "window/surfaces.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace fenplot::draw {
+
+namespace {
+
+constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
+
+// Distinct hues dark enough for a white background, and light ones for a black one.
+constexpr std::uint32_t light_background_palette[10] = {
+    rgb(31, 119, 180),  rgb(255, 127, 14), rgb(44, 160, 44),   rgb(214, 39, 40),
+    rgb(148, 103, 189), rgb(140, 86, 75),  rgb(227, 119, 194), rgb(127, 127, 127),
+    rgb(188, 189, 34),  rgb(23, 190, 207)};
+constexpr std::uint32_t dark_background_palette[10] = {
+    rgb(102, 178, 255), rgb(255, 170, 80),  rgb(110, 220, 110), rgb(255, 110, 110),
+    rgb(200, 160, 255), rgb(220, 170, 140), rgb(255, 160, 220), rgb(200, 200, 200),
+    rgb(230, 230, 90),  rgb(90, 230, 240)};
+
+// Relative luminance of a colour, 0 (black) to 255 (white).
+double luminance(std::uint32_t colour) {
+    return 0.299 * (colour & 0xff) + 0.587 * ((colour >> 8) & 0xff) +
+           0.114 * ((colour >> 16) & 0xff);
+}
+
+std::uint32_t darker(std::uint32_t colour) {
+    auto channel = [&](int shift) { return ((colour >> shift) & 0xff) * 11 / 20; };
+    return rgb(channel(0), channel(8), channel(16));
+}
+
+// What a plot's data spans, per axis (z only for plots in space).
+struct DataBox {
+    FitResult fit[3];
+    bool space = false;
+};
+
+bool same_range(const grap::GrapValues& a, const grap::GrapValues& b, int axis) {
+    return a.low[axis] == b.low[axis] && a.high[axis] == b.high[axis];
+}
+
+// Frames a graph at the first plot of caller arrays: ranges still at their defaults (or
+// fitted by an earlier frame) are fitted to the data, and where the caller kept the
+// defaults the axes become a box, the scales independent and the margins automatic. Then
+// the scales are set and the box, numbers and stored titles drawn.
+void frame(core::GraphRecord& graph, const DataBox& box) {
+    core::PlainPlotState& state = graph.plain_plots;
+    if (state.framed) return;
+    grap::GrapSettings& g = graph.grap;
+    state.framed = true;
+    const bool reframe = state.reframe;
+    state.reframe = false;
+    const grap::GrapValues defaults = grap::current_graph_defaults();
+    if (box.space) ensure_space_view();
+    for (int axis = 0; axis < (box.space ? 3 : 2); ++axis) {
+        const std::uint8_t bit = std::uint8_t(1u << axis);
+        const bool ours = reframe && (state.fitted_axes & bit);
+        if (!ours && !same_range(g, defaults, axis)) continue;
+        if (store_fit(axis, box.fit[axis])) state.fitted_axes |= bit;
+    }
+    // Plane views fill the frame; a space view keeps its automatic rule, which keeps the
+    // box in proportion where the axes' spans are alike.
+    if (!g.space_view && g.equal_scale_mode == defaults.equal_scale_mode) g.equal_scale_mode = 2;
+    if (g.axis_position_mode == defaults.axis_position_mode) g.axis_position_mode = 3;
+    if (!g.automatic_margins && g.margin_left == defaults.margin_left &&
+        g.margin_right == defaults.margin_right && g.margin_top == defaults.margin_top &&
+        g.margin_bottom == defaults.margin_bottom)
+        g.automatic_margins = true;
+    grap::SetScales();
+    grap::DrawAxes();
+    grap::LabelAxes();
+}
+
+// Puts the graph's pen back when a plot ends: the plots of caller arrays leave it as
+// they found it.
+class PenKeeper {
+public:
+    explicit PenKeeper(core::GraphRecord& graph) : m_graph(graph), m_pen(graph.pen) {}
+    ~PenKeeper() {
+        if (core::current_graph() == &m_graph)
+            window::set_pen(m_pen.color, m_pen.style, m_pen.width);
+    }
+
+private:
+    core::GraphRecord& m_graph;
+    core::PenSetting m_pen;
+};
+
+std::uint32_t resolve_colour(core::GraphRecord& graph, const PlainStyle& style) {
+    if (style.colour_given) return style.colour & fenwin::color_mask;
+    return palette_colour(graph.background_color, graph.plain_plots.next_colour++);
+}
+
+// The style's pen on the graph; the colour drawn with.
+std::uint32_t set_style_pen(core::GraphRecord& graph, const PlainStyle& style) {
+    const std::uint32_t colour = resolve_colour(graph, style);
+    window::set_pen(colour, style.line_style, style.line_width);
+    return colour;
+}
+
+// The graph to draw on: none without a current graph or after an error.
+core::GraphRecord* plot_graph() {
+    core::GraphRecord* graph = core::current_graph();
+    return graph && !core::error_flag() ? graph : nullptr;
+}
+
+DataBox fit_points(StridedValues x, StridedValues y, std::size_t n) {
+    RangeFit fx, fy;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double xv = x[k], yv = y[k];
+        if (!std::isfinite(xv) || !std::isfinite(yv)) continue;
+        fx.add(xv);
+        fy.add(yv);
+    }
+    DataBox box;
+    box.fit[0] = fx.result();
+    box.fit[1] = fy.result();
+    return box;
+}
+
+// Pixel lines on the current graph.
+struct GraphPixelLine {
+    void operator()(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
+        window::line(x1, y1, x2, y2);
+    }
+};
+
+// Every segment through the pen; a non-finite point lifts it.
+void trace_every_segment(StridedValues x, StridedValues y, std::size_t n) {
+    bool down = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double xv = x[k], yv = y[k];
+        if (!std::isfinite(xv) || !std::isfinite(yv)) {
+            down = false;
+            continue;
+        }
+        if (down)
+            grap::PenDrawTo(xv, yv);
+        else
+            grap::PenMoveTo(xv, yv);
+        down = true;
+    }
+}
+
+// The dense form: points within the clip limit go to the column runs as the pixels that
+// the pen would round them to; a segment with an end beyond the limit is drawn as the pen
+// draws it (clipped) and ends the run.
+void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValues y,
+                       std::size_t n) {
+    GraphPixelLine line;
+    ColumnRuns<GraphPixelLine> runs(line);
+    bool have_previous = false, previous_inside = false;
+    double previous_x = 0, previous_y = 0;
+    const double z = g.plane_height;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double xv = x[k], yv = y[k];
+        if (!std::isfinite(xv) || !std::isfinite(yv)) {
+            runs.finish();
+            have_previous = false;
+            continue;
+        }
+        const double wx = grap::ProjectX(g, xv, yv, z);
+        const double wy = grap::ProjectY(g, xv, yv, z);
+        const bool inside = grap::InsideClipLimit(wx, wy);
+        if (inside && (!have_previous || previous_inside)) {
+            runs.add(std::int32_t(grap::round_half_even(wx)),
+                     std::int32_t(grap::round_half_even(wy)));
+        } else {
+            runs.finish();
+            if (have_previous && (inside || previous_inside))
+                grap::clipped_line(previous_x, previous_y, wx, wy);
+            if (inside)
+                runs.add(std::int32_t(grap::round_half_even(wx)),
+                         std::int32_t(grap::round_half_even(wy)));
+        }
+        have_previous = true;
+        previous_inside = inside;
+        previous_x = wx;
+        previous_y = wy;
+    }
+}
+
+} // namespace
+
+std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
+    const bool dark = luminance(background) < 128;
+    return (dark ? dark_background_palette : light_background_palette)[index % 10];
+}
+
+void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph || n == 0) return;
+    const DataBox box = fit_points(x, y, n);
+    if (!box.fit[0].found) return; // not one finite point
+    frame(*graph, box);
+    PenKeeper keeper(*graph);
+    set_style_pen(*graph, style);
+    if (style.line_style != 4) {
+        const bool dense = graph->pen.style == 1 && graph->pen.width <= 1 &&
+                           graph->write_mode == core::WriteMode::Copy &&
+                           n > 2 * std::size_t(std::max<int>(graph->client_width, 1));
+        if (dense)
+            trace_column_runs(graph->grap, x, y, n);
+        else
+            trace_every_segment(x, y, n);
+    }
+    if (style.symbol > 0)
+        for (std::size_t k = 0; k < n; ++k)
+            if (std::isfinite(x[k]) && std::isfinite(y[k]))
+                grap::PlotSymbol(x[k], y[k], style.symbol);
+}
+
+void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph || n == 0) return;
+    const DataBox box = fit_points(x, y, n);
+    if (!box.fit[0].found) return;
+    frame(*graph, box);
+    PenKeeper keeper(*graph);
+    PlainStyle solid = style;
+    solid.line_style = 1; // symbols are outlined in a solid pen
+    set_style_pen(*graph, solid);
+    const int symbol = style.symbol == 0 ? 9 : style.symbol;
+    if (symbol < 0) return;
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::isfinite(x[k]) && std::isfinite(y[k])) grap::PlotSymbol(x[k], y[k], symbol);
+}
+
+void plain_contour(const GridData& grid, int levels, double low, double high,
+                   const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph) return;
+    if (levels < 1) return void(RecordPlotError(PlotError::BadContourCount));
+    if (!std::isfinite(low) || !std::isfinite(high) || low > high)
+        return void(RecordPlotError(PlotError::BadRange));
+    if (!check_grid(grid)) return;
+    if (low == high) {
+        const FitResult z = fit_grid(grid);
+        low = z.low;
+        high = z.high;
+    }
+    DataBox box;
+    box.fit[0] = fit_values(grid.x.data(), std::ptrdiff_t(grid.nx()));
+    box.fit[1] = fit_values(grid.y.data(), std::ptrdiff_t(grid.ny()));
+    frame(*graph, box);
+    PenKeeper keeper(*graph);
+    const std::uint32_t colour = set_style_pen(*graph, style);
+    draw_contour_map(grid, levels, low, high, 0, colour, 0, WorkingMemory::System);
+}
+
+void plain_surface(const GridData& grid, const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph || !check_grid(grid)) return;
+    DataBox box;
+    box.space = true;
+    box.fit[0] = fit_values(grid.x.data(), std::ptrdiff_t(grid.nx()));
+    box.fit[1] = fit_values(grid.y.data(), std::ptrdiff_t(grid.ny()));
+    box.fit[2] = fit_grid(grid);
+    frame(*graph, box);
+    PenKeeper keeper(*graph);
+    const std::uint32_t colour = set_style_pen(*graph, style);
+    const std::uint32_t underside =
+        style.second_colour_given ? style.second_colour & fenwin::color_mask : darker(colour);
+    draw_surface(grid, 4, colour, underside, 0, WorkingMemory::System);
+}
+
+void plain_title(int type, std::string_view text) {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph) return;
+    if (!grap::set_title(graph->grap, type, text)) return;
+    const bool shown = type != 6 || graph->grap.space_view;
+    if (graph->plain_plots.framed && !text.empty() && shown) grap::DrawTitle(type, text);
+}
+
+void plain_view(double elevation_degrees, double azimuth_degrees) {
+    constexpr double radians = std::numbers::pi / 180.0;
+    grap::set_view_angles(elevation_degrees * radians, azimuth_degrees * radians);
+}
+
+void plain_clear() {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph) return;
+    window::clear_window();
+    core::PlainPlotState& state = graph->plain_plots;
+    state.framed = false;
+    state.reframe = true;
+    state.next_colour = 0;
+}
+
+} // namespace fenplot::draw

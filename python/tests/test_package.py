@@ -1,0 +1,35 @@
+"""The installed package finds its own libraries, with no environment variable."""
+
+import os
+import subprocess
+import sys
+
+import fenplot
+
+
+def test_libraries_are_bundled_and_loaded_from_the_package():
+    folder = os.path.join(os.path.dirname(fenplot.__file__), "_lib")
+    assert sorted(os.listdir(folder)) == ["libfenplot.so.1", "libfenwin.so.1"]
+    with open("/proc/self/maps") as maps:
+        loaded = {line.split()[-1] for line in maps if ".so" in line}
+    for name in ("libfenplot.so.1", "libfenwin.so.1"):
+        assert os.path.join(os.path.realpath(folder), name) in loaded
+
+
+def test_import_without_environment():
+    clean = {"PATH": os.environ.get("PATH", "/usr/bin"), "FENWIN_BACKEND": "headless"}
+    result = subprocess.run([sys.executable, "-c", "import fenplot; print(fenplot.version())"],
+                            env=clean, capture_output=True, text=True, timeout=60, cwd="/")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == fenplot.version() == fenplot.__version__
+
+
+def test_every_public_name_has_a_docstring_with_an_example():
+    for name in fenplot.__all__:
+        item = getattr(fenplot, name)
+        doc = getattr(item, "__doc__", "") or ""
+        assert "Example" in doc, f"fenplot.{name} has no example in its docstring"
+        if isinstance(item, type):
+            for attribute, member in vars(item).items():
+                if callable(member) and not attribute.startswith("_"):
+                    assert member.__doc__, f"fenplot.{name}.{attribute} has no docstring"
