@@ -30,6 +30,8 @@ int main(void) {
     FwWindow window = fenwin_create_main_window("First plot", 480, 360, fenwin_default_procedure);
     VZGRAPH graph = VZOPENGRAPH(window, 0, 0, 480, 360, 3);
     if (graph == NULL) return 1;
+    VZSKORPSTYLE(graph, 1); /* dark on white (the style takes effect at the next clear) */
+    fenplot_clear(graph);
 
     /* The contour map: 12 levels over the data's own range (low == high). A fresh graph
        gets a box, numbers and margins by itself. */
