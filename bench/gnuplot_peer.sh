@@ -42,6 +42,14 @@ unset key
 splot '$dir/surface.dat' with lines lc rgb 'cyan'
 GP
 }
+scene_curve() {
+    cat <<GP
+set xrange [0:20]
+set yrange [-1:1]
+unset key
+plot '$dir/curve.dat' with lines lc rgb 'cyan'
+GP
+}
 scene_hidden() {
     echo "set hidden3d"
     scene_mesh
@@ -49,7 +57,7 @@ scene_hidden() {
 
 now() { date +%s.%N; }
 
-for scene in contour hidden mesh; do
+for scene in contour hidden mesh curve; do
     {
         echo "$terminal"
         echo "set output '$dir/gnuplot_$scene.$ext'"

@@ -140,16 +140,22 @@ struct PlotGraph {
     }
 };
 
+constexpr int curve_samples = 1000;
+
 void BM_plot(benchmark::State& state, const char* scene, int format, const char* extension) {
     using namespace fenplot::bench;
     PlotGraph plot;
     const bool contour = std::string_view(scene) == "contour";
+    const bool curve = std::string_view(scene) == "curve";
     const Sampled data = contour ? contour_data(48, 58) : surface_data(32);
     const Arrays arrays(data);
+    const Curve samples = curve_data(curve_samples);
     const fs::path file = scratch() / ("fenplot_" + std::string(scene) + "." + extension);
     int result = 0;
     for (auto _ : state) {
-        if (contour)
+        if (curve)
+            curve_picture(plot.graph, samples);
+        else if (contour)
             contour_picture(plot.graph, arrays, 48, 58);
         else
             surface_picture(plot.graph, arrays, 32, 4);
@@ -158,7 +164,7 @@ void BM_plot(benchmark::State& state, const char* scene, int format, const char*
     if (result != FENPLOT_OUTPUT_OK) state.SkipWithError(fenplot_output_message(result));
 }
 
-constexpr const char* plot_scenes[] = {"contour", "hidden"};
+constexpr const char* plot_scenes[] = {"contour", "hidden", "curve"};
 constexpr struct {
     int format;
     const char* extension;
@@ -176,14 +182,19 @@ void register_plots() {
                 ->Unit(benchmark::kMillisecond);
 }
 
+// The data of the plot scenes, as the peers read it.
+void write_peer_data() {
+    using namespace fenplot::bench;
+    write_gnuplot_data(contour_data(48, 58), scratch() / "contour.dat");
+    write_gnuplot_data(surface_data(32), scratch() / "surface.dat");
+    write_curve_data(curve_data(curve_samples), scratch() / "curve.dat");
+}
+
 // gnuplot on the same data, per file: seconds per process and looped, and bytes.
 struct PeerFile {
     double per_process = 0, looped = 0, bytes = 0;
 };
 std::map<std::string, PeerFile> time_gnuplot(const char* terminal) {
-    using namespace fenplot::bench;
-    write_gnuplot_data(contour_data(48, 58), scratch() / "contour.dat");
-    write_gnuplot_data(surface_data(32), scratch() / "surface.dat");
     const std::string command = std::string("'") + FENPLOT_SOURCE_DIR +
                                 "/bench/gnuplot_peer.sh' '" + scratch().string() + "' 10 " +
                                 terminal + " 2>/dev/null";
@@ -198,8 +209,27 @@ std::map<std::string, PeerFile> time_gnuplot(const char* terminal) {
     return files;
 }
 
+// matplotlib (bench/matplotlib_peer.py) on the same data: bytes per scene and format.
+std::map<std::string, double> matplotlib_sizes() {
+    // Debian's own Python, which has the packages (another python3 may come first on PATH).
+    const std::string command = std::string("/usr/bin/python3 '") + FENPLOT_SOURCE_DIR +
+                                "/bench/matplotlib_peer.py' '" + scratch().string() +
+                                "' 2>/dev/null";
+    std::map<std::string, double> sizes;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return sizes;
+    char name[32], format[8];
+    double bytes = 0;
+    while (std::fscanf(pipe, "%31s %7s %lf", name, format, &bytes) == 3)
+        sizes[std::string(name) + "/" + format] = bytes;
+    pclose(pipe);
+    return sizes;
+}
+
 // After the run: each plot file of ours beside gnuplot's, in time and size.
 void compare_with_gnuplot(const std::map<std::string, double>& times) {
+    write_peer_data();
+    const auto matplotlib = matplotlib_sizes();
     for (const auto& format : plot_formats) {
         const auto peer = time_gnuplot(format.terminal);
         for (const char* scene : plot_scenes) {
@@ -218,6 +248,10 @@ void compare_with_gnuplot(const std::map<std::string, double>& times) {
                         theirs->second.per_process * 1000, theirs->second.looped * 1000,
                         theirs->second.bytes, theirs->second.looped * 1000 / ms,
                         bytes / theirs->second.bytes);
+            const auto other = matplotlib.find(std::string(scene) + "/" + format.extension);
+            if (other != matplotlib.end())
+                std::printf("%-7s %-3s: matplotlib %8.0f bytes; size fenplot / matplotlib %.2f\n",
+                            scene, format.extension, other->second, bytes / other->second);
         }
     }
 }

@@ -87,6 +87,25 @@ struct Arrays {
     Arrays& operator=(const Arrays&) = delete;
 };
 
+// A damped sine sampled at n points on [0, 20]: the curve scene.
+struct Curve {
+    std::vector<double> x, y;
+};
+inline Curve curve_data(int n) {
+    Curve c;
+    for (int k = 0; k < n; ++k) {
+        const double x = 20.0 * k / (n - 1);
+        c.x.push_back(x);
+        c.y.push_back(std::sin(x) * std::exp(-x / 5));
+    }
+    return c;
+}
+inline void write_curve_data(const Curve& c, const std::filesystem::path& path) {
+    std::ofstream out(path);
+    out.precision(17);
+    for (std::size_t k = 0; k < c.x.size(); ++k) out << c.x[k] << ' ' << c.y[k] << '\n';
+}
+
 inline constexpr VZCOLOR cyan = 0xffff00;
 inline constexpr VZCOLOR light_blue = 0xff8080;
 
@@ -108,6 +127,19 @@ inline void surface_picture(VZGRAPH g, const Arrays& a, int n, int mode) {
     surface_view(g);
     VZDRAWSURFACEARRAY(g, a.x, a.y, a.values, int16_t(n), int16_t(n), uint8_t(mode), cyan,
                        light_blue, 0);
+}
+
+// The curve through its samples with numbered axes, as gnuplot and matplotlib draw it.
+inline void curve_picture(VZGRAPH g, const Curve& c) {
+    VZCLEARWINDOW(g);
+    VZSETMARGINS(g, 60, 20, 20, 40);
+    VZSETRANGES(g, 0, 20, -1, 1);
+    VZSETSCALES(g);
+    VZDRAWAXES(g);
+    VZLABELAXES(g);
+    VZGRAPHCOLOR(g, cyan);
+    VZMOVEABS(g, c.x[0], c.y[0]);
+    for (std::size_t k = 1; k < c.x.size(); ++k) VZDRAWABS(g, c.x[k], c.y[k]);
 }
 
 } // namespace fenplot::bench

@@ -154,6 +154,8 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
         } else if (option == "--antialias") {
             line.antialias = true;
             antialias_given = true;
+        } else if (option == "--smooth") {
+            line.smooth = true;
         } else if (option == "--scale") {
             if (!value(argument) || !parse_scale(argument, line.scale))
                 return fail("--scale wants a finite number above 0");
@@ -163,6 +165,8 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
         }
     }
 
+    if (line.smooth && line.mode != RunMode::Interactive)
+        return fail("--smooth goes with the window (pictures take --antialias)");
     if (format_given && line.mode != RunMode::Gallery)
         return fail("--format goes with --gallery (--render takes the format from --out)");
     if ((antialias_given || scale_given) && line.mode != RunMode::Render &&
@@ -181,8 +185,12 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
 }
 
 std::string usage_text() {
-    return "usage: fenshow                 open the main window (renders the gallery into\n"
-           "                               gallery/ when there is no display)\n"
+    return "usage: fenshow [--smooth]      open the main window (renders the gallery into\n"
+           "                               gallery/ when there is no display); --smooth\n"
+           "                               draws it anti-aliased (Window menu: Smooth rendering)\n"
+           "                               In the graph: wheel zooms, left drag pans or rotates,\n"
+           "                               right drag zooms into a box, Home or a double click\n"
+           "                               goes back, Ctrl+S saves, q closes\n"
            "       fenshow --render CMD[,CMD...] [--size WxH] [--style N] [--out FILE]\n"
            "               [--antialias] [--scale K]\n"
            "                               run menu commands headless, save the graph as\n"

@@ -16,7 +16,7 @@ using namespace fenshow;
 
 namespace {
 
-int run_interactive() {
+int run_interactive(bool smooth) {
     if (!fenwin::backend_presents()) {
         std::cout << "fenshow: no display; rendering the gallery into gallery/ instead\n";
         return render_gallery("gallery", 600, 400, std::cout) ? 0 : 1;
@@ -24,6 +24,7 @@ int run_interactive() {
     compute_palette();
     TestApp app;
     if (!app.start()) return 1;
+    if (smooth && app.test_window()) app.test_window()->set_smooth(true);
     return app.run();
 }
 
@@ -77,5 +78,5 @@ int main(int argc, char** argv) {
     case RunMode::Interactive:
         break;
     }
-    return run_interactive();
+    return run_interactive(line.smooth);
 }

@@ -22,6 +22,7 @@ constexpr std::array window_entries{
     MenuEntry{210, "&OldIBM settings (3)"},
     separator,
     MenuEntry{201, "Clear window"},
+    MenuEntry{217, "S&mooth rendering"},
 };
 
 constexpr std::array prim_entries{

@@ -200,7 +200,8 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
     for (const MenuPopup& popup : menu_popups()) {
         html += "<h2>" + html_escape(plain_menu_text(popup.title)) + "</h2>\n";
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.is_separator()) continue;
+            // A switch of how the window shows its graph, with no picture of its own.
+            if (entry.is_separator() || entry.command == command::smooth_rendering) continue;
             const std::string file =
                 command_file_stem(entry.command) + "." + extension_of(options.format);
             const std::string path = (fs::path(folder) / file).string();

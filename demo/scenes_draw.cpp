@@ -85,7 +85,7 @@ void TestWindow::curves_2d(Message&) {
         const Palette& colors = palette();
         VZCLEARWINDOW(m_graph);
         cell_margins();
-        VZSETRANGES(m_graph, 0, 5.5, -50, 50);
+        VZSETRANGES(m_graph, view_x_low(0), view_x_high(5.5), view_y_low(-50), view_y_high(50));
         VZSETSCALES(m_graph);
         VZDRAWAXES(m_graph);
         VZLABELAXES(m_graph);
@@ -93,8 +93,9 @@ void TestWindow::curves_2d(Message&) {
         VZCLEARPARALIST(m_graph);
         VZADDPARALIST(m_graph, "three", 3);
         VZADDPARALIST(m_graph, "two", 2);
-        VZDRAWCURVE1(m_graph, "50 * exp(-x) / (x-three) / (x-two)", "x", 0, 5, 128,
-                     colors.light_green, 0);
+        // A zoomed view samples its own part of the curve, as finely as the whole.
+        VZDRAWCURVE1(m_graph, "50 * exp(-x) / (x-three) / (x-two)", "x", view_x_low(0),
+                     m_view ? m_view->x_high : 5, 128, colors.light_green, 0);
         const int ch = VZCELLHEIGHT(m_graph);
         VZGPFILL(m_graph, 0, 0, VZWINDOWWIDTH(m_graph), i16(3 * ch / 2),
                  VZGETGRAPHCOLOR(m_graph, 6), 1);
@@ -118,7 +119,8 @@ void TestWindow::normal_distribution(Message&) {
             const std::string s = scientific(k / 3.0);
             const std::string expression = "exp( -x * x / 2/ " + s + ") / sqrt(2 * Pi)/" + s;
             const VZCOLOR color = curve_colors[k - 3];
-            VZDRAWCURVE1(m_graph, expression.c_str(), "x", -4, 4, 128, color, k == 3 ? 3 : 0);
+            VZDRAWCURVE1(m_graph, expression.c_str(), "x", view_x_low(-4), view_x_high(4), 128,
+                         color, k == 3 ? 3 : 0);
             VZTEXTCOLOR(m_graph, color);
             text_at(2, (k - 1) * ch + 2, "---");
             text_at(6, VZENDTEXTY(m_graph), "---");
@@ -139,6 +141,7 @@ void TestWindow::curve_3d(Message&) {
         text_at(5, 15 + 2 * ch, "  y = t * sin(48 * Pi * t)");
         text_at(5, 15 + 3 * ch, "  z = t^(3/2) * cos(96 * Pi * t)");
         dispatch();
+        if (m_view) space_view_angles();
         VZDRAWCURVE3(m_graph, "t * cos(48 * Pi * t)", "t * sin(48 * Pi * t)",
                      "t^(3/2) * cos(96 * Pi * t)", "t", 0, 1, 256, palette().cyan, 3);
     });
@@ -153,6 +156,7 @@ void TestWindow::revolution(Message&) {
         VZSETGRAPHPARAM(m_graph, 131, 3);
         first_line("Revolution of f(x) = 2 + sin(x)");
         dispatch();
+        if (m_view) space_view_angles();
         VZDRAWREVOLUTION(m_graph, "2 + sin(x)", "x", -pi, pi, 16, 32, 4, colors.cyan, colors.blue,
                          3);
     });
@@ -169,8 +173,9 @@ void TestWindow::contours(Message&) {
         first_line("Contour of Rosenbrock's function");
         next_line("  f(x) = 10 * (y - x^2)^2 + (1 - x)^2");
         dispatch();
-        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 48, 58, 20,
-                       0, 20, 1, palette().cyan, 3);
+        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", view_x_low(-2),
+                       view_x_high(2), view_y_low(-1), view_y_high(3), 48, 58, 20, 0, 20, 1,
+                       palette().cyan, 3);
     });
 }
 
@@ -242,13 +247,18 @@ void TestWindow::surface(Message&) {
         VZCLEARWINDOW(m_graph);
         VZGRAPHTITLE(m_graph, 7, "Surface plot of |Sin(x + I y)| where |x| < Pi, |y| < 1");
         dispatch();
-        VZSETRANGES3(m_graph, -pi, pi, -1, 1, 0, 2);
-        VZSETVIEW3D(m_graph);
+        const double x_low = view_x_low(-pi);
+        const double x_high = view_x_high(pi);
+        const double y_low = view_y_low(-1);
+        const double y_high = view_y_high(1);
+        VZSETRANGES3(m_graph, x_low, x_high, y_low, y_high, 0, 2);
+        space_view_angles();
         VZSETSCALES(m_graph);
         VZDRAWSURFACE(m_graph,
                       "sqrt( (sin(x) * (exp(y) + exp(-y)) / 2)^2 + (cos(x) * (exp(y) - exp(-y)) "
                       "/ 2)^2)",
-                      "x", "y", -pi, pi, -1, 1, 32, 32, 4, colors.cyan, colors.light_blue, 0);
+                      "x", "y", x_low, x_high, y_low, y_high, 32, 32, 4, colors.cyan,
+                      colors.light_blue, 0);
     });
 }
 

@@ -49,6 +49,7 @@ TestWindow::TestWindow(int width, int height)
     on_command(command::about, &TestWindow::about);
 
     on_command(command::clear_window, &TestWindow::clear_window);
+    on_command(command::smooth_rendering, &TestWindow::smooth_rendering);
     for (std::uint16_t mode = command::foreground_mode; mode <= command::delayredraw_mode; ++mode)
         on_command(mode, &TestWindow::drawing_mode);
     for (int style = 0; style <= 3; ++style)
@@ -87,6 +88,8 @@ void TestWindow::setup_window() {
         return;
     }
     VZSETDRAWINGMODE(m_graph, 2);
+    // The graph is a plot window: readout, zoom, pan, rotation, saving, closing keys.
+    fenplot_window_enable(m_graph, 1);
     show_testing_instruction();
     m_menu_editor = std::make_unique<MenuEditor>(handle());
     check_menu_item(command::autoredraw_mode, true);
@@ -150,9 +153,58 @@ void TestWindow::run_scene(std::uint16_t number, const std::function<void()>& sc
     set_busy(true);
     scene();
     dispatch();
+    // A scene chosen from the menu is the first view of the plot window; one drawn again
+    // for a new view keeps it.
+    if (!m_redrawing)
+        fenplot_window_set_redraw(m_graph, redraws(number) ? &TestWindow::redraw_scene : nullptr,
+                                  this);
     reset_graph();
     set_busy(false);
     m_last_command = number;
+}
+
+bool TestWindow::redraws(std::uint16_t number) {
+    switch (number) {
+    case command::curves_2d:
+    case command::normal_distribution:
+    case command::curve_3d:
+    case command::revolution:
+    case command::contours:
+    case command::surface:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TestWindow::redraw_scene(VZGRAPH, const fenplot_view* view, void* user) {
+    auto* self = static_cast<TestWindow*>(user);
+    if (!self || !view || self->m_redrawing) return;
+    self->m_redrawing = true;
+    self->m_view = view->first ? nullptr : view;
+    struct Done {
+        TestWindow* self;
+        ~Done() {
+            self->m_view = nullptr;
+            self->m_redrawing = false;
+        }
+    } done{self};
+    fenwin::SendMessage(self->handle(), fenwin::WM_COMMAND, self->m_last_command, 0);
+}
+
+void TestWindow::space_view_angles() {
+    VZSETVIEW3D(m_graph);
+    if (m_view) VZSETVIEWANGLES(m_graph, m_view->elevation, m_view->azimuth);
+}
+
+void TestWindow::set_smooth(bool on) {
+    m_smooth = on;
+    fenplot_window_set_smooth(m_graph, on ? 1 : 0);
+    check_menu_item(command::smooth_rendering, on);
+}
+
+void TestWindow::smooth_rendering(Message&) {
+    set_smooth(!m_smooth);
 }
 
 // [SECTION] Window messages
@@ -161,8 +213,10 @@ void TestWindow::wm_size(Message& message) {
     message.result = default_handler(message);
     if (!m_graph || message.wparam == fenwin::SIZE_MINIMIZED) return;
     VZRESIZE(m_graph, 0, 0, fenwin::LOWORD(message.lparam), fenwin::HIWORD(message.lparam));
-    // The picture is gone with the old size: draw the last scene again.
-    fenwin::SendMessage(handle(), fenwin::WM_COMMAND, m_last_command, 0);
+    // The picture is gone with the old size: draw the last scene again, in the view the
+    // plot window shows now when it can draw that.
+    if (fenplot_window_redraw(m_graph) != FENPLOT_WINDOW_OK)
+        fenwin::SendMessage(handle(), fenwin::WM_COMMAND, m_last_command, 0);
 }
 
 void TestWindow::wm_destroy(Message& message) {

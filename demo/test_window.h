@@ -8,6 +8,7 @@
 #include "framework/window_object.h"
 
 #include <fenplot.h>
+#include <fenplot_window.h>
 
 #include <array>
 #include <cstddef>
@@ -34,6 +35,7 @@ constexpr std::uint16_t lines = 211;
 constexpr std::uint16_t bitmap = 212;
 constexpr std::uint16_t font = 213;
 constexpr std::uint16_t scroll_rectangle = 214;
+constexpr std::uint16_t smooth_rendering = 217;
 constexpr std::uint16_t font_size_variation = 215;
 constexpr std::uint16_t font_orientation = 216;
 // VzGrap menu.
@@ -84,6 +86,13 @@ public:
     // Elevation and azimuth kept by the 3D animations from one run to the next.
     std::array<double, 2> view_angles() const { return {m_view_angle_1, m_view_angle_2}; }
 
+    // Smooth rendering of the graph (the Window menu's switch).
+    void set_smooth(bool on);
+    bool smooth() const { return m_smooth; }
+    // The view a redraw of the plot window asks for while a scene draws; null outside one,
+    // and for the first view, which the scene draws as it always does.
+    const fenplot_view* view() const { return m_view; }
+
     // Called just before each dispatch of a scene to the window, so that a test can see
     // what the window shows before the dispatch; empty for none.
     void set_dispatch_probe(std::function<void()> probe) { m_dispatch_probe = std::move(probe); }
@@ -115,6 +124,18 @@ private:
     // The frame every scene shares: busy shape, the scene, dispatch, reset, normal shape,
     // and the command remembered for the resize replay.
     void run_scene(std::uint16_t command, const std::function<void()>& scene);
+
+    // The scenes the plot window can draw again for new ranges and view angles.
+    static bool redraws(std::uint16_t command);
+    static void redraw_scene(VZGRAPH graph, const fenplot_view* view, void* user);
+    void smooth_rendering(Message& message);
+    // The ranges of the view, or the scene's own when it draws its first view.
+    double view_x_low(double own) const { return m_view ? m_view->x_low : own; }
+    double view_x_high(double own) const { return m_view ? m_view->x_high : own; }
+    double view_y_low(double own) const { return m_view ? m_view->y_low : own; }
+    double view_y_high(double own) const { return m_view ? m_view->y_high : own; }
+    // The space view: the scene's default angles, or the view's.
+    void space_view_angles();
 
     void wm_size(Message& message);
     void wm_destroy(Message& message);
@@ -180,6 +201,9 @@ private:
     std::function<void()> m_dispatch_probe;
     TextProbe m_text_probe;
     std::uint32_t m_last_frame_time = 0;
+    bool m_smooth = false;
+    const fenplot_view* m_view = nullptr;
+    bool m_redrawing = false;
 };
 
 } // namespace fenshow

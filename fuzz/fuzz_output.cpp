@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int16_t points[16];
     for (int step = 0; step < 48 && !in.empty(); ++step) {
         const auto i16 = [&] { return in.take<std::int16_t>(); };
-        switch (in.take<std::uint8_t>() % 14) {
+        switch (in.take<std::uint8_t>() % 19) {
         case 0:
             VZGPLINE(g, i16(), i16(), i16(), i16());
             break;
@@ -73,6 +73,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             VZIMAGE image = VZGETIMAGE(g, i16() % 64, i16() % 64, i16() % 64, i16() % 64);
             VZPUTIMAGE(g, i16(), i16(), image, i16());
             VZCLEARIMAGE(image);
+            break;
+        }
+        // Geometry in user coordinates, recorded at the real points the projection gives.
+        case 13:
+            VZMOVEABS(g, in.real(), in.real());
+            break;
+        case 14: {
+            const double x = in.real(), y = in.real();
+            VZPLOTSYMBOL(g, x, y, std::int16_t(in.take<std::uint8_t>() % 10));
+            break;
+        }
+        case 15: {
+            const double x = in.real(), y = in.real(), dx = in.real(), dy = in.real();
+            VZERRORBAR(g, x, y, dx, dy, std::int16_t(in.take<std::uint8_t>() % 10));
+            break;
+        }
+        case 16: {
+            const double x0 = in.real(), x1 = in.real(), y0 = in.real(), y1 = in.real();
+            VZSETRANGES(g, x0, x1, y0, y1);
+            VZSETSCALES(g);
+            VZDRAWAXES(g);
+            break;
+        }
+        case 17: {
+            const int n = 1 + in.take<std::uint8_t>() % 8;
+            VZARRAY xs = VZNEWARRAY1(std::int16_t(n)), ys = VZNEWARRAY1(std::int16_t(n));
+            for (int k = 1; k <= n; ++k) {
+                VZSETARRAY1(xs, std::int16_t(k), in.real());
+                VZSETARRAY1(ys, std::int16_t(k), in.real());
+            }
+            if (in.take<std::uint8_t>() % 2)
+                VZFILLPOLYGON(g, xs, ys, std::int16_t(n));
+            else
+                VZDRAWPOLYGON(g, xs, ys, std::int16_t(n));
+            VZDISPOSEARRAY(xs);
+            VZDISPOSEARRAY(ys);
             break;
         }
         default:

@@ -1,4 +1,5 @@
 #include "draw/contour_map.h"
+#include "draw/plot_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,7 @@ void trace_contours(const GridData& grid, int n, double low, double high,
                 x += dx;
             }
         }
+        if (k < n && interruption_poll()) return;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "draw/floating_horizon.h"
+#include "draw/plot_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,16 +42,20 @@ void draw_two_colour_mesh(std::span<const WindowPoint> nodes, std::size_t nx, st
         }
         lines.line(p.x, p.y, q.x, q.y);
     };
-    for (std::size_t j = 0; j + 1 < nx; ++j)
+    for (std::size_t j = 0; j + 1 < nx; ++j) {
         for (std::size_t i = 0; i < ny; ++i) {
             const bool front = (i + 1 < ny && lower_left(j, i)) || (i > 0 && upper_right(j, i - 1));
             edge(node(j, i), node(j + 1, i), front);
         }
-    for (std::size_t i = 0; i + 1 < ny; ++i)
+        if (interruption_poll()) return;
+    }
+    for (std::size_t i = 0; i + 1 < ny; ++i) {
         for (std::size_t j = 0; j < nx; ++j) {
             const bool front = (j + 1 < nx && lower_left(j, i)) || (j > 0 && upper_right(j - 1, i));
             edge(node(j, i), node(j, i + 1), front);
         }
+        if (interruption_poll()) return;
+    }
 }
 
 int FloatingHorizon::visibility_class(WindowPoint p) const {

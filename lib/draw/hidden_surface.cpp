@@ -1,4 +1,5 @@
 #include "draw/hidden_surface.h"
+#include "draw/plot_services.h"
 
 #include "grap/projection.h"
 
@@ -103,7 +104,7 @@ void draw_hidden_surface(const grap::GrapSettings& view, const GridData& grid,
             painter.HorizonMerge(front, previous, p);
         }
 
-    for (std::size_t strip = 1; strip < std::min(c0, c1); ++strip) {
+    for (std::size_t strip = 1; strip < std::min(c0, c1) && !interruption_poll(); ++strip) {
         cx += walker.step(0, 0) + walker.step(1, 0);
         cy += walker.step(0, 1) + walker.step(1, 1);
         for (int e = 0; e < 2; ++e)

@@ -202,8 +202,9 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
 } // namespace
 
 std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
-    const bool dark = luminance(background) < 128;
-    return (dark ? dark_background_palette : light_background_palette)[index % 10];
+    const std::uint32_t entry = index % 10;
+    if (luminance(background) < 128) return dark_background_palette[entry];
+    return light_background_palette[entry];
 }
 
 void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style) {

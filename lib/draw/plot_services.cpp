@@ -4,6 +4,7 @@
 #include "core/graph_record.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
+#include "draw/plot_window.h"
 #include "grap/axes.h"
 #include "grap/graph_parameters.h"
 #include "grap/scales.h"
@@ -239,6 +240,12 @@ core::GraphRecord* take_pending_parameter_graph() {
 
 core::GraphRecord* pending_parameter_graph() {
     return g_pending_parameter_graph;
+}
+
+bool interruption_poll() {
+    if (!interrupt_requested()) return false;
+    if (!core::error_flag()) RecordPlotError(PlotError::Escape);
+    return true;
 }
 
 } // namespace fenplot::draw

@@ -113,11 +113,11 @@ void inward_nudge(double& low, double& high);
 
 // ---- interruption poll ----
 
-// Asked after every step of a sampling or drawing loop; a yes stops the loop (code 20808
-// is kept for it). Nothing can interrupt a plot here, so the answer is always no.
-inline bool interruption_poll() {
-    return false;
-}
+// Asked after every step of a sampling or drawing loop; a yes stops the loop. Yes when
+// Escape was pressed in the window of the current graph with its plot window on, or the
+// caller's poll function (fenplot_set_interrupt_poll) says so; the plot then ends with
+// error 20808 "Escape. Sampled array not complete" (recorded unless an error is already).
+bool interruption_poll();
 
 // ---- working memory ----
 

@@ -1,4 +1,5 @@
 #include "draw/revolution.h"
+#include "draw/plot_services.h"
 
 #include "grap/projection.h"
 
@@ -32,6 +33,7 @@ void draw_rings(const Profile& profile, int sectors, PlotPen& pen) {
                 pen.draw_to(x, y, profile.z[i]);
             a += step;
         }
+        if (interruption_poll()) return;
     }
 }
 
@@ -91,7 +93,7 @@ void draw_hidden_revolution(const grap::GrapSettings& view, const Profile& profi
         if (e.lower == -32767) e.lower = 32767;
 
     const bool steep = std::fabs(std::cos(theta)) > 0.5;
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = 1; i < n && !interruption_poll(); ++i) {
         profile_index = std::size_t(long(profile_index) + profile_step);
         // Ring i takes positions n - 1 - i + k; position p + 1 still holds the previous
         // ring's point at the same angle until it is overwritten at k + 1.

@@ -237,167 +237,99 @@ void BlockRunner::run() {
             std::fill_n(m_bad, L, std::uint8_t(1));
             std::fill_n(acc, L, 0.0);
             break;
-        case Op::Negate:
-            each([&](std::size_t l) { return -load(acc + l); });
-            break;
-        case Op::AddS: {
-            const double* s = pop();
-            each([&](std::size_t l) { return load(s + l) + load(acc + l); });
-            break;
-        }
-        case Op::AddK:
-            each([&](std::size_t l) { return load(acc + l) + kv; });
-            break;
-        case Op::AddV: {
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(acc + l) + load(v + l); });
-            break;
-        }
-        case Op::SubS: {
-            const double* s = pop();
-            each([&](std::size_t l) { return load(s + l) - load(acc + l); });
-            break;
-        }
-        case Op::SubK:
-            each([&](std::size_t l) { return load(acc + l) - kv; });
-            break;
-        case Op::SubV: {
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(acc + l) - load(v + l); });
-            break;
-        }
-        case Op::RSubK:
-            each([&](std::size_t l) { return kv - load(acc + l); });
-            break;
-        case Op::RSubV: {
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(v + l) - load(acc + l); });
-            break;
-        }
-        case Op::MulS: {
-            const double* s = pop();
-            each([&](std::size_t l) { return load(s + l) * load(acc + l); });
-            break;
-        }
-        case Op::MulK:
-            each([&](std::size_t l) { return load(acc + l) * kv; });
-            break;
-        case Op::MulV: {
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(acc + l) * load(v + l); });
-            break;
-        }
-        case Op::DivK:
-            each([&](std::size_t l) { return load(acc + l) / kv; });
-            break;
-        case Op::RDivK:
-            mark_zero(acc, safe);
-            each([&](std::size_t l) { return kv / load(safe + l); });
-            break;
-        case Op::RDivV: {
-            const double* v = var(ip->index);
-            mark_zero(acc, safe);
-            each([&](std::size_t l) { return load(v + l) / load(safe + l); });
-            break;
-        }
-        case Op::RDivS: {
-            // The divisor was checked when it was saved.
-            const double* s = pop();
-            each([&](std::size_t l) { return load(acc + l) / load(s + l); });
-            break;
-        }
         case Op::DivZeroPush:
             // The one-point program skips the dividend of a zero divisor; here its lanes
             // are marked and the dividend is computed for every lane.
             mark_zero(acc, push());
             break;
-        case Op::KDivV:
-            mark_zero(var(ip->index), safe);
-            each([&](std::size_t l) { return kv / load(safe + l); });
-            break;
-        case Op::Square:
-            each([&](std::size_t l) { return load(acc + l) * load(acc + l); });
-            break;
-        case Op::SquareV: {
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(v + l) * load(v + l); });
-            break;
-        }
-        case Op::PushSquareV: {
-            std::copy_n(acc, L, push());
-            const double* v = var(ip->index);
-            each([&](std::size_t l) { return load(v + l) * load(v + l); });
-            break;
-        }
-        case Op::PowS: {
-            const double* s = pop();
-            each_checked([&](double v, std::size_t l, int& error) {
-                return math::power(s[l], v, m_limits, error);
-            });
-            break;
-        }
-        case Op::PowK:
-            each_checked([&](double v, std::size_t, int& error) {
-                return math::power(v, k, m_limits, error);
-            });
-            break;
-        case Op::RPowK:
-            each_checked([&](double v, std::size_t, int& error) {
-                return math::power(k, v, m_limits, error);
-            });
-            break;
-        case Op::Sin:
-            for (std::size_t l = 0; l < L; ++l) acc[l] = std::sin(acc[l]);
-            bound();
-            break;
-        case Op::Cos:
-            for (std::size_t l = 0; l < L; ++l) acc[l] = std::cos(acc[l]);
-            bound();
-            break;
-        case Op::Abs:
-            for (std::size_t l = 0; l < L; ++l) acc[l] = std::fabs(acc[l]);
-            break;
-        case Op::Exp:
-            function(FunctionCode::Exp);
-            break;
-        case Op::Log:
-            function(FunctionCode::Log);
-            break;
-        case Op::Ln:
-            function(FunctionCode::Ln);
-            break;
-        case Op::Sqrt:
-            function(FunctionCode::Sqrt);
-            break;
-        case Op::Tan:
-            function(FunctionCode::Tan);
-            break;
-        case Op::Atan:
-            function(FunctionCode::Atan);
-            break;
-        case Op::Acos:
-            function(FunctionCode::Acos);
-            break;
-        case Op::Asin:
-            function(FunctionCode::Asin);
-            break;
-        case Op::Cosh:
-            function(FunctionCode::Cosh);
-            break;
-        case Op::Sinh:
-            function(FunctionCode::Sinh);
-            break;
-        case Op::Tanh:
-            function(FunctionCode::Tanh);
-            break;
-        case Op::FnH:
-            function(FunctionCode::FnH);
-            break;
-        case Op::Rnd:
-            // Programs with rnd run point by point (the generator's steps follow the
-            // points); mark the lanes so that they are redone should one arrive here.
-            std::fill_n(m_bad, L, std::uint8_t(1));
-            break;
+            // The operations of the tables (eval/compiled_expression.h). The lanes of an
+            // operand: a, k, v and s as vectors of W lanes at lane l, or as one lane's double.
+#define FENPLOT_BLOCK_Acc
+#define FENPLOT_BLOCK_Var const double* v_lanes = var(ip->index);
+#define FENPLOT_BLOCK_Pop const double* s_lanes = pop();
+#define FENPLOT_BLOCK_PushVar                                                                      \
+    std::copy_n(acc, L, push());                                                                   \
+    const double* v_lanes = var(ip->index);
+#define FENPLOT_LANES_Acc [[maybe_unused]] const Vec v{}, s{};
+#define FENPLOT_LANES_Var [[maybe_unused]] const Vec v = load(v_lanes + l), s{};
+#define FENPLOT_LANES_Pop [[maybe_unused]] const Vec v{}, s = load(s_lanes + l);
+#define FENPLOT_LANES_PushVar FENPLOT_LANES_Var
+#define FENPLOT_LANES(operands)                                                                    \
+    [[maybe_unused]] const Vec a = load(acc + l);                                                  \
+    [[maybe_unused]] const Vec k = kv;                                                             \
+    FENPLOT_LANES_##operands
+#define FENPLOT_LANE_Acc [[maybe_unused]] const double v = 0, s = 0;
+#define FENPLOT_LANE_Var [[maybe_unused]] const double v = v_lanes[l], s = 0;
+#define FENPLOT_LANE_Pop [[maybe_unused]] const double v = 0, s = s_lanes[l];
+#define FENPLOT_LANE_PushVar FENPLOT_LANE_Var
+#define FENPLOT_DIVISOR_a acc
+#define FENPLOT_DIVISOR_v v_lanes
+#define FENPLOT_ARITHMETIC(name, operands, formula)                                                \
+    case Op::name: {                                                                               \
+        FENPLOT_BLOCK_##operands each([&](std::size_t l) {                                         \
+            FENPLOT_LANES(operands)                                                                \
+            return formula;                                                                        \
+        });                                                                                        \
+        break;                                                                                     \
+    }
+            // A zero divisor marks its lane; the lanes divide by `safe`, where a 1 stands in
+            // for a 0.
+#define FENPLOT_DIVISION(name, operands, dividend, divisor)                                        \
+    case Op::name: {                                                                               \
+        FENPLOT_BLOCK_##operands mark_zero(FENPLOT_DIVISOR_##divisor, safe);                       \
+        each([&](std::size_t l) {                                                                  \
+            FENPLOT_LANES(operands)                                                                \
+            return dividend / load(safe + l);                                                      \
+        });                                                                                        \
+        break;                                                                                     \
+    }
+#define FENPLOT_POWER(name, operands, base, exponent)                                              \
+    case Op::name: {                                                                               \
+        FENPLOT_BLOCK_##operands each_checked(                                                     \
+            [&](double a, [[maybe_unused]] std::size_t l, int& error) {                            \
+                FENPLOT_LANE_##operands return math::power(base, exponent, m_limits, error);       \
+            });                                                                                    \
+        break;                                                                                     \
+    }
+#define FENPLOT_FUNCTION_Checked(name) function(FunctionCode::name);
+#define FENPLOT_FUNCTION_Plain(name)                                                               \
+    for (std::size_t l = 0; l < L; ++l) acc[l] = math::plain_function<FunctionCode::name>(acc[l]); \
+    bound();
+#define FENPLOT_FUNCTION_Magnitude(name)                                                           \
+    for (std::size_t l = 0; l < L; ++l) acc[l] = math::plain_function<FunctionCode::name>(acc[l]);
+            // Programs with rnd run point by point (the generator's steps follow the points);
+            // the lanes are marked so that they are redone should one arrive here.
+#define FENPLOT_FUNCTION_Random(name) std::fill_n(m_bad, L, std::uint8_t(1));
+#define FENPLOT_FUNCTION(name, how)                                                                \
+    case Op::name:                                                                                 \
+        FENPLOT_FUNCTION_##how(name) break;
+            FENPLOT_ARITHMETIC_OPS(FENPLOT_ARITHMETIC)
+            FENPLOT_DIVISION_OPS(FENPLOT_DIVISION)
+            FENPLOT_POWER_OPS(FENPLOT_POWER)
+            FENPLOT_FUNCTION_OPS(FENPLOT_FUNCTION)
+#undef FENPLOT_FUNCTION
+#undef FENPLOT_FUNCTION_Random
+#undef FENPLOT_FUNCTION_Magnitude
+#undef FENPLOT_FUNCTION_Plain
+#undef FENPLOT_FUNCTION_Checked
+#undef FENPLOT_POWER
+#undef FENPLOT_DIVISION
+#undef FENPLOT_ARITHMETIC
+#undef FENPLOT_DIVISOR_v
+#undef FENPLOT_DIVISOR_a
+#undef FENPLOT_LANE_PushVar
+#undef FENPLOT_LANE_Pop
+#undef FENPLOT_LANE_Var
+#undef FENPLOT_LANE_Acc
+#undef FENPLOT_LANES
+#undef FENPLOT_LANES_PushVar
+#undef FENPLOT_LANES_Pop
+#undef FENPLOT_LANES_Var
+#undef FENPLOT_LANES_Acc
+#undef FENPLOT_BLOCK_PushVar
+#undef FENPLOT_BLOCK_Pop
+#undef FENPLOT_BLOCK_Var
+#undef FENPLOT_BLOCK_Acc
         }
     }
 }

@@ -45,30 +45,85 @@ struct Node {
 // Program instructions. The value being computed lives in an accumulator; Push saves it on
 // a stack. Suffix K: the other operand is the instruction's constant; V: the variable in
 // slot `index`; S: the saved value on the stack; an R reverses the operands (the constant
-// or variable is the left one). The list is written once here so that the evaluator's
-// handler table follows the enumeration's order by construction.
+// or variable is the left one). Fused instructions join a load with the node above it.
+//
+// The instructions are written once, in the tables below, grouped by how they compute; the
+// one-point evaluator's handlers, the block evaluator's cases and the builder's choice of a
+// function's instruction are generated from them. Adding an operation of a group takes one
+// row (and the builder's rule for emitting it). Formulas name the operands
+//   a  the accumulator,  k  the instruction's constant,
+//   v  the variable in slot `index` (read only by rows whose operands are Var or PushVar),
+//   s  the value taken off the stack (only Pop rows).
+// Operands: Acc reads nothing more; Var reads v; Pop takes s; PushVar saves the
+// accumulator, then reads v.
+// clang-format off
+
+// Instructions that only move values or steer the program. Each evaluator writes these by
+// hand: they are where the one-point and the block evaluator differ.
 //   Fail: a node that always raises error `index` and yields 0.
-//   DivK: the divisor is a non-zero constant. RDivK, RDivV: the accumulator is the divisor,
-//   zero checked. RDivS: the accumulator (the dividend) over the saved divisor.
 //   DivZeroPush: the divisor is in the accumulator; 0 raises error 14 and jumps to `index`,
 //   past the dividend; otherwise it is saved.
-//   KDivV: constant over variable (zero checked). SquareV, PushSquareV: a variable's square,
-//   the latter saving the accumulator first. These fuse a load with the node above it.
-// clang-format off
+#define FENPLOT_CONTROL_OPS(X)                                                               \
+    X(End) X(LoadK) X(LoadV) X(Push) X(PushLoadK) X(PushLoadV) X(Fail) X(DivZeroPush)
+
+// Arithmetic that raises no error: the accumulator becomes the bounded formula.
+//   DivK: the divisor is a non-zero constant. RDivS: the accumulator (the dividend) over the
+//   saved divisor, which was checked when it was saved.
+#define FENPLOT_ARITHMETIC_OPS(X)                                                            \
+    X(Negate, Acc, -a)                                                                       \
+    X(AddS, Pop, s + a)  X(AddK, Acc, a + k)  X(AddV, Var, a + v)                            \
+    X(SubS, Pop, s - a)  X(SubK, Acc, a - k)  X(SubV, Var, a - v)                            \
+    X(RSubK, Acc, k - a) X(RSubV, Var, v - a)                                                \
+    X(MulS, Pop, s * a)  X(MulK, Acc, a * k)  X(MulV, Var, a * v)                            \
+    X(DivK, Acc, a / k)  X(RDivS, Pop, a / s)                                                \
+    X(Square, Acc, a * a) X(SquareV, Var, v * v) X(PushSquareV, PushVar, v * v)
+
+// Division by a divisor that may be 0: a zero divisor raises error 14 and yields 0.
+//   X(name, operands, dividend, divisor)
+#define FENPLOT_DIVISION_OPS(X)                                                              \
+    X(RDivK, Acc, k, a) X(RDivV, Var, v, a) X(KDivV, Var, k, v)
+
+// Powers, which may raise errors: X(name, operands, base, exponent).
+#define FENPLOT_POWER_OPS(X)                                                                 \
+    X(PowS, Pop, s, a) X(PowK, Acc, a, k) X(RPowK, Acc, k, a)
+
+// The built-in functions of the accumulator, named as their FunctionCode. How:
+//   Checked: apply_function, which may raise errors;
+//   Plain: cannot raise (math::plain_function); the value is bounded;
+//   Magnitude: cannot raise and stays within the bounds (abs);
+//   Random: rnd, whose generator steps follow the points, so the block evaluator leaves it
+//   to the point-by-point loop.
+#define FENPLOT_FUNCTION_OPS(X)                                                              \
+    X(Exp, Checked) X(Log, Checked) X(Ln, Checked) X(Sqrt, Checked) X(Sin, Plain)            \
+    X(Cos, Plain) X(Tan, Checked) X(Atan, Checked) X(Acos, Checked) X(Asin, Checked)         \
+    X(Cosh, Checked) X(Sinh, Checked) X(Tanh, Checked) X(Abs, Magnitude) X(Rnd, Random)      \
+    X(FnH, Checked)
+
+// Every instruction, in the enumeration's order. X(name, ...) takes a row of any group.
 #define FENPLOT_EXPRESSION_OPS(X)                                                            \
-    X(End) X(LoadK) X(LoadV) X(Push) X(PushLoadK) X(PushLoadV) X(Fail) X(Negate) X(AddS)     \
-    X(AddK) X(AddV) X(SubS) X(SubK) X(SubV) X(RSubK) X(RSubV) X(MulS) X(MulK) X(MulV)        \
-    X(DivK) X(RDivK) X(RDivV) X(RDivS) X(DivZeroPush) X(KDivV) X(Square) X(SquareV)          \
-    X(PushSquareV) X(PowS) X(PowK) X(RPowK)                                                  \
-    X(Exp) X(Log) X(Ln) X(Sqrt) X(Sin) X(Cos) X(Tan) X(Atan) X(Acos) X(Asin) X(Cosh)         \
-    X(Sinh) X(Tanh) X(Abs) X(Rnd) X(FnH)
+    FENPLOT_CONTROL_OPS(X) FENPLOT_ARITHMETIC_OPS(X) FENPLOT_DIVISION_OPS(X)                 \
+    FENPLOT_POWER_OPS(X) FENPLOT_FUNCTION_OPS(X)
 // clang-format on
 
 enum class Op : std::uint8_t {
-#define FENPLOT_OP_NAME(name) name,
-    FENPLOT_EXPRESSION_OPS(FENPLOT_OP_NAME)
-#undef FENPLOT_OP_NAME
+#define FENPLOT_OP_ENUMERATOR(name, ...) name,
+    FENPLOT_EXPRESSION_OPS(FENPLOT_OP_ENUMERATOR)
+#undef FENPLOT_OP_ENUMERATOR
 };
+
+#define FENPLOT_OP_COUNT(...) +1
+constexpr int op_count = 0 FENPLOT_EXPRESSION_OPS(FENPLOT_OP_COUNT);
+#undef FENPLOT_OP_COUNT
+
+// The instruction's name as the tables spell it.
+inline const char* op_name(Op op) {
+    static constexpr const char* names[] = {
+#define FENPLOT_OP_STRING(name, ...) #name,
+        FENPLOT_EXPRESSION_OPS(FENPLOT_OP_STRING)
+#undef FENPLOT_OP_STRING
+    };
+    return int(op) < op_count ? names[int(op)] : "?";
+}
 
 struct Instruction {
     Op op = Op::End;

@@ -88,22 +88,7 @@ double evaluate_nodes(const CompiledExpression& expression, int& error) {
                 frame.saved = result;
                 stack.push_back({node.right, 0, 0});
             } else {
-                double a = frame.saved;
-                double b = result;
-                switch (op) {
-                case BinaryOp::Add:
-                    finish(a + b);
-                    break;
-                case BinaryOp::Subtract:
-                    finish(a - b);
-                    break;
-                case BinaryOp::Multiply:
-                    finish(a * b);
-                    break;
-                default:
-                    finish(math::power(a, b, limits, error));
-                    break;
-                }
+                finish(math::binary_value(op, frame.saved, result, limits, error));
             }
             break;
         }
@@ -140,7 +125,7 @@ double evaluate_program(const CompiledExpression& expression, int& error) {
     double* stack = vars + variable_count;
     const Instruction* program = expression.program.data();
     static constexpr void* handlers[] = {
-#define FENPLOT_OP_LABEL(name) &&op_##name,
+#define FENPLOT_OP_LABEL(name, ...) &&op_##name,
         FENPLOT_EXPRESSION_OPS(FENPLOT_OP_LABEL)
 #undef FENPLOT_OP_LABEL
     };
@@ -181,62 +166,6 @@ op_Fail:
     math::raise(error, ExpressionError(ip->index));
     acc = 0;
     FENPLOT_NEXT();
-op_Negate:
-    acc = bounded(-acc);
-    FENPLOT_NEXT();
-op_AddS:
-    acc = bounded(*--sp + acc);
-    FENPLOT_NEXT();
-op_AddK:
-    acc = bounded(acc + ip->k);
-    FENPLOT_NEXT();
-op_AddV:
-    acc = bounded(acc + vars[ip->index]);
-    FENPLOT_NEXT();
-op_SubS:
-    acc = bounded(*--sp - acc);
-    FENPLOT_NEXT();
-op_SubK:
-    acc = bounded(acc - ip->k);
-    FENPLOT_NEXT();
-op_SubV:
-    acc = bounded(acc - vars[ip->index]);
-    FENPLOT_NEXT();
-op_RSubK:
-    acc = bounded(ip->k - acc);
-    FENPLOT_NEXT();
-op_RSubV:
-    acc = bounded(vars[ip->index] - acc);
-    FENPLOT_NEXT();
-op_MulS:
-    acc = bounded(*--sp * acc);
-    FENPLOT_NEXT();
-op_MulK:
-    acc = bounded(acc * ip->k);
-    FENPLOT_NEXT();
-op_MulV:
-    acc = bounded(acc * vars[ip->index]);
-    FENPLOT_NEXT();
-op_DivK:
-    acc = bounded(acc / ip->k);
-    FENPLOT_NEXT();
-op_RDivK:
-    if (acc == 0) {
-        math::raise(error, ExpressionError::DivisionByZero);
-    } else {
-        acc = bounded(ip->k / acc);
-    }
-    FENPLOT_NEXT();
-op_RDivV:
-    if (acc == 0) {
-        math::raise(error, ExpressionError::DivisionByZero);
-    } else {
-        acc = bounded(vars[ip->index] / acc);
-    }
-    FENPLOT_NEXT();
-op_RDivS:
-    acc = bounded(acc / *--sp);
-    FENPLOT_NEXT();
 op_DivZeroPush:
     if (acc == 0) {
         // The quotient is 0, already in the accumulator; skip the dividend and the division.
@@ -246,83 +175,62 @@ op_DivZeroPush:
     }
     *sp++ = acc;
     FENPLOT_NEXT();
-op_KDivV:
-    if (vars[ip->index] == 0) {
-        math::raise(error, ExpressionError::DivisionByZero);
-        acc = 0;
-    } else {
-        acc = bounded(ip->k / vars[ip->index]);
+    // The operations of the tables (eval/compiled_expression.h).
+#define FENPLOT_OPERANDS_Acc [[maybe_unused]] const double v = 0, s = 0;
+#define FENPLOT_OPERANDS_Var [[maybe_unused]] const double v = vars[ip->index], s = 0;
+#define FENPLOT_OPERANDS_Pop [[maybe_unused]] const double v = 0, s = *--sp;
+#define FENPLOT_OPERANDS_PushVar                                                                   \
+    *sp++ = acc;                                                                                   \
+    [[maybe_unused]] const double v = vars[ip->index], s = 0;
+#define FENPLOT_OPERANDS(operands)                                                                 \
+    [[maybe_unused]] const double a = acc;                                                         \
+    [[maybe_unused]] const double k = ip->k;                                                       \
+    FENPLOT_OPERANDS_##operands
+#define FENPLOT_ARITHMETIC(name, operands, formula)                                                \
+    op_##name : {                                                                                  \
+        FENPLOT_OPERANDS(operands)                                                                 \
+        acc = bounded(formula);                                                                    \
+        FENPLOT_NEXT();                                                                            \
     }
-    FENPLOT_NEXT();
-op_Square:
-    acc = bounded(acc * acc);
-    FENPLOT_NEXT();
-op_SquareV:
-    acc = bounded(vars[ip->index] * vars[ip->index]);
-    FENPLOT_NEXT();
-op_PushSquareV:
-    *sp++ = acc;
-    acc = bounded(vars[ip->index] * vars[ip->index]);
-    FENPLOT_NEXT();
-op_PowS : {
-    double base = *--sp;
-    acc = bounded(math::power(base, acc, limits, error));
-    FENPLOT_NEXT();
-}
-op_PowK:
-    acc = bounded(math::power(acc, ip->k, limits, error));
-    FENPLOT_NEXT();
-op_RPowK:
-    acc = bounded(math::power(ip->k, acc, limits, error));
-    FENPLOT_NEXT();
-op_Sin:
-    acc = bounded(std::sin(acc));
-    FENPLOT_NEXT();
-op_Cos:
-    acc = bounded(std::cos(acc));
-    FENPLOT_NEXT();
-op_Abs:
-    acc = std::fabs(acc); // already within the bounds
-    FENPLOT_NEXT();
-op_Exp:
-    acc = apply(FunctionCode::Exp, acc);
-    FENPLOT_NEXT();
-op_Log:
-    acc = apply(FunctionCode::Log, acc);
-    FENPLOT_NEXT();
-op_Ln:
-    acc = apply(FunctionCode::Ln, acc);
-    FENPLOT_NEXT();
-op_Sqrt:
-    acc = apply(FunctionCode::Sqrt, acc);
-    FENPLOT_NEXT();
-op_Tan:
-    acc = apply(FunctionCode::Tan, acc);
-    FENPLOT_NEXT();
-op_Atan:
-    acc = apply(FunctionCode::Atan, acc);
-    FENPLOT_NEXT();
-op_Acos:
-    acc = apply(FunctionCode::Acos, acc);
-    FENPLOT_NEXT();
-op_Asin:
-    acc = apply(FunctionCode::Asin, acc);
-    FENPLOT_NEXT();
-op_Cosh:
-    acc = apply(FunctionCode::Cosh, acc);
-    FENPLOT_NEXT();
-op_Sinh:
-    acc = apply(FunctionCode::Sinh, acc);
-    FENPLOT_NEXT();
-op_Tanh:
-    acc = apply(FunctionCode::Tanh, acc);
-    FENPLOT_NEXT();
-op_Rnd:
-    acc = apply(FunctionCode::Rnd, acc);
-    FENPLOT_NEXT();
-op_FnH:
-    acc = apply(FunctionCode::FnH, acc);
-    FENPLOT_NEXT();
+#define FENPLOT_DIVISION(name, operands, dividend, divisor)                                        \
+    op_##name : {                                                                                  \
+        FENPLOT_OPERANDS(operands)                                                                 \
+        if (divisor == 0) {                                                                        \
+            math::raise(error, ExpressionError::DivisionByZero);                                   \
+            acc = 0;                                                                               \
+        } else {                                                                                   \
+            acc = bounded(dividend / divisor);                                                     \
+        }                                                                                          \
+        FENPLOT_NEXT();                                                                            \
+    }
+#define FENPLOT_POWER(name, operands, base, exponent)                                              \
+    op_##name : {                                                                                  \
+        FENPLOT_OPERANDS(operands)                                                                 \
+        acc = bounded(math::power(base, exponent, limits, error));                                 \
+        FENPLOT_NEXT();                                                                            \
+    }
+#define FENPLOT_FUNCTION_Checked(name) acc = apply(FunctionCode::name, acc);
+#define FENPLOT_FUNCTION_Random(name) acc = apply(FunctionCode::name, acc);
+#define FENPLOT_FUNCTION_Plain(name) acc = bounded(math::plain_function<FunctionCode::name>(acc));
+#define FENPLOT_FUNCTION_Magnitude(name) acc = math::plain_function<FunctionCode::name>(acc);
+#define FENPLOT_FUNCTION(name, how) op_##name : FENPLOT_FUNCTION_##how(name) FENPLOT_NEXT();
+    FENPLOT_ARITHMETIC_OPS(FENPLOT_ARITHMETIC)
+    FENPLOT_DIVISION_OPS(FENPLOT_DIVISION)
+    FENPLOT_POWER_OPS(FENPLOT_POWER)
+    FENPLOT_FUNCTION_OPS(FENPLOT_FUNCTION)
+#undef FENPLOT_FUNCTION
+#undef FENPLOT_FUNCTION_Magnitude
+#undef FENPLOT_FUNCTION_Plain
+#undef FENPLOT_FUNCTION_Random
+#undef FENPLOT_FUNCTION_Checked
+#undef FENPLOT_POWER
+#undef FENPLOT_DIVISION
+#undef FENPLOT_ARITHMETIC
+#undef FENPLOT_OPERANDS
+#undef FENPLOT_OPERANDS_PushVar
+#undef FENPLOT_OPERANDS_Pop
+#undef FENPLOT_OPERANDS_Var
+#undef FENPLOT_OPERANDS_Acc
 #undef FENPLOT_NEXT
 }
 

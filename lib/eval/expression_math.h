@@ -6,8 +6,10 @@
 // leaves a node through bounded(): beyond U (or NaN) is error 16, below the lower bound 0.
 
 #include "core/arc_sine.h"
+#include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression_unit.h"
+#include "eval/symbol_table.h"
 
 #include <bit>
 #include <cmath>
@@ -52,6 +54,12 @@ inline bool exp_extended(long double v, const NumericLimits& limits, long double
     return true;
 }
 
+// e^|v| - 1 in extended precision, for |v| <= L: the hyperbolic functions of small
+// arguments from it lose nothing to the cancellation in e - 1/e.
+inline long double expm1_extended(long double v) {
+    return std::expm1(std::fabs(v));
+}
+
 // a^b.
 inline double power(double a, double b, const NumericLimits& limits, int& error) {
     if (a == 0) {
@@ -61,6 +69,20 @@ inline double power(double a, double b, const NumericLimits& limits, int& error)
         return 0;
     }
     if (b == 2) return a * a;
+    // The C library's power is within 1 ulp and many times faster than the extended
+    // logarithm and exponential; the extended ones decide only near the limit L, so that
+    // error 16 and the underflow to 0 fall where they always did.
+    double magnitude_b = std::fabs(b);
+    bool whole_b = std::fabs(std::trunc(magnitude_b + 0.5) - magnitude_b) < 1E-12;
+    if (a > 0 || whole_b) {
+        double estimate = std::log(std::fabs(a)) * b;
+        if (std::fabs(estimate) < limits.exponent - 1) {
+            double result = std::pow(std::fabs(a), b);
+            if (a < 0 && magnitude_b - 2 * std::trunc(magnitude_b / 2 + 0.1) > 0.5)
+                result = -result;
+            return result;
+        }
+    }
     long double t = std::log(std::fabs((long double)a)) * (long double)b;
     long double magnitude = std::fabs((long double)b);
     bool whole = std::fabs(std::trunc(magnitude + 0.5L) - magnitude) < 1E-12L;
@@ -100,21 +122,35 @@ inline double random_value(double n, RandomSeeds& s, int& error) {
     return double(std::trunc((long double)k * u) + 1);
 }
 
+// The built-ins that can raise no error (sin, cos, abs), as apply_function computes them.
+template <FunctionCode code>
+inline double plain_function(double v) {
+    if constexpr (code == FunctionCode::Sin) {
+        return std::sin(v);
+    } else if constexpr (code == FunctionCode::Cos) {
+        return std::cos(v);
+    } else {
+        static_assert(code == FunctionCode::Abs, "a built-in that can raise errors");
+        return std::fabs(v);
+    }
+}
+
 // The built-in functions, by code; v is the argument's value.
 inline double apply_function(FunctionCode code, double v, const NumericLimits& limits, int& error) {
     switch (code) {
-    case FunctionCode::Exp: {
-        long double e;
-        if (exp_extended(v, limits, e)) return double(e);
+    case FunctionCode::Exp:
+        // The C library's exponential is within 1 ulp (about 0.51) and ten times faster than
+        // the extended one.
+        if (std::fabs(v) <= limits.exponent) return std::exp(v);
+        if (v <= 0) return 0;
         raise(error, ExpressionError::TooLarge);
         return 0;
-    }
     case FunctionCode::Log:
         if (v > 0) return double(std::log((long double)v) / limits.ln10);
         raise(error, ExpressionError::LogDomain);
         return 0;
     case FunctionCode::Ln:
-        if (v > 0) return double(std::log((long double)v));
+        if (v > 0) return std::log(v);
         raise(error, ExpressionError::LogDomain);
         return 0;
     case FunctionCode::Sqrt:
@@ -122,20 +158,24 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
         raise(error, ExpressionError::NegativeRoot);
         return 0;
     case FunctionCode::Sin:
-        return std::sin(v);
+        return plain_function<FunctionCode::Sin>(v);
     case FunctionCode::Cos:
-        return std::cos(v);
+        return plain_function<FunctionCode::Cos>(v);
     case FunctionCode::Tan: {
-        double c = std::cos(v);
-        if (std::fabs(c) <= limits.lower) {
+        // Within 1 ulp, where sin / cos rounds three times. |cos v| <= the lower bound makes
+        // |tan v| about 1 / |cos v| or more, so only such values need the cosine.
+        double t = std::tan(v);
+        if (std::fabs(t) >= 0.5 / limits.lower && std::fabs(std::cos(v)) <= limits.lower) {
             raise(error, ExpressionError::TooLarge);
             return 0;
         }
-        return std::sin(v) / c;
+        return t;
     }
     case FunctionCode::Atan:
         return std::atan(v);
     case FunctionCode::Acos:
+        // pi/2 - ARCSIN(v), as the library defines it (and a test pins): near v = 1 the
+        // subtraction keeps only a few of the bits.
         return half_pi - core::arc_sine_of(v);
     case FunctionCode::Asin:
         return core::arc_sine_of(v);
@@ -147,16 +187,28 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
     case FunctionCode::Sinh: {
         long double e;
         if (!exp_extended(std::fabs((long double)v), limits, e)) break;
+        if (std::fabs(v) < 0.5) {
+            // (e - 1/e) / 2 = (m + m / (m + 1)) / 2 with m = e - 1, without cancellation.
+            long double m = expm1_extended(v);
+            long double s = (m + m / (m + 1)) * 0.5L;
+            return double(v >= 0 ? s : -s);
+        }
         if (v >= 0) return double((e - 1 / e) * 0.5L);
         return double((1 / e - e) * 0.5L);
     }
     case FunctionCode::Tanh: {
         long double e;
         if (!exp_extended(v, limits, e)) break;
+        if (std::fabs(v) < 0.5) {
+            // 1 - 2 / (e^2 + 1) = m / (m + 2) with m = e^2|v| - 1, sign of v.
+            long double m = expm1_extended(2 * (long double)v);
+            long double t = m / (m + 2);
+            return double(v >= 0 ? t : -t);
+        }
         return double(1 - 2 / (e * e + 1));
     }
     case FunctionCode::Abs:
-        return std::fabs(v);
+        return plain_function<FunctionCode::Abs>(v);
     case FunctionCode::Rnd: {
         RandomSeeds seeds = random_seeds();
         double r = random_value(v, seeds, error);
@@ -171,6 +223,29 @@ inline double apply_function(FunctionCode code, double v, const NumericLimits& l
     }
     // exp, cosh, sinh or tanh beyond L.
     raise(error, ExpressionError::TooLarge);
+    return 0;
+}
+
+// The value of a binary node over its operands' values (the divisor checked for 0).
+inline double binary_value(BinaryOp op, double a, double b, const NumericLimits& limits,
+                           int& error) {
+    switch (op) {
+    case BinaryOp::Add:
+        return a + b;
+    case BinaryOp::Subtract:
+        return a - b;
+    case BinaryOp::Multiply:
+        return a * b;
+    case BinaryOp::Divide:
+        if (b == 0) {
+            raise(error, ExpressionError::DivisionByZero);
+            return 0;
+        }
+        return a / b;
+    case BinaryOp::Power:
+        return power(a, b, limits, error);
+    }
+    raise(error, ExpressionError::Unknown);
     return 0;
 }
 

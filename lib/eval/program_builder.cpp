@@ -14,64 +14,16 @@ struct NodeFacts {
     double value = 0;
 };
 
+// The instruction of a built-in function: the function table names both alike.
 Op function_op(FunctionCode code) {
     switch (code) {
-    case FunctionCode::Exp:
-        return Op::Exp;
-    case FunctionCode::Log:
-        return Op::Log;
-    case FunctionCode::Ln:
-        return Op::Ln;
-    case FunctionCode::Sqrt:
-        return Op::Sqrt;
-    case FunctionCode::Sin:
-        return Op::Sin;
-    case FunctionCode::Cos:
-        return Op::Cos;
-    case FunctionCode::Tan:
-        return Op::Tan;
-    case FunctionCode::Atan:
-        return Op::Atan;
-    case FunctionCode::Acos:
-        return Op::Acos;
-    case FunctionCode::Asin:
-        return Op::Asin;
-    case FunctionCode::Cosh:
-        return Op::Cosh;
-    case FunctionCode::Sinh:
-        return Op::Sinh;
-    case FunctionCode::Tanh:
-        return Op::Tanh;
-    case FunctionCode::Abs:
-        return Op::Abs;
-    case FunctionCode::Rnd:
-        return Op::Rnd;
-    case FunctionCode::FnH:
-        return Op::FnH;
+#define FENPLOT_FUNCTION_CASE(name, how)                                                           \
+    case FunctionCode::name:                                                                       \
+        return Op::name;
+        FENPLOT_FUNCTION_OPS(FENPLOT_FUNCTION_CASE)
+#undef FENPLOT_FUNCTION_CASE
     }
     return Op::Fail;
-}
-
-// The value of a binary node over two known values, as the evaluator computes it.
-double binary_value(BinaryOp op, double a, double b, const NumericLimits& limits, int& error) {
-    switch (op) {
-    case BinaryOp::Add:
-        return a + b;
-    case BinaryOp::Subtract:
-        return a - b;
-    case BinaryOp::Multiply:
-        return a * b;
-    case BinaryOp::Divide:
-        if (b == 0) {
-            math::raise(error, ExpressionError::DivisionByZero);
-            return 0;
-        }
-        return a / b;
-    case BinaryOp::Power:
-        return math::power(a, b, limits, error);
-    }
-    math::raise(error, ExpressionError::Unknown);
-    return 0;
 }
 
 class ProgramBuilder {
@@ -121,8 +73,8 @@ private:
                 break;
             case NodeKind::Binary:
                 if (!m_facts[node.left].constant || !m_facts[node.right].constant) continue;
-                value = binary_value(BinaryOp(node.op), m_facts[node.left].value,
-                                     m_facts[node.right].value, m_limits, error);
+                value = math::binary_value(BinaryOp(node.op), m_facts[node.left].value,
+                                           m_facts[node.right].value, m_limits, error);
                 break;
             }
             value = math::bounded(value, m_limits, error);

@@ -18,6 +18,8 @@ using core::GraphRecord;
 
 namespace {
 
+GraphWindowHooks g_hooks;
+
 constexpr int graph_word = 0; // the window's extra word holding its graph handle
 
 fenwin::LParam handle_param(const GraphRecord* graph) {
@@ -84,7 +86,9 @@ fenwin::LResult on_paint(FwWindow window, GraphRecord* graph, fenwin::WParam wpa
         ~PaintEnd() { fenwin::EndPaint(window, paint); }
     } end{window, &paint};
     if (graph) {
-        redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
+        const fenwin::Rect update{paint.left, paint.top, paint.right, paint.bottom};
+        if (!(g_hooks.paint && g_hooks.paint(*graph, update)))
+            redraw_to_rect(paint.left, paint.top, paint.right, paint.bottom);
         graph->last_paint = paint;
         fenwin::SendMessage(fenwin::GetParent(window), repainted_message, wparam,
                             handle_param(graph));
@@ -104,6 +108,11 @@ fenwin::LResult on_mouse(FwWindow window, GraphRecord* graph, std::uint32_t mess
                             handle_param(graph));
         graph = still_open(window);
         if (graph) send_to_route(window, *graph, message, wparam);
+        graph = still_open(window);
+        if (graph && g_hooks.mouse) {
+            core::set_current_graph(graph);
+            g_hooks.mouse(*graph, message, wparam, lparam);
+        }
     }
     return fenwin::DefWindowProc(window, message, wparam, lparam);
 }
@@ -113,9 +122,25 @@ fenwin::LResult handle_message(FwWindow window, std::uint32_t message, fenwin::W
     GraphRecord* graph = graph_of_window(window);
     core::set_current_graph(graph);
     switch (message) {
-    case fenwin::WM_PAINT:
-        return on_paint(window, graph, wparam);
+    case fenwin::WM_PAINT: {
+        const fenwin::LResult result = on_paint(window, graph, wparam);
+        if (g_hooks.shown && (graph = still_open(window))) {
+            core::set_current_graph(graph);
+            const fenwin::PaintRecord& paint = graph->last_paint;
+            g_hooks.shown(*graph, {paint.left, paint.top, paint.right, paint.bottom}, false);
+        }
+        return result;
+    }
+    case fenwin::WM_MOUSEWHEEL:
+        if (graph && g_hooks.mouse) g_hooks.mouse(*graph, message, wparam, lparam);
+        return fenwin::DefWindowProc(window, message, wparam, lparam);
+    case fenwin::WM_KEYDOWN:
+    case fenwin::WM_KEYUP:
+    case fenwin::WM_CHAR:
+        if (graph && g_hooks.key && g_hooks.key(*graph, message, wparam)) return 0;
+        return fenwin::DefWindowProc(window, message, wparam, lparam);
     case fenwin::WM_DESTROY:
+        if (graph && g_hooks.destroyed) g_hooks.destroyed(*graph);
         if (graph) {
             graph->window = nullptr;
             fenwin::SetWindowLong(window, graph_word, 0);
@@ -144,6 +169,14 @@ fenwin::LResult graph_window_procedure(FwWindow window, std::uint32_t message,
 bool g_class_registered = false;
 
 } // namespace
+
+void set_graph_window_hooks(const GraphWindowHooks& hooks) {
+    g_hooks = hooks;
+}
+
+const GraphWindowHooks& graph_window_hooks() {
+    return g_hooks;
+}
 
 GraphRecord* graph_of_window(FwWindow window) {
     // Only graph windows run the procedure that asks, also after the class is unregistered.

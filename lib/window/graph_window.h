@@ -5,6 +5,8 @@
 
 #include "core/graph_record.h"
 
+#include <fenwin/geometry.h>
+#include <fenwin/messages.h>
 #include <fenwin/window_handles.h>
 
 #include <cstdint>
@@ -57,5 +59,27 @@ std::int16_t set_mouse_shape(core::GraphRecord& graph, int shape);
 
 // The record of a graph window, or null.
 core::GraphRecord* graph_of_window(FwWindow window);
+
+// What a layer above adds to graph windows (the plot window: interaction, smooth repaint).
+// Every entry may be null, and each one is asked only after the graph window has done its
+// own work: the notifications to the parent and the route window go out first, whatever
+// an entry does, so no message a caller relies on is held back.
+struct GraphWindowHooks {
+    // A repaint of `update` (client pixels, right and bottom left out): true when the hook
+    // painted it, else the repaint source does as always.
+    bool (*paint)(core::GraphRecord& graph, const fenwin::Rect& update) = nullptr;
+    // The window shows the picture afresh in `area`: after a repaint, or a dispatch (then
+    // the graph's coordinates are those the picture was drawn in).
+    void (*shown)(core::GraphRecord& graph, const fenwin::Rect& area, bool dispatched) = nullptr;
+    // Mouse messages 512..522, after the notifications.
+    void (*mouse)(core::GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam,
+                  fenwin::LParam lparam) = nullptr;
+    // Key and character messages; true when the hook took the message.
+    bool (*key)(core::GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam) = nullptr;
+    // The record is about to be freed.
+    void (*destroyed)(core::GraphRecord& graph) = nullptr;
+};
+void set_graph_window_hooks(const GraphWindowHooks& hooks);
+const GraphWindowHooks& graph_window_hooks();
 
 } // namespace fenplot::window

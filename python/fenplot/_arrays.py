@@ -1,6 +1,8 @@
 """numpy arrays to the C boundary: in place when they already are contiguous float64,
 converted once otherwise, with shape errors that name the shape expected."""
 
+import ctypes
+
 import numpy as np
 
 from . import _native
@@ -29,6 +31,20 @@ def vector(values, name, minimum=1):
         raise ValueError(f"{name} needs at least {minimum} value{'s' * (minimum != 1)}, "
                          f"shape (n,) with n >= {minimum}; got shape {array.shape}")
     return array
+
+
+def strided(values, name, minimum=0):
+    """(array, pointer, stride in elements) of a 1-D real sequence: a float64 array of any
+    stride is read in place (a view such as a[::3] or a[:, 2] included); anything else is
+    converted once."""
+    if (isinstance(values, np.ndarray) and values.dtype == np.float64 and values.ndim == 1
+            and values.strides[0] % 8 == 0 and values.shape[0] >= minimum):
+        array = values
+    else:
+        array = vector(values, name, minimum)
+    address = array.ctypes.data if array.size else None
+    return array, ctypes.cast(address, _native.p_double), array.strides[0] // 8 if array.size \
+        else 1
 
 
 def same_length(name_a, a, name_b, b):

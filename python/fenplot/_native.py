@@ -121,6 +121,22 @@ declare(lib, "VZGETODEVALUEBYVAR", None, c_void_p, c_int16, p_double)
 declare(lib, "VZODESOLVE", c_int16, c_void_p)
 declare(lib, "FFT", None, p_double, c_int16, c_double)
 
+# ---- plots of arrays (fenplot_plot.h) ----
+# Entries that later versions of the header add are optional: a method whose entry the
+# bundled library lacks says so instead of failing at import.
+for _name in ("fenplot_set_title", "fenplot_set_x_title", "fenplot_set_y_title",
+              "fenplot_set_z_title"):
+    declare(lib, _name, c_int, c_void_p, c_char_p)
+declare(lib, "fenplot_set_view", c_int, c_void_p, c_double, c_double)
+declare(lib, "fenplot_clear", c_int, c_void_p)
+for _name in ("fenplot_plot_curve_strided", "fenplot_plot_points_strided"):
+    declare(lib, _name, c_int, c_void_p, p_double, c_ptrdiff, p_double, c_ptrdiff, c_size_t,
+            c_void_p)
+declare(lib, "fenplot_plot_contour", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
+        c_size_t, c_int, c_double, c_double, c_void_p)
+declare(lib, "fenplot_plot_surface", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
+        c_size_t, c_void_p)
+
 # ---- output ----
 declare(lib, "fenplot_save_graph_scaled", c_int, c_void_p, c_char_p, c_int, c_double)
 declare(lib, "fenplot_output_message", c_char_p, c_int)

@@ -1,12 +1,15 @@
 """Figures: a graph in a window of its own, drawn off screen until shown, saved as SVG,
 PDF or PNG, and shown inline in notebooks."""
 
+import ctypes
 import os
 import tempfile
 import warnings
 import weakref
 
-from . import _native
+import numpy as np
+
+from . import _arrays, _native, _style
 from ._native import Error, fenwin, lib
 
 __all__ = ["Figure", "show", "use_headless", "backend"]
@@ -132,10 +135,205 @@ class Figure:
         state = "closed" if self.closed else f"{self.width}x{self.height}"
         return f"<fenplot.Figure {state}>"
 
+    # ---- titles and view ----
+    def _set_text(self, entry, text, what):
+        graph = self._handle()
+        encoded = None if text is None else _native.text(str(text), what)
+        _native.raise_for(entry(graph, encoded), what)
+        return self
+
+    def title(self, text):
+        """The figure's title, above the plot (None or "" clears it). Set titles before the
+        first plot so that the frame leaves room for them. Returns the figure.
+
+        Example:
+            >>> fig.title("Damped oscillation").xlabel("t [s]").ylabel("x [m]")
+        """
+        return self._set_text(lib.fenplot_set_title, text, "title")
+
+    def xlabel(self, text):
+        """The title of the x axis (None or "" clears it). Returns the figure.
+
+        Example:
+            >>> fig.xlabel("time [s]")
+        """
+        return self._set_text(lib.fenplot_set_x_title, text, "xlabel")
+
+    def ylabel(self, text):
+        """The title of the y axis (None or "" clears it). Returns the figure.
+
+        Example:
+            >>> fig.ylabel("amplitude")
+        """
+        return self._set_text(lib.fenplot_set_y_title, text, "ylabel")
+
+    def zlabel(self, text):
+        """The title of the z axis of surfaces (None or "" clears it). Returns the figure.
+
+        Example:
+            >>> fig.zlabel("height [m]")
+        """
+        return self._set_text(lib.fenplot_set_z_title, text, "zlabel")
+
+    def view(self, elevation, azimuth):
+        """The view of surfaces in DEGREES (as the C header fenplot_plot.h takes them):
+        elevation above the x-y plane (90 looks straight down) and azimuth of the viewer
+        around z (-90 looks along +y). Takes effect when the figure is next framed, i.e.
+        at its first plot or after clear(). Returns the figure.
+
+        Example:
+            >>> fig.view(30, -60).surface(x, y, Z)
+        """
+        graph = self._handle()
+        code = lib.fenplot_set_view(graph, _native.real(elevation, "elevation"),
+                                    _native.real(azimuth, "azimuth"))
+        _native.raise_for(code, f"view({elevation!r}, {azimuth!r})")
+        return self
+
+    # ---- plots of arrays ----
+    def _draw(self, code, what):
+        _native.raise_for(code, what)
+        return self
+
+    def plot(self, x, y=None, *, color=None, linestyle=None, linewidth=None, marker=None,
+             label=None, ls=None, lw=None, c=None):
+        """A curve through the points (x[k], y[k]).
+
+        Parameters:
+            x, y: 1-D arrays of n reals (lists, any array numpy.asarray takes); plot(y) alone
+                takes x = 0, 1, ..., n - 1. float64 arrays are read in place, strided views
+                too; others are converted once. A NaN or infinity breaks the line.
+            color (c): a name ("red", "navy", "k"), "#rrggbb", or (r, g, b) in 0..1 or
+                0..255; default: the next colour of the figure's palette.
+            linestyle (ls): "-" (default), "--", ":", "-.", or "none" (marks only).
+            linewidth (lw): in pixels (default 1).
+            marker: None (default), "o", "s", "^", ".", "+", "x", "circle", "square",
+                "triangle" (the last three open).
+            label: the curve's name in the legend.
+
+        The first plot of a figure fits the axes to its data; later plots draw into the
+        same frame. Curves with far more points than pixel columns are drawn column by
+        column, so 10^7 points cost one pass. Returns the figure.
+
+        Raises:
+            ValueError: x and y of different shapes, or not 1-D.
+
+        Example:
+            >>> x = numpy.linspace(0, 10, 500)
+            >>> fig.plot(x, numpy.sin(x), label="sin", color="navy", linestyle="--")
+        """
+        if y is None:
+            x, y = None, x
+        style = _style.style(_either(color, c, "color", "c"),
+                             _either(linestyle, ls, "linestyle", "ls"),
+                             _either(linewidth, lw, "linewidth", "lw"), marker, label)
+        return self._xy(lib.fenplot_plot_curve_strided, x, y, style, "plot")
+
+    def scatter(self, x, y, *, color=None, marker="o", label=None, c=None):
+        """A mark at each point (x[k], y[k]) where both are finite.
+
+        Parameters:
+            x, y: 1-D arrays of n reals (read in place when float64).
+            color (c): as for plot(); default the next palette colour.
+            marker: "o" (default, filled circle), "s", "^", ".", "+", "x", "circle",
+                "square", "triangle".
+            label: the name in the legend.
+
+        Returns the figure.
+
+        Example:
+            >>> rng = numpy.random.default_rng(1)
+            >>> fig.scatter(rng.normal(size=200), rng.normal(size=200), color="crimson")
+        """
+        style = _style.style(_either(color, c, "color", "c"), None, None, marker, label)
+        return self._xy(lib.fenplot_plot_points_strided, x, y, style, "scatter")
+
+    def _xy(self, entry, x, y, style, what):
+        graph = self._handle()
+        y_array, y_pointer, y_stride = _arrays.strided(y, "y")
+        n = y_array.shape[0]
+        if x is None:
+            x_array, x_pointer, x_stride = None, None, 0
+        else:
+            x_array, x_pointer, x_stride = _arrays.strided(x, "x")
+            if x_array.shape != y_array.shape:
+                raise ValueError(f"y must have the shape of x, {x_array.shape}; got shape "
+                                 f"{y_array.shape}")
+        code = entry(graph, x_pointer, x_stride, y_pointer, y_stride, n, ctypes.byref(style))
+        return self._draw(code, what)
+
+    def contour(self, *args, levels=10, color=None, linestyle=None, linewidth=None,
+                label=None, filled=False, cmap=None, colorbar=False, labels=False):
+        """Contour lines of a grid: contour(Z) or contour(x, y, Z).
+
+        Parameters:
+            x, y: the axes, 1-D of len nx and ny (non-decreasing), or the 2-D arrays of
+                numpy.meshgrid(x, y); default 0, 1, ...
+            Z: the values, shape (ny, nx): numpy's meshgrid layout, Z[j, i] at (x[i], y[j]).
+                Finite values only. Read in place when C-contiguous float64.
+            levels: the number of levels (default 10), spread evenly inside the values'
+                range, or a sequence of evenly spaced level values.
+            color, linestyle, linewidth, label: as for plot().
+
+        Returns the figure.
+
+        Raises:
+            ValueError: Z not of shape (len(y), len(x)), a grid below 2 x 2, uneven levels.
+            Error: 20804 for values that are not finite.
+
+        Example:
+            >>> x = numpy.linspace(-2, 2, 200); y = numpy.linspace(-1, 3, 200)
+            >>> X, Y = numpy.meshgrid(x, y)
+            >>> fig.contour(X, Y, (1 - X)**2 + 10 * (Y - X**2)**2, levels=12)
+        """
+        if filled or cmap is not None or colorbar or labels:
+            raise Error(-2, "filled contours, colour maps, colour bars and contour labels "
+                        "need a newer library")
+        graph = self._handle()
+        x, y, z = _grid_arguments(args, "contour")
+        count, low, high = _levels(levels)
+        style = _style.style(color, linestyle, linewidth, None, label)
+        code = lib.fenplot_plot_contour(graph, _arrays.pointer(x), _arrays.pointer(y),
+                                        _arrays.pointer(z), x.shape[0], y.shape[0], count,
+                                        low, high, ctypes.byref(style))
+        return self._draw(code, "contour")
+
+    def surface(self, *args, elevation=None, azimuth=None, color=None, edgecolor=None,
+                linestyle=None, linewidth=None, label=None):
+        """The grid as a wire-frame surface with hidden lines removed: surface(Z) or
+        surface(x, y, Z).
+
+        Parameters:
+            x, y, Z: as for contour(): Z of shape (len(y), len(x)), Z[j, i] at (x[i], y[j]).
+            elevation, azimuth: the view in DEGREES (default 60 and -75 on a fresh figure);
+                given here, they apply when this plot frames the figure (its first plot).
+            color: the upper side's lines; edgecolor: the underside's (default a darker
+                shade of color).
+            linestyle, linewidth, label: as for plot().
+
+        Returns the figure.
+
+        Example:
+            >>> x = y = numpy.linspace(-3, 3, 40)
+            >>> X, Y = numpy.meshgrid(x, y)
+            >>> fig.surface(x, y, numpy.exp(-(X**2 + Y**2) / 2), elevation=30, azimuth=-60)
+        """
+        graph = self._handle()
+        x, y, z = _grid_arguments(args, "surface")
+        if elevation is not None or azimuth is not None:
+            self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
+        style = _style.style(color, linestyle, linewidth, None, label, edgecolor)
+        code = lib.fenplot_plot_surface(graph, _arrays.pointer(x), _arrays.pointer(y),
+                                        _arrays.pointer(z), x.shape[0], y.shape[0],
+                                        ctypes.byref(style))
+        return self._draw(code, "surface")
+
     # ---- output ----
     def clear(self):
-        """Erases everything drawn (the figure stays)."""
-        lib.VZCLEARWINDOW(self._handle())
+        """Erases everything drawn and forgets the frame: the next plot fits its axes anew.
+        Returns the figure."""
+        _native.raise_for(lib.fenplot_clear(self._handle()), "clear")
+        return self
 
     def save(self, path, scale=1.0, format=None):
         """Writes the figure to a file.
@@ -222,6 +420,43 @@ class Figure:
         fenwin.fenwin_pump()
         if block:
             _run()
+
+
+def _either(value, alias, name, alias_name):
+    if value is not None and alias is not None:
+        raise TypeError(f"give {name} or {alias_name}, not both")
+    return value if value is not None else alias
+
+
+def _grid_arguments(args, what):
+    if len(args) == 1:
+        z = _arrays._float64(args[0], "Z")
+        if z.ndim != 2:
+            raise ValueError(f"Z must be 2-D, shape (ny, nx); got shape {z.shape}")
+        return _arrays.grid(np.arange(z.shape[1], dtype=np.float64),
+                            np.arange(z.shape[0], dtype=np.float64), z)
+    if len(args) == 3:
+        return _arrays.grid(*args)
+    raise TypeError(f"{what}() takes Z or x, y, Z, not {len(args)} positional arguments")
+
+
+def _levels(levels):
+    """(count, low, high) of fenplot_plot_contour: levels sit at low + k (high - low) /
+    (count + 1), k = 1..count; low == high takes the grid's range."""
+    if isinstance(levels, (int, np.integer)) and not isinstance(levels, bool):
+        if not 1 <= levels <= 32767:
+            raise ValueError(f"levels must be 1 to 32767 levels, not {levels}")
+        return int(levels), 0.0, 0.0
+    values = _arrays.vector(levels, "levels")
+    if not np.all(np.isfinite(values)):
+        raise ValueError("levels must be finite")
+    if values.size == 1:
+        return 1, values[0] - 1.0, values[0] + 1.0
+    step = (values[-1] - values[0]) / (values.size - 1)
+    even = np.linspace(values[0], values[-1], values.size)
+    if not step > 0 or not np.allclose(values, even, rtol=0, atol=abs(step) * 1e-9):
+        raise ValueError("levels must be increasing and evenly spaced (or give a count)")
+    return values.size, values[0] - step, values[-1] + step
 
 
 def _run():

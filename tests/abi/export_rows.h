@@ -8,6 +8,7 @@
 
 #include <fenplot_eval.h>
 #include <fenplot_output.h>
+#include <fenplot_window.h>
 
 #include <fenwin/fenwin.h>
 #include <fenwin/heap.h>
@@ -28,6 +29,12 @@ namespace fenplot::abi {
 template <typename Handle>
 Handle foreign() {
     return reinterpret_cast<Handle>(std::uintptr_t(0x1000));
+}
+
+// A redraw that draws nothing, and a poll that never stops a plot, for the plot window rows.
+inline void no_redraw(VZGRAPH, const fenplot_view*, void*) {}
+inline int never_stop(void*) {
+    return 0;
 }
 
 inline double identity(double x) {
@@ -127,6 +134,7 @@ struct RowObjects {
     VZLABELSETTINGS labels;
     VZACTUALZOOM zoom;
     VZPSTRING pstring;
+    fenplot_view view{};
 };
 
 // The values a parameter of type T takes in the rows; the first is the ordinary one.
@@ -242,6 +250,14 @@ struct Values<fenplot_expr*> {
     }
 };
 template <>
+struct Values<fenplot_redraw_function> {
+    static std::vector<fenplot_redraw_function> of(RowObjects&) { return {no_redraw, nullptr}; }
+};
+template <>
+struct Values<fenplot_interrupt_poll> {
+    static std::vector<fenplot_interrupt_poll> of(RowObjects&) { return {never_stop, nullptr}; }
+};
+template <>
 struct Values<void*> {
     static std::vector<void*> of(RowObjects& o) { return {o.block, nullptr}; }
 };
@@ -269,6 +285,8 @@ T* buffer_of(RowObjects& o) {
         return &o.zoom;
     else if constexpr (std::is_same_v<Plain, VZPSTRING>)
         return &o.pstring;
+    else if constexpr (std::is_same_v<Plain, fenplot_view>)
+        return &o.view;
     else
         static_assert(sizeof(T) == 0, "a parameter type without bad values: add them here");
 }

@@ -103,6 +103,24 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
                    tally);
         fenplot_set_recording_default(1);
         run_export("fenplot_output_message", &fenplot_output_message, m_parent, tally);
+        // The entries of fenplot_window.h (the save dialog is answered headless and writes
+        // into the scratch folder).
+        run_export("fenplot_window_enable", &fenplot_window_enable, m_parent, tally);
+        run_export("fenplot_window_set_redraw", &fenplot_window_set_redraw, m_parent, tally);
+        run_export("fenplot_window_get_view", &fenplot_window_get_view, m_parent, tally);
+        run_export("fenplot_window_set_view", &fenplot_window_set_view, m_parent, tally);
+        run_export("fenplot_window_reset_view", &fenplot_window_reset_view, m_parent, tally);
+        run_export("fenplot_window_redraw", &fenplot_window_redraw, m_parent, tally);
+        run_export("fenplot_window_set_smooth", &fenplot_window_set_smooth, m_parent, tally);
+        run_export("fenplot_window_set_scale", &fenplot_window_set_scale, m_parent, tally);
+        run_export("fenplot_window_scale", &fenplot_window_scale, m_parent, tally);
+        run_export("fenplot_window_readout", &fenplot_window_readout, m_parent, tally);
+        run_export("fenplot_window_status", &fenplot_window_status, m_parent, tally);
+        run_export("fenplot_window_save", &fenplot_window_save, m_parent, tally);
+        run_export("fenplot_window_follow_parent", &fenplot_window_follow_parent, m_parent, tally);
+        run_export("fenplot_set_interrupt_poll", &fenplot_set_interrupt_poll, m_parent, tally);
+        fenplot_set_interrupt_poll(nullptr, nullptr);
+        run_export("fenplot_window_message", &fenplot_window_message, m_parent, tally);
     }
     std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
     RecordProperty("rows", std::to_string(tally.rows));

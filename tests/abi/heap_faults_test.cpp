@@ -162,6 +162,32 @@ int save_pdf(VZGRAPH graph) {
     return save_as(graph, FENPLOT_FORMAT_PDF);
 }
 
+// The plot window at work: switched on with a redraw, a new view drawn, smooth rendering,
+// a layout that follows the parent, a readout; each result folded into one number.
+void redraw_a_line(VZGRAPH graph, const fenplot_view* view, void*) {
+    VZCLEARWINDOW(graph);
+    VZSETRANGES(graph, view->x_low, view->x_high, view->y_low, view->y_high);
+    VZSETSCALES(graph);
+    VZDRAWAXES(graph);
+    VZMOVEABS(graph, view->x_low, view->y_low);
+    VZDRAWABS(graph, view->x_high, view->y_high);
+    VZGPTEXT(graph, 5, 5, "view");
+    VZDISPATCHTOWINDOW(graph);
+}
+int plot_window_at_work(VZGRAPH graph) {
+    int folded = fenplot_window_enable(graph, 1);
+    folded = folded * 8 + (fenplot_window_set_redraw(graph, redraw_a_line, nullptr) + 4);
+    folded = folded * 8 + (fenplot_window_set_smooth(graph, 1) + 4);
+    fenplot_view view{0, 4, 0, 2, 0, 1, 0, 0, 0, 0};
+    folded = folded * 8 + (fenplot_window_set_view(graph, &view) + 4);
+    folded = folded * 8 + (fenplot_window_follow_parent(graph, 0, 0, 0.5, 0.5) + 4);
+    char text[64];
+    folded = folded * 8 + (fenplot_window_readout(graph, 10, 10, text, sizeof text) > 0);
+    folded = folded * 8 + (fenplot_window_reset_view(graph) + 4);
+    fenplot_window_follow_parent(graph, 0, 0, 0, 0);
+    return folded;
+}
+
 class HeapFaults : public LiveGraph {};
 
 TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
@@ -176,6 +202,7 @@ TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
         ScratchFolder scratch;
         sweep_export("save as SVG", &save_svg, m_parent, tally);
         sweep_export("save as PDF", &save_pdf, m_parent, tally);
+        sweep_export("plot window at work", &plot_window_at_work, m_parent, tally);
     }
     std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
 

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # --list: every item once, with its number.
 "$fenshow" --list >list.txt
-[[ $(grep -cE '^  [0-9]+  ' list.txt) -eq 42 ]] || fail "--list does not show 42 commands"
+[[ $(grep -cE '^  [0-9]+  ' list.txt) -eq 43 ]] || fail "--list does not show 43 commands"
 grep -qxF '  211  Lines' list.txt || fail "--list lacks 211 Lines"
 grep -qxF 'VzPrim' list.txt || fail "--list lacks the VzPrim pop-up"
 

@@ -5,6 +5,7 @@
 #include "demo_support.h"
 #include "menu_table.h"
 #include "platform/recording/picture_compare.h"
+#include "platform/recording/svg_paths.h"
 
 #include <fenplot_output.h>
 
@@ -132,6 +133,37 @@ TEST(OutputScenes, EverySceneSavesAsVectorsThatAgreeWithTheWindow) {
     fs::remove_all(folder);
 }
 
+// Every scene's SVG as a browser shows it agrees with rsvg's picture of it, up to the
+// renderers' own anti-aliasing of edges and glyphs (measured: at most 0.2 % of the pixels,
+// the font scene's hinted against unhinted glyphs).
+TEST(OutputScenes, ABrowserShowsEverySvgAsRsvgDraws) {
+    if (!fenwin::test::browser_installed()) GTEST_SKIP() << "chromium is not installed";
+    const fs::path folder =
+        fs::temp_directory_path() / ("fenshow_browser_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const MenuPopup& popup : menu_popups()) {
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.is_separator()) continue;
+            SCOPED_TRACE(entry.command);
+            RunningProgram program;
+            ASSERT_TRUE(program.started());
+            program.choose(entry.command);
+            if (!program.boxes().empty()) continue;
+            const fs::path svg = folder / "scene.svg";
+            ASSERT_EQ(fenplot_save_graph(program.graph(), svg.c_str(), FENPLOT_FORMAT_SVG),
+                      FENPLOT_OUTPUT_OK);
+            auto from_rsvg = fenwin::test::rasterise_svg(svg);
+            ASSERT_TRUE(from_rsvg);
+            auto from_browser = fenwin::test::browse_svg(svg, from_rsvg->size());
+            ASSERT_TRUE(from_browser);
+            const auto agreement = fenwin::test::compare_pictures(*from_rsvg, *from_browser);
+            EXPECT_LE(agreement.fraction(), 0.005) << agreement.disagreeing;
+        }
+    }
+    fs::remove_all(folder);
+}
+
 // A curve's path ends at its last point: no one-pixel horizontal tail after a slanted
 // segment (the raster's inclusive end pixel, which vector output once kept as a stub).
 TEST(OutputScenes, CurvesEndAtTheirLastPointWithoutAPixelTail) {
@@ -146,38 +178,48 @@ TEST(OutputScenes, CurvesEndAtTheirLastPointWithoutAPixelTail) {
                   FENPLOT_OUTPUT_OK);
         const std::string text = read_file(svg);
         int subpaths = 0;
-        for (std::size_t at = text.find("<path d=\""); at != std::string::npos;
-             at = text.find("<path d=\"", at + 1)) {
-            const std::size_t end = text.find('"', at + 9);
-            if (text.compare(end, 13, "\" fill=\"none\"") != 0) continue;
-            std::istringstream in(text.substr(at + 9, end - at - 9));
-            std::vector<std::pair<double, double>> points;
-            auto check = [&] {
+        for (const fenwin::test::SvgPath& path : fenwin::test::svg_paths(text)) {
+            if (!path.stroked) continue;
+            for (const fenwin::test::SvgSubpath& subpath : path.subpaths) {
+                if (subpath.shape) continue; // closed shapes and curves have no tails
+                const auto& points = subpath.points;
                 const std::size_t n = points.size();
                 subpaths += n >= 2;
-                if (n < 3) return;
-                const double dx = points[n - 1].first - points[n - 2].first;
-                const double dy = points[n - 1].second - points[n - 2].second;
-                const bool before_slanted = points[n - 2].second != points[n - 3].second;
+                if (n < 3) continue;
+                const double dx = points[n - 1].x - points[n - 2].x;
+                const double dy = points[n - 1].y - points[n - 2].y;
+                const bool before_slanted = points[n - 2].y != points[n - 3].y;
                 EXPECT_FALSE(before_slanted && dy == 0 && dx == 1)
-                    << "tail at " << points[n - 1].first << " " << points[n - 1].second;
-            };
-            char op;
-            double x, y;
-            while (in >> op) {
-                if (op == 'Z' || op == 'C') break; // closed shapes and curves have no tails
-                in >> x >> y;
-                if (op == 'M') {
-                    check();
-                    points.clear();
-                }
-                points.emplace_back(x, y);
+                    << "tail at " << points[n - 1].x << " " << points[n - 1].y;
             }
-            check();
         }
         EXPECT_GT(subpaths, 0);
     }
     fs::remove(svg);
+}
+
+// Scattered pixels (scene 211's chaos game) merge into one shape per colour: the SVG is a
+// tenth of the 545549 bytes that one square per pixel took, with the same picture.
+TEST(OutputScenes, ScatteredPixelsMergeIntoFewShapes) {
+    const fs::path svg =
+        fs::temp_directory_path() / ("fenshow_pixels_" + std::to_string(::getpid()) + ".svg");
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    program.choose(211);
+    auto shown = program.picture();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(fenplot_save_graph(program.graph(), svg.c_str(), FENPLOT_FORMAT_SVG),
+              FENPLOT_OUTPUT_OK);
+    EXPECT_LE(fs::file_size(svg) * 10, 545549u);
+    int shapes = 0;
+    for (const fenwin::test::SvgPath& path : fenwin::test::svg_paths(read_file(svg)))
+        shapes += path.subpaths.size() > 1000;
+    EXPECT_EQ(shapes, 3); // the three colours of the pixels
+    auto from_svg = fenwin::test::rasterise_svg(svg);
+    ASSERT_TRUE(from_svg);
+    EXPECT_LE(fenwin::test::compare_pictures(*shown, *from_svg).fraction(), 0.001);
+    fs::remove(svg);
+    fs::remove(svg.string() + ".rsvg.png");
 }
 
 // What fenshow prints after a save: nothing for a plain vector save, one line naming the

@@ -169,8 +169,9 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
     EXPECT_GT(compiled_texts, 1000);
 }
 
-// Texts that reach each instruction, including the fused ones, the skip over a dividend
-// and the two random-generator calls whose order follows the points.
+// Texts that reach each instruction (checked: every instruction of the tables appears in
+// one of their programs), including the fused ones, the skip over a dividend and the two
+// random-generator calls whose order follows the points.
 TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
     const char* texts[] = {
         "10 * (y - x^2)^2 + (1 - x)^2",
@@ -188,6 +189,8 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
         "x*1e-100*y*1e-100",
         "-x - (-y)",
         "1/0 + x",
+        "(x+1)*(1/0)",
+        "2 - sin(x) + x/4 + 2^(x+y)",
         "(1e150*1e150) + x",
         "3",
     };
@@ -205,6 +208,7 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             y.push_back(a);
         }
     }
+    bool reached[op_count] = {};
     for (const char* text : all) {
         for (double z : {2.0, 0.0, 1e-170, 1e160}) {
             SCOPED_TRACE(::testing::Message() << text << ", z " << z);
@@ -213,6 +217,8 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             OwnedExpression compiled = CompileForVariables(
                 static_cast<const ParameterList*>(nullptr), text, "x", "y", "z");
             ASSERT_NE(compiled, nullptr);
+            for (const Instruction& instruction : compiled->program)
+                reached[int(instruction.op)] = true;
             const RandomSeeds seeds = {11, 22, 33};
             set_random_seeds(seeds);
             Evaluation expected = point_by_point(*compiled, x, y, z);
@@ -227,6 +233,8 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             EXPECT_EQ(actual.seeds_after.s3, expected.seeds_after.s3);
         }
     }
+    for (int op = 0; op < op_count; ++op)
+        EXPECT_TRUE(reached[op]) << "no text reaches " << op_name(Op(op));
 }
 
 struct LastErrorCopy {

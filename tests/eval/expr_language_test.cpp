@@ -209,6 +209,21 @@ TEST_F(ExpressionTest, InverseSineIsTheLibrarysArcSine) {
     EXPECT_EQ(run("acos(x)", below_one).value, 0);
 }
 
+// sinh and tanh of small arguments: (e - 1/e) / 2 and 1 - 2 / (e^2 + 1) cancel to 0 or to
+// a few bits there; the results are the correctly rounded ones.
+TEST_F(ExpressionTest, HyperbolicFunctionsOfSmallArgumentsKeepTheirDigits) {
+    for (double x : {1e-20, -3e-12, 2.5e-7, 0.01, -0.3, 0.49}) {
+        SCOPED_TRACE(x);
+        long double e = std::expm1((long double)x);
+        double sinh_exact = double((e + e / (e + 1)) / 2);
+        double tanh_exact = double(std::expm1(2.0L * x) / (std::expm1(2.0L * x) + 2));
+        EXPECT_NEAR(run("sinh(x)", x).value, sinh_exact, std::fabs(sinh_exact) * 0x1p-52);
+        EXPECT_NEAR(run("tanh(x)", x).value, tanh_exact, std::fabs(tanh_exact) * 0x1p-52);
+    }
+    EXPECT_EQ(run("sinh(x)", 1e-20).value, 1e-20);
+    EXPECT_EQ(run("tanh(x)", -1e-20).value, -1e-20);
+}
+
 TEST_F(ExpressionTest, NumericLimits) {
     const NumericLimits& limits = numeric_limits();
     EXPECT_EQ(limits.upper, 1.3038404810405297E154);

@@ -2,6 +2,7 @@
 // projected points before rounding, and nothing runs beyond a curve's last point.
 
 #include "grap/projection.h"
+#include "platform/recording/svg_paths.h"
 #include "window/graph_fixture.h"
 
 #include <fenplot_output.h>
@@ -19,29 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct XY {
-    double x, y;
-};
+using XY = fenwin::test::SvgPoint;
 
-// The subpaths of the stroked paths of an SVG as written here (M and L with absolute
-// coordinates), in order.
+// The subpaths of the stroked paths of an SVG, in order.
 std::vector<std::vector<XY>> stroked_subpaths(const std::string& svg) {
     std::vector<std::vector<XY>> out;
-    for (std::size_t at = svg.find("<path d=\""); at != std::string::npos;
-         at = svg.find("<path d=\"", at + 1)) {
-        const std::size_t begin = at + 9, end = svg.find('"', begin);
-        const std::size_t tag_end = svg.find("/>", end);
-        if (svg.substr(end, tag_end - end).find("fill=\"none\"") == std::string::npos) continue;
-        std::istringstream in(svg.substr(begin, end - begin));
-        char op;
-        while (in >> op) {
-            XY p{};
-            if (op == 'Z') continue;
-            in >> p.x >> p.y;
-            if (op == 'M') out.emplace_back();
-            if (!out.empty()) out.back().push_back(p);
-        }
-    }
+    for (const fenwin::test::SvgPath& path : fenwin::test::svg_paths(svg))
+        if (path.stroked)
+            for (const fenwin::test::SvgSubpath& subpath : path.subpaths)
+                out.push_back(subpath.points);
     return out;
 }
 

@@ -18,7 +18,7 @@ venv_python=$work/venv/bin/python
 
 # Tests import the installed package, never the tree's copy.
 cd "$work"
-FENWIN_BACKEND=headless "$venv_python" -m pytest -q -p no:cacheprovider \
+FENPLOT_REQUIRE_NOTEBOOK=1 FENWIN_BACKEND=headless "$venv_python" -m pytest -q -p no:cacheprovider \
     "$source_dir/python/tests"
 
 # A wheel (python3 -m build, offline, reusing the build above), installed into a second

@@ -132,6 +132,18 @@ public:
         cairo_restore(m_cr);
     }
 
+    // A rectangle filled alone is one short operator in PDF ("x y w h re f"); many in one
+    // path, or lines, take whole coordinates for each corner or end.
+    void pixel_runs(std::span<const Rect> runs, Color color) override {
+        set_color(m_cr, color);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        for (const Rect& run : runs) {
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, run.left, run.top, run.width(), run.height());
+            cairo_fill(m_cr);
+        }
+    }
+
 private:
     void trace(const Path& path) {
         cairo_new_path(m_cr);
@@ -220,14 +232,46 @@ bool write_pdf(const PictureContent& content, const std::string& path) {
     return ok && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool write_antialiased_png(const PictureContent& content, const std::string& path) {
+namespace {
+
+// The anti-aliased picture on an image surface, black to start with, as a new bitmap is.
+SurfacePtr antialiased_surface(const PictureContent& content) {
     const int width = std::max(1, int(std::lround(content.size.width * content.scale)));
     const int height = std::max(1, int(std::lround(content.size.height * content.scale)));
-    // Black to start with, as a new bitmap is.
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-    if (!draw_content(surface.get(), content, content.scale)) return false;
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (!draw_content(surface.get(), content, content.scale)) return nullptr;
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+} // namespace
+
+bool write_antialiased_png(const PictureContent& content, const std::string& path) {
+    SurfacePtr surface = antialiased_surface(content);
+    return surface &&
+           cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool draw_antialiased(const PictureContent& content, Bitmap& out) {
+    SurfacePtr surface = antialiased_surface(content);
+    if (!surface) return false;
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    if (width != out.width() || height != out.height()) return false;
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    // Cairo's 0x00RRGGBB into the bitmap's red-in-the-low-byte colours.
+    for (int y = 0; y < height; ++y) {
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        std::uint32_t* to = out.row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = from[x];
+            to[x] = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
+        }
+    }
+    return true;
 }
 
 std::string encode_png(const Image& image) {

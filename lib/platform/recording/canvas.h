@@ -4,6 +4,7 @@
 // coordinates (pixel edges at whole numbers), with a clip of rectangles. One canvas per
 // output kind: cairo (PDF, anti-aliased PNG) and the SVG writer.
 
+#include <fenwin/bitmap.h>
 #include <fenwin/color.h>
 #include <fenwin/geometry.h>
 #include <fenwin/recording.h>
@@ -84,6 +85,9 @@ public:
     // A text with the top left of its cell at (x, y), turned by the run's escapement.
     virtual void text(const TextRun& run, double x, double y, Color color) = 0;
     virtual void image(const Rect& box, const Image& image) = 0;
+    // Whole pixels of one colour, as runs of one row each: by default one path of lines a
+    // pixel wide along the rows (a few characters a run in SVG).
+    virtual void pixel_runs(std::span<const Rect> runs, Color color);
 };
 
 // Draws the recording's steps (combining ones are left out).
@@ -105,6 +109,8 @@ struct PictureContent {
 bool write_pdf(const PictureContent& content, const std::string& path);
 bool write_antialiased_png(const PictureContent& content, const std::string& path);
 bool write_svg(const PictureContent& content, const std::string& path);
+// The anti-aliased picture into `out` (its size: the content's, times the scale, rounded).
+bool draw_antialiased(const PictureContent& content, Bitmap& out);
 // A PNG of an image, for embedding (empty when it cannot be made).
 std::string encode_png(const Image& image);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,28 @@ bool copy_into(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+std::unique_ptr<Bitmap> render_antialiased(const Recorder* recording, Size size, double scale) {
+    if (!recording || !recording->complete() || recording->has_visible_combining()) return nullptr;
+    if (!std::isfinite(scale) || scale <= 0 || size.width <= 0 || size.height <= 0) return nullptr;
+    const double out_width = std::round(size.width * scale);
+    const double out_height = std::round(size.height * scale);
+    if (out_width < 1 || out_height < 1 || out_width > max_output_side ||
+        out_height > max_output_side)
+        return nullptr;
+    auto bitmap = Bitmap::create(std::int32_t(out_width), std::int32_t(out_height));
+    if (!bitmap) return nullptr;
+    output::PictureContent content;
+    content.recording = recording;
+    content.size = size;
+    content.scale = scale;
+    try {
+        if (!output::draw_antialiased(content, *bitmap)) return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return bitmap;
+}
 
 PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Point pixels_origin,
                             Size size, double scale, PictureFormat format,

@@ -38,6 +38,10 @@ Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
                       whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
 }
 
+bool finite(PointF p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 PointF real(Point p) {
     return {double(p.x), double(p.y)};
 }
@@ -151,6 +155,7 @@ bool Recorder::has_visible_combining() const {
 }
 
 void Recorder::restart(const DeviceContext& dc) {
+    ++m_changes;
     m_steps.clear();
     m_steps.shrink_to_fit();
     m_bytes = 0;
@@ -167,6 +172,7 @@ void Recorder::restart(const DeviceContext& dc) {
 }
 
 Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
+    ++m_changes;
     Step step;
     step.kind = kind;
     const Pen& pen = dc.pen();
@@ -253,7 +259,7 @@ void Recorder::record_line(const DeviceContext& dc, Point from, Point to, std::u
 
 void Recorder::record_segment(const DeviceContext& dc, PointF from, PointF to,
                               std::uint32_t phase) {
-    if (m_paused || !dc.pen().is_visible()) return;
+    if (m_paused || !dc.pen().is_visible() || !finite(from) || !finite(to)) return;
     from = {from.x + m_offset.x, from.y + m_offset.y};
     to = {to.x + m_offset.x, to.y + m_offset.y};
     if (from == to) {
@@ -314,7 +320,10 @@ void Recorder::record_path(const DeviceContext& dc, StepKind kind, std::span<con
     if (!dc.pen().is_visible() && !fill) return;
     Step step = begin(dc, kind);
     step.points.reserve(points.size());
-    for (const PointF& p : points) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+    // A point with no place (NaN, infinite) is left out, as the raster leaves it out.
+    for (const PointF& p : points)
+        if (finite(p)) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+    if (step.points.empty()) return;
     step.bounds = points_bounds(step.points, step.state.pen_width);
     add(std::move(step));
 }

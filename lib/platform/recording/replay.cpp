@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <unordered_map>
 
 namespace fenwin::output {
 
@@ -22,6 +24,13 @@ constexpr double far_margin = 1 << 16;
 struct Box {
     double l, t, r, b;
 };
+
+// The step's pixels lie within the far box around the picture.
+bool inside_far(const Step& step, Size picture) {
+    const Rect& b = step.kind == StepKind::Pixel ? step.bounds : step.box;
+    return b.left >= -far_margin && b.top >= -far_margin && b.right <= picture.width + far_margin &&
+           b.bottom <= picture.height + far_margin;
+}
 
 // Liang-Barsky: the part of the segment inside the box, if any.
 bool clip_segment(const Box& box, double& x0, double& y0, double& x1, double& y1) {
@@ -162,6 +171,10 @@ public:
     void image(const Rect& box, const Image& image) override {
         flush();
         m_canvas.image(box, image);
+    }
+    void pixel_runs(std::span<const Rect> runs, Color color) override {
+        flush();
+        m_canvas.pixel_runs(runs, color);
     }
     void flush() {
         if (m_pending.empty()) return;
@@ -340,7 +353,7 @@ private:
         }
         Path outline;
         outline.rectangle(box.l, box.t, box.r, box.b);
-        if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w) {
+        if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w || (s.brush_visible && pen == brush)) {
             m_canvas.fill(outline, pen, false);
             return;
         }
@@ -374,7 +387,8 @@ private:
             return;
         }
         const double w = s.pen_width;
-        if (o.rx <= w || o.ry <= w) {
+        // An outline in the colour of the fill is the fill's edge: one shape.
+        if (o.rx <= w || o.ry <= w || (s.brush_visible && pen == brush)) {
             m_canvas.fill(outer, pen, false);
             return;
         }
@@ -479,11 +493,109 @@ void Path::elliptic_arc(double cx, double cy, double rx, double ry, double from,
     }
 }
 
+namespace {
+
+// Fills this small or smaller are taken as pixels when runs of them are merged.
+constexpr std::int64_t small_fill = 1024;
+// A merged run holds at most this many pixels (its map of final colours stays small).
+constexpr std::size_t merged_pixels = std::size_t(1) << 22;
+
+// A step that sets whole pixels to a colour of its own: a pixel, a small opaque fill.
+bool sets_pixels(const Step& step) {
+    switch (step.kind) {
+    case StepKind::Pixel:
+        return step.points[0].x == std::floor(step.points[0].x) &&
+               step.points[0].y == std::floor(step.points[0].y);
+    case StepKind::FillRect:
+        return (step.state.mode == RasterMode::Copy || step.state.mode == RasterMode::NotCopy) &&
+               std::int64_t(step.box.width()) * step.box.height() <= small_fill;
+    default:
+        return false;
+    }
+}
+
+// What a run of pixel steps under one clip leaves (the last colour set at each pixel, as
+// the raster leaves it), drawn as one shape per colour: each row's runs of a colour a line
+// of the pixel's height. A picture of scattered pixels costs a few characters per pixel
+// instead of a square per step.
+void draw_pixels(Canvas& canvas, std::span<const Step> steps) {
+    std::unordered_map<std::uint64_t, Color> last;
+    auto key = [](std::int64_t x, std::int64_t y) {
+        return std::uint64_t(std::uint32_t(y)) << 32 | std::uint32_t(x);
+    };
+    for (const Step& step : steps) {
+        if (step.kind == StepKind::Pixel) {
+            last[key(std::int64_t(step.points[0].x), std::int64_t(step.points[0].y))] =
+                step.color & color_mask;
+            continue;
+        }
+        const Color color = mode_color(step.state.mode, step.color);
+        for (std::int32_t y = step.box.top; y < step.box.bottom; ++y)
+            for (std::int32_t x = step.box.left; x < step.box.right; ++x) last[key(x, y)] = color;
+    }
+    struct Pixel {
+        Color color;
+        std::int32_t y, x;
+        bool operator<(const Pixel& other) const {
+            return std::tie(color, y, x) < std::tie(other.color, other.y, other.x);
+        }
+    };
+    std::vector<Pixel> pixels;
+    pixels.reserve(last.size());
+    for (const auto& [at, color] : last)
+        pixels.push_back(
+            {color, std::int32_t(std::uint32_t(at >> 32)), std::int32_t(std::uint32_t(at))});
+    std::sort(pixels.begin(), pixels.end());
+    std::vector<Rect> runs;
+    for (std::size_t i = 0; i < pixels.size();) {
+        runs.clear();
+        const Color color = pixels[i].color;
+        for (; i < pixels.size() && pixels[i].color == color;) {
+            std::size_t j = i + 1;
+            while (j < pixels.size() && pixels[j].color == color && pixels[j].y == pixels[i].y &&
+                   pixels[j].x == pixels[j - 1].x + 1)
+                ++j;
+            runs.push_back({pixels[i].x, pixels[i].y, pixels[j - 1].x + 1, pixels[i].y + 1});
+            i = j;
+        }
+        canvas.pixel_runs(runs, color);
+    }
+}
+
+} // namespace
+
+void Canvas::pixel_runs(std::span<const Rect> runs, Color color) {
+    Path path;
+    for (const Rect& run : runs) {
+        path.move_to(run.left, run.top + 0.5);
+        path.line_to(run.right, run.top + 0.5);
+    }
+    stroke(path, color, StrokeStyle{});
+}
+
 void replay(const Recorder& recording, Canvas& target, Size picture) {
     BatchingCanvas canvas(target);
     Replayer replayer(canvas, picture);
-    for (const Step& step : recording.steps())
-        if (!step.combining()) replayer.draw(step);
+    const std::vector<Step>& steps = recording.steps();
+    for (std::size_t i = 0; i < steps.size();) {
+        // Runs of pixels under one clip, beyond the far box never (their map stays sane).
+        std::size_t j = i, pixels = 0;
+        while (j < steps.size() && sets_pixels(steps[j]) && steps[j].clip == steps[i].clip &&
+               pixels < merged_pixels && inside_far(steps[j], picture)) {
+            pixels += steps[j].kind == StepKind::Pixel
+                          ? 1
+                          : std::size_t(steps[j].box.width()) * std::size_t(steps[j].box.height());
+            ++j;
+        }
+        if (j - i >= 2) {
+            canvas.set_clip(steps[i].clip.get());
+            draw_pixels(canvas, std::span(steps).subspan(i, j - i));
+            i = j;
+            continue;
+        }
+        if (!steps[i].combining()) replayer.draw(steps[i]);
+        ++i;
+    }
 }
 
 } // namespace fenwin::output

@@ -3,6 +3,7 @@
 
 #include "recording/canvas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,29 @@ void append_number(std::string& out, double value) {
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
     if (error == std::errc()) out.append(buffer, end);
+}
+
+// A coordinate in whole thousandths of a pixel (the writer's precision); what is not a
+// number, or lies beyond any picture, is held to a far value.
+std::int64_t thousandths(double value) {
+    if (!(value == value)) return 0;
+    return std::int64_t(std::round(std::clamp(value, -1e12, 1e12) * 1000));
+}
+
+// "12.5", "-.25", "3": no trailing zeros, no leading zero before the point.
+void append_thousandths(std::string& out, std::int64_t value) {
+    if (value < 0) out += '-';
+    const std::uint64_t magnitude = value < 0 ? std::uint64_t(-value) : std::uint64_t(value);
+    const std::uint64_t whole = magnitude / 1000;
+    std::uint64_t fraction = magnitude % 1000;
+    if (whole != 0 || fraction == 0) out += std::to_string(whole);
+    if (fraction == 0) return;
+    char digits[4] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                      char('0' + fraction % 10), 0};
+    int n = 3;
+    while (digits[n - 1] == '0') --n;
+    out += '.';
+    out.append(digits, std::size_t(n));
 }
 
 void append_color(std::string& out, Color color) {
@@ -140,9 +164,13 @@ public:
         append_path(path);
         m_out += "\" fill=\"none\" stroke=\"";
         append_color(m_out, color);
-        m_out += "\" stroke-width=\"";
-        append_number(m_out, style.width);
-        m_out += "\" stroke-miterlimit=\"2\"";
+        m_out += '"';
+        // A width of 1 and the miter limit are the document's (set on its root).
+        if (style.width != 1) {
+            m_out += " stroke-width=\"";
+            append_number(m_out, style.width);
+            m_out += '"';
+        }
         if (style.square_caps) m_out += " stroke-linecap=\"square\"";
         if (!style.dashes.empty()) {
             m_out += " stroke-dasharray=\"";
@@ -217,37 +245,73 @@ private:
         m_group_open = false;
     }
 
+    // The path in relative commands of thousandths of a pixel, each delta taken from the
+    // position as written so that rounding never adds up along a path: a curve or a run of
+    // pixels costs a few characters per point.
     void append_path(const Path& path) {
+        std::int64_t x = 0, y = 0, start_x = 0, start_y = 0;
+        char last = 0;
         bool first = true;
+        // A command repeats without its letter (not a move, whose further pairs are lines);
+        // true when the letter was written, so that no separator is needed after it.
+        auto command = [&](char c) {
+            const bool letter = c != last || c == 'm' || c == 'z';
+            if (letter) m_out += c;
+            last = c;
+            return letter;
+        };
+        auto number = [&](std::int64_t v, bool leading) {
+            if (!leading && v >= 0) m_out += ' ';
+            append_thousandths(m_out, v);
+        };
         for (const PathOp& op : path.ops()) {
-            if (!first) m_out += ' ';
-            first = false;
-            auto point = [&](int k) {
-                append_number(m_out, op.x[k]);
-                m_out += ' ';
-                append_number(m_out, op.y[k]);
-            };
             switch (op.kind) {
-            case PathOp::Kind::Move:
-                m_out += 'M';
-                point(0);
-                break;
-            case PathOp::Kind::Line:
-                m_out += 'L';
-                point(0);
-                break;
-            case PathOp::Kind::Curve:
-                m_out += 'C';
-                point(0);
-                m_out += ' ';
-                point(1);
-                m_out += ' ';
-                point(2);
-                break;
-            case PathOp::Kind::Close:
-                m_out += 'Z';
+            case PathOp::Kind::Move: {
+                const std::int64_t nx = thousandths(op.x[0]), ny = thousandths(op.y[0]);
+                if (first) {
+                    m_out += 'M';
+                    last = 'M';
+                    number(nx, true);
+                    number(ny, false);
+                } else {
+                    number(nx - x, command('m'));
+                    number(ny - y, false);
+                }
+                x = start_x = nx;
+                y = start_y = ny;
                 break;
             }
+            case PathOp::Kind::Line: {
+                const std::int64_t nx = thousandths(op.x[0]), ny = thousandths(op.y[0]);
+                if (ny == y) {
+                    number(nx - x, command('h'));
+                } else if (nx == x) {
+                    number(ny - y, command('v'));
+                } else {
+                    number(nx - x, command('l'));
+                    number(ny - y, false);
+                }
+                x = nx;
+                y = ny;
+                break;
+            }
+            case PathOp::Kind::Curve: {
+                const bool letter = command('c');
+                for (int k = 0; k < 3; ++k) {
+                    number(thousandths(op.x[k]) - x, k == 0 && letter);
+                    number(thousandths(op.y[k]) - y, false);
+                }
+                x = thousandths(op.x[2]);
+                y = thousandths(op.y[2]);
+                break;
+            }
+            case PathOp::Kind::Close:
+                command('z');
+                x = start_x;
+                y = start_y;
+                break;
+            }
+            first = false;
         }
     }
 
@@ -277,7 +341,7 @@ bool write_svg(const PictureContent& content, const std::string& path) {
     out += "\" height=\"";
     append_number(out, std::max(1.0, std::round(content.size.height * content.scale)));
     out += "\" viewBox=\"0 0 " + std::to_string(content.size.width) + ' ' +
-           std::to_string(content.size.height) + "\">\n";
+           std::to_string(content.size.height) + "\" stroke-miterlimit=\"2\">\n";
     {
         SvgCanvas canvas(out);
         if (content.recording)

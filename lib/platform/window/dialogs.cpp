@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace fenwin::wm {
 
@@ -647,6 +648,53 @@ bool InputDialog(FwWindow owner, std::string_view caption, std::string_view prom
     if (result != 1) return false;
     text = working;
     return true;
+}
+
+namespace {
+
+// "<before>\"<name>\"<after>", put together piece by piece.
+std::string quoted(std::string_view before, std::string_view name, std::string_view after) {
+    std::string text;
+    text.reserve(before.size() + name.size() + after.size() + 2);
+    text.append(before).append(1, '"').append(name).append(1, '"').append(after);
+    return text;
+}
+
+} // namespace
+
+bool SaveFileDialog(FwWindow owner, std::string_view caption, std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string name = path;
+    const std::string title(caption);
+    // A box that cannot be answered otherwise (a responder that always presses OK on a
+    // name that does not do) gives up after a few rounds instead of asking for ever.
+    for (int round = 0; round < 8; ++round) {
+        const fs::path folder = fs::current_path(error);
+        std::string prompt = "File name (.svg, .pdf or .png) in ";
+        prompt.append(error ? std::string(".") : folder.string());
+        if (!InputDialog(owner, caption, prompt, name, 4096)) return false;
+        if (name.empty()) continue;
+        const fs::path chosen = fs::absolute(fs::path(name), error);
+        if (error) continue;
+        if (fs::is_directory(chosen, error)) {
+            MessageBox(owner, quoted("", name, " is a folder; give a file name."), title,
+                       MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (!fs::is_directory(chosen.parent_path(), error)) {
+            MessageBox(owner, quoted("There is no folder ", chosen.parent_path().string(), "."),
+                       title, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (fs::exists(chosen, error) &&
+            MessageBox(owner, quoted("", chosen.string(), " exists. Replace it?"), title,
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+            continue;
+        path = chosen.string();
+        return true;
+    }
+    return false;
 }
 
 void set_modal_responder(ModalResponder r) {

@@ -76,6 +76,22 @@ bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction actio
     return true;
 }
 
+bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,
+                        std::uint32_t time) {
+    WindowData* top;
+    Point p;
+    if (!to_window_point(window, x, y, top, p)) return false;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.top = top->handle;
+    e.point = p;
+    e.wheel = std::clamp(delta, -32768, 32767);
+    e.keys = keys;
+    e.time = time;
+    post_input(std::move(e));
+    return true;
+}
+
 bool inject_click(FwWindow window, int x, int y, MouseButton button) {
     return inject_mouse_move(window, x, y) &&
            inject_mouse_button(window, button, ButtonAction::Press, x, y) &&

@@ -64,15 +64,19 @@ void mouse(const InputEvent& e) {
     WindowData& top = *keep;
     s.pointer = {top.rect.left + e.point.x, top.rect.top + e.point.y};
 
+    const bool wheel = e.kind == InputEvent::Kind::Wheel;
     FwWindow capture = GetCapture();
     if (!capture) {
         if (!top.enabled || top.minimized || !top.visible) return;
-        if (menu_handle_mouse(e, top)) return;
+        // A turn of the wheel means nothing to an open menu.
+        if (wheel && s.menu.top) return;
+        if (!wheel && menu_handle_mouse(e, top)) return;
     }
 
     FwWindow target = capture;
     if (!target) {
         if (!client_in_window(top).contains(e.point)) {
+            if (wheel) return;
             if (press && e.button == MouseButton::Left) nonclient_press(top, e.point);
             if (e.kind == InputEvent::Kind::MouseMove) SetCursor(LoadCursor(nullptr, IDC_ARROW));
             return;
@@ -111,6 +115,19 @@ void mouse(const InputEvent& e) {
         }
     }
 
+    if (wheel) {
+        Msg m;
+        m.window = target;
+        m.message = WM_MOUSEWHEEL;
+        m.wparam = WParam((s.buttons | s.modifiers) & 0xFFFF) |
+                   (WParam(std::uint16_t(std::int16_t(e.wheel))) << 16);
+        m.lparam =
+            MAKELPARAM(std::clamp(client.x, -32768, 32767), std::clamp(client.y, -32768, 32767));
+        m.time = e.time;
+        m.point = s.pointer;
+        s.posted.push_back(m);
+        return;
+    }
     std::uint32_t message = e.kind == InputEvent::Kind::MouseMove
                                 ? WM_MOUSEMOVE
                                 : button_message(e.button, e.action, double_click);
@@ -194,6 +211,7 @@ void process_input(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseButton:
+    case InputEvent::Kind::Wheel:
         mouse(e);
         break;
     case InputEvent::Kind::Key:
@@ -226,3 +244,20 @@ void process_input(const InputEvent& e) {
 }
 
 } // namespace fenwin::wm
+
+namespace fenwin {
+
+bool GetCursorPos(Point* desktop_point) {
+    if (!desktop_point) return false;
+    *desktop_point = wm::state().pointer;
+    return true;
+}
+
+bool key_held(int virtual_key) {
+    const unsigned modifiers = wm::state().modifiers;
+    if (virtual_key == VK_SHIFT) return (modifiers & MK_SHIFT) != 0;
+    if (virtual_key == VK_CONTROL) return (modifiers & MK_CONTROL) != 0;
+    return false;
+}
+
+} // namespace fenwin

@@ -81,7 +81,8 @@ struct InputEvent {
         Restore,
         Close,
         Expose,
-        Move
+        Move,
+        Wheel
     };
     Kind kind = Kind::MouseMove;
     FwWindow top = nullptr;
@@ -91,6 +92,7 @@ struct InputEvent {
     int key = 0;
     bool alt = false;
     unsigned keys = 0; // MK_SHIFT / MK_CONTROL held
+    int wheel = 0;     // Wheel: the turn, wheel_delta per notch
     std::string text;
     Size size;
     std::uint32_t time = 0;

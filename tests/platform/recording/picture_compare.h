@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace fenwin::test {
 
@@ -58,6 +59,30 @@ inline std::unique_ptr<Bitmap> rasterise_svg(const std::filesystem::path& svg) {
     const std::string command = "rsvg-convert -b black -o " + quoted(png) + " " + quoted(svg);
     if (std::system(command.c_str()) != 0) return nullptr;
     return load_png(png.string());
+}
+
+// The SVG file as a browser (chromium, headless) shows it in a window of `size`; null when
+// that fails. Kept off the network and off the user's profile; root needs --no-sandbox.
+inline std::unique_ptr<Bitmap> browse_svg(const std::filesystem::path& svg, Size size) {
+    const std::filesystem::path png = svg.string() + ".browser.png";
+    const std::filesystem::path profile = svg.string() + ".profile";
+    const std::string command =
+        "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
+        "--disable-component-update --disable-sync --user-data-dir=" +
+        quoted(profile) + (::geteuid() == 0 ? " --no-sandbox" : "") +
+        " --screenshot=" + quoted(png) + " --window-size=" + std::to_string(size.width) + "," +
+        std::to_string(size.height) + " " + quoted(svg) + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    if (status != 0) return nullptr;
+    auto pixels = load_png(png.string());
+    std::filesystem::remove(png, ignored);
+    return pixels;
+}
+
+inline bool browser_installed() {
+    return std::system("command -v chromium >/dev/null 2>&1") == 0;
 }
 
 // The PDF's first page as pdftoppm draws it at 96 dots per inch.

@@ -471,6 +471,17 @@ std::vector<Figure> figures() {
              s.dc->text_out({44, 46}, "Rot");
              s.dc->select(&DeviceContext::stock_font());
          }},
+        // Merged into a shape per colour, each pixel keeping the last colour set there.
+        {"pixels and small fills drawn over each other",
+         [](Surface& s) {
+             for (int k = 0; k < 40; ++k) {
+                 s.dc->set_pixel({4 + k, 4 + k / 2}, rgb(200, 0, 0));
+                 s.dc->set_pixel({4 + k, 6 + k % 7}, rgb(0, 0, 200));
+             }
+             s.dc->fill_rect({10, 4, 20, 12}, rgb(0, 160, 0), RasterMode::Copy);
+             s.dc->fill_rect({14, 8, 30, 14}, rgb(200, 0, 0), RasterMode::NotCopy);
+             for (int k = 0; k < 40; k += 3) s.dc->set_pixel({4 + k, 4 + k / 2}, rgb(0, 0, 200));
+         }},
     };
 }
 

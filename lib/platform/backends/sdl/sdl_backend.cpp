@@ -278,6 +278,20 @@ void translate(const SDL_Event& e) {
         in.keys = modifier_keys();
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        NativeWindow* n = native_of(e.wheel.windowID);
+        if (!n || e.wheel.y == 0) return;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        in.kind = wm::InputEvent::Kind::Wheel;
+        in.top = n->owner;
+        in.point = {x, y};
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        in.wheel = std::clamp(notches, -273, 273) * wheel_delta;
+        in.keys = modifier_keys();
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         int key = virtual_key(e.key.keysym.sym);

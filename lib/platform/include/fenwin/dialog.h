@@ -122,6 +122,12 @@ int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, 
 bool InputDialog(FwWindow owner, std::string_view caption, std::string_view prompt,
                  std::string& text, std::size_t max_length);
 
+// The file dialog for saving: a file name to edit (relative to the working folder, which
+// the prompt names), OK and Cancel. It asks again for a folder, a name in a folder that
+// does not exist, or an existing file the user does not want replaced. True for OK, with
+// the absolute path in `path`; `path` holds the proposed name at first.
+bool SaveFileDialog(FwWindow owner, std::string_view caption, std::string& path);
+
 // The responder that answers modal boxes where no user can (headless).
 enum class ModalKind : std::uint8_t { MessageBox, Dialog, InputDialog };
 struct ModalRequest {

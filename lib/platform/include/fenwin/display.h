@@ -45,6 +45,10 @@ enum class ButtonAction : std::uint8_t { Press, Release };
 bool inject_mouse_move(FwWindow window, int x, int y, unsigned keys = 0, std::uint32_t time = 0);
 bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction action, int x, int y,
                          unsigned keys = 0, std::uint32_t time = 0);
+// The wheel turned by `delta` (wheel_delta per notch, positive away from the user) with the
+// pointer at (x, y) of `window`: WM_MOUSEWHEEL to the window under the pointer.
+bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys = 0,
+                        std::uint32_t time = 0);
 // Move, press and release.
 bool inject_click(FwWindow window, int x, int y, MouseButton button = MouseButton::Left);
 // Mouse input at window coordinates of a top-level window (0, 0 its top left corner, frame

@@ -28,6 +28,7 @@
 //   WM_COMMAND             273  command or control id         control window (0 from a menu)
 //   WM_INITMENUPOPUP       279  FwMenu (as an integer)        position of the pop-up
 //   WM_MOUSEMOVE .. WM_MBUTTONDBLCLK 512..521  MK_ key flags   client x low, y high (signed 16)
+//   WM_MOUSEWHEEL          522  MK_ flags low, delta high     client x low, y high (signed 16)
 //   WM_USER               1024  first private message number
 // clang-format on
 
@@ -76,6 +77,11 @@ constexpr std::uint32_t WM_MBUTTONDOWN = 519;
 constexpr std::uint32_t WM_MBUTTONUP = 520;
 constexpr std::uint32_t WM_MBUTTONDBLCLK = 521;
 constexpr std::uint32_t WM_MOUSELAST = 521;
+// The wheel turned: the high word of the first parameter is the signed turn, wheel_delta
+// per notch, positive away from the user. Outside WM_MOUSEFIRST..WM_MOUSELAST, so code that
+// forwards the mouse messages by range is not affected.
+constexpr std::uint32_t WM_MOUSEWHEEL = 522;
+constexpr int wheel_delta = 120;
 constexpr std::uint32_t WM_USER = 1024;
 
 // Kinds of WM_SIZE.

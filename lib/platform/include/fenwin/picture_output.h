@@ -17,6 +17,7 @@
 #include <fenwin/geometry.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #pragma GCC visibility push(default)
@@ -43,6 +44,12 @@ constexpr bool written(PictureResult result) {
 
 // The largest side of a written picture, in output pixels.
 constexpr std::int32_t max_output_side = 32767;
+
+// The picture drawn anti-aliased from its recording, pixel for pixel what the anti-aliased
+// PNG of write_picture holds, `scale` times its size. Null when the recording cannot show
+// it (missing, incomplete, a combining step still visible), the scaled size is empty or
+// beyond max_output_side, or memory is short: then only the exact pixels can show it.
+std::unique_ptr<Bitmap> render_antialiased(const Recorder* recording, Size size, double scale);
 
 PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Point pixels_origin,
                             Size size, double scale, PictureFormat format, const std::string& path);

@@ -159,6 +159,9 @@ public:
     // Forgets everything: what `dc` shows now is not known, until an opaque step covers it.
     void restart(const DeviceContext& dc);
     std::size_t bytes() const { return m_bytes; }
+    // Counts every step offered and every restart: the same count, the same picture (a
+    // picture drawn again from the recording may be kept while this stays).
+    std::uint64_t changes() const { return m_changes; }
 
     // While a Pause lives, the recorder keeps nothing of what the device contexts draw
     // (their raster stands for geometry recorded in real form). Null does nothing.
@@ -234,6 +237,7 @@ private:
     Rect m_bounds; // of everything in m_steps, and of what was there at a restart
     std::optional<Rect> m_area;
     std::size_t m_bytes = 0;
+    std::uint64_t m_changes = 0;
     bool m_incomplete = false;
     int m_paused = 0;
     PointF m_offset;

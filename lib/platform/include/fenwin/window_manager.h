@@ -160,6 +160,10 @@ bool EnableWindow(FwWindow window, bool enable); // returns whether it was disab
 bool IsWindowEnabled(FwWindow window);
 FwWindow SetFocus(FwWindow window); // returns the window that had the focus
 FwWindow GetFocus();
+// Where the pointer is, on the desktop, as the input so far says.
+bool GetCursorPos(Point* desktop_point);
+// Whether VK_SHIFT or VK_CONTROL is held now, as the input so far says (false for other keys).
+bool key_held(int virtual_key);
 FwWindow GetActiveWindow();
 FwWindow SetCapture(FwWindow window); // returns the window that had captured the mouse
 bool ReleaseCapture();

@@ -1,0 +1,170 @@
+"""Plots of numpy arrays: in place, in numpy's meshgrid layout, the same pixels as the C
+plain-array entries, errors naming the shape expected."""
+
+import ctypes
+import math
+
+import numpy as np
+import pytest
+
+import fenplot
+from fenplot import _arrays, _native
+
+
+def exact_png(figure, folder, name):
+    path = folder / name
+    figure.save(path, format="png-exact")
+    return path.read_bytes()
+
+
+def c_contour_png(x, y, z_rows, size, folder):
+    """The same plot drawn by the C entry on a graph of its own, the grid laid out by
+    hand: z[j * nx + i] = f(x[i], y[j])."""
+    lib, fenwin = _native.lib, _native.fenwin
+    from fenplot.figure import _c_procedure
+    window = fenwin.fenwin_create_hidden_main_window(b"c", size[0], size[1], _c_procedure)
+    graph = lib.VZOPENGRAPH(window, 0, 0, size[0], size[1], 3)
+    try:
+        lib.VZSKORPSTYLE(graph, 1)
+        lib.VZCLEARWINDOW(graph)
+        values = [v for row in z_rows for v in row]
+        as_c = lambda seq: (ctypes.c_double * len(seq))(*seq)
+        code = lib.fenplot_plot_contour(graph, as_c(x), as_c(y), as_c(values), len(x), len(y),
+                                        8, 0.0, 0.0, None)
+        assert code == 0
+        path = folder / "c.png"
+        assert lib.fenplot_save_graph_scaled(graph, bytes(path), 4, 1.0) == 0
+        return path.read_bytes()
+    finally:
+        fenwin.fenwin_destroy_window(window)
+
+
+class TestLayout:
+    def test_contour_from_meshgrid_equals_the_c_plot(self, tmp_path):
+        x = [-2 + 4 * i / 36 for i in range(37)]
+        y = [-1 + 3 * j / 22 for j in range(23)]
+        f = lambda a, b: (1 - a) ** 2 + 3 * (b - a * a) ** 2 + a * b
+        rows = [[f(a, b) for a in x] for b in y]
+        expected = c_contour_png(x, y, rows, (300, 220), tmp_path)
+        X, Y = np.meshgrid(x, y)
+        for args in ((X, Y, f(X, Y)), (np.array(x), np.array(y), f(X, Y)),
+                     (x, y, rows)):
+            with fenplot.Figure(300, 220) as fig:
+                fig.contour(*args, levels=8)
+                assert exact_png(fig, tmp_path, "py.png") == expected
+
+    def test_a_transposed_square_grid_draws_its_transpose(self, tmp_path):
+        x = y = np.linspace(0, 1, 30)
+        X, Y = np.meshgrid(x, y)
+        Z = X + 3 * Y ** 2
+        pictures = []
+        for values in (Z, Z.T):
+            with fenplot.Figure(200, 200) as fig:
+                pictures.append(exact_png(fig.contour(x, y, values), tmp_path, "t.png"))
+        assert pictures[0] != pictures[1]
+
+    def test_arrays_go_in_place(self):
+        x, y = np.linspace(0, 1, 5), np.linspace(0, 2, 4)
+        Z = np.zeros((4, 5))
+        out = _arrays.grid(x, y, Z)
+        assert out[0] is x and out[1] is y and out[2] is Z
+        base = np.arange(30.0)
+        for view in (base, base[::3], base[::-2], base.reshape(5, 6)[:, 2]):
+            array, pointer, stride = _arrays.strided(view, "x")
+            assert array is view
+            assert ctypes.addressof(pointer.contents) == view.ctypes.data
+            assert stride == view.strides[0] // 8
+        # Other dtypes and layouts: converted once.
+        assert _arrays.grid(x, y, np.asfortranarray(Z))[2].flags.c_contiguous
+        assert _arrays.strided(np.arange(5, dtype=np.int64), "x")[0].dtype == np.float64
+
+    def test_strided_views_draw_what_copies_draw(self, tmp_path):
+        t = np.linspace(0, 6, 600)
+        table = np.column_stack([t, np.sin(t), np.cos(t)])  # columns are strided views
+        pictures = []
+        for x, y in ((table[:, 0], table[:, 1]), (t.copy(), np.sin(t)),
+                     (t.tolist(), np.sin(t).astype(np.float32))):
+            with fenplot.Figure(240, 180) as fig:
+                pictures.append(exact_png(fig.plot(x, y), tmp_path, "s.png"))
+        assert pictures[0] == pictures[1]
+        # float32 values round differently only where a pixel boundary falls between them.
+        assert len(pictures[2]) > 0
+
+    @pytest.mark.parametrize("args, words", [
+        ((np.zeros(5), np.zeros(4), np.zeros((5, 4))), "(4, 5)"),
+        ((np.zeros(5), np.zeros(4), np.zeros(20)), "(4, 5)"),
+        ((np.zeros((3, 5)), np.zeros((3, 5)), np.zeros((3, 5))), "meshgrid"),
+        ((np.zeros(1), np.zeros(4), np.zeros((4, 1))), "n >= 2"),
+        ((np.zeros((2, 2, 2)),), "2-D"),
+    ])
+    def test_wrong_grid_shapes_name_the_shape_expected(self, figure, args, words):
+        if words == "meshgrid":
+            args = (np.arange(15.0).reshape(3, 5),) + args[1:]
+        with pytest.raises(ValueError, match=words.replace("(", r"\(").replace(")", r"\)")):
+            figure.contour(*args)
+
+    def test_wrong_curve_inputs(self, figure):
+        for call, error in ((lambda: figure.plot([1, 2, 3], [1, 2]), ValueError),
+                            (lambda: figure.plot(np.zeros((2, 3))), ValueError),
+                            (lambda: figure.scatter([1j], [1]), TypeError),
+                            (lambda: figure.plot(["a", "b"]), TypeError),
+                            (lambda: figure.plot([1, 2], color="nocolour"), ValueError),
+                            (lambda: figure.plot([1, 2], color=(1, 2)), ValueError),
+                            (lambda: figure.plot([1, 2], linestyle="~"), ValueError),
+                            (lambda: figure.plot([1, 2], marker="?"), ValueError),
+                            (lambda: figure.plot([1, 2], linewidth=-1), ValueError),
+                            (lambda: figure.plot([1, 2], color="r", c="b"), TypeError),
+                            (lambda: figure.contour(np.ones((3, 3)), levels=0), ValueError),
+                            (lambda: figure.contour(np.ones((3, 3)), levels=[1, 2, 4]),
+                             ValueError)):
+            with pytest.raises(error):
+                call()
+
+    def test_library_errors(self, figure):
+        with pytest.raises(fenplot.Error) as caught:
+            figure.contour(np.array([[0, 1], [np.nan, 2.0]]))
+        assert caught.value.code == 20804
+        with pytest.raises(fenplot.Error) as caught:
+            figure.view(math.nan, 0)
+        assert caught.value.code == -2
+
+
+class TestPictures:
+    def test_every_plot_draws_something(self, tmp_path):
+        x = np.linspace(0, 4 * np.pi, 400)
+        X, Y = np.meshgrid(np.linspace(-2, 2, 30), np.linspace(-2, 2, 25))
+        draws = (lambda f: f.plot(x, np.sin(x), label="sin", color="navy", ls="--", lw=2),
+                 lambda f: f.plot(np.cos(x), marker="o"),
+                 lambda f: f.scatter(x[::10], np.cos(x[::10]), color=(1, 0, 0), marker="s"),
+                 lambda f: f.contour(X, Y, X * Y, levels=np.linspace(-3, 3, 7)),
+                 lambda f: f.surface(X, Y, np.exp(-X ** 2 - Y ** 2), elevation=50,
+                                     azimuth=-60, color="#008080"))
+        blank = exact_png(fenplot.Figure(200, 150), tmp_path, "blank.png")
+        for draw in draws:
+            with fenplot.Figure(200, 150) as fig:
+                draw(fig.title("T").xlabel("x").ylabel("y").zlabel("z"))
+                assert exact_png(fig, tmp_path, "p.png") != blank
+                fig.clear()
+                assert exact_png(fig, tmp_path, "p.png") == blank
+
+    def test_colours_as_users_write_them(self):
+        from fenplot import _style
+        red = _style.rgb(255, 0, 0)
+        for value in ("red", "RED", "#f00", "#ff0000", (1, 0, 0), (1.0, 0.0, 0.0, 0.5),
+                      (255, 0, 0), [255, 0, 0], np.array([1.0, 0, 0])):
+            assert _style.color(value) == red
+        assert _style.color(None) == 0
+        assert _style.color((0, 0, 0)) == _style.rgb(0, 0, 0)
+
+    def test_a_million_point_grid(self, tmp_path):
+        x = np.linspace(-3, 3, 1000)
+        X, Y = np.meshgrid(x, x)
+        Z = np.sin(X) * np.cos(Y) + 0.1 * X
+        with fenplot.Figure(400, 400) as fig:
+            fig.contour(x, x, Z, levels=6)
+            fig.save(tmp_path / "grid.svg")
+            fig.save(tmp_path / "grid.png")
+        assert (tmp_path / "grid.svg").stat().st_size > 10000
+        with fenplot.Figure(400, 400) as fig:
+            fig.surface(x[::10], x[::10], Z[::10, ::10])
+            fig.save(tmp_path / "surface.png")

@@ -1,0 +1,480 @@
+// The plot window in the program: wheel, drags, keys and the save dialog on the program's
+// scenes, headless; and a graph of a test's own for the readout, the layout that follows
+// the parent, the messages to the parent with the plot window off and on, smooth
+// rendering against the anti-aliased output, and stopping a plot.
+
+#include "demo_support.h"
+
+#include <fenplot_output.h>
+#include <fenplot_window.h>
+#include <fenwin/png.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fenshow::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+FwWindow graph_window(VZGRAPH graph) {
+    return VZGETGRAPHHWND(graph);
+}
+
+fenplot_view view_of(VZGRAPH graph) {
+    fenplot_view view{};
+    EXPECT_EQ(fenplot_window_get_view(graph, &view), FENPLOT_WINDOW_OK);
+    return view;
+}
+
+std::string readout(VZGRAPH graph, int x, int y) {
+    char text[128];
+    fenplot_window_readout(graph, x, y, text, sizeof text);
+    return text;
+}
+
+// The user point a plane readout names.
+bool read_point(const std::string& text, double& x, double& y) {
+    return std::sscanf(text.c_str(), "x = %lf y = %lf", &x, &y) == 2;
+}
+
+// The pointer moved to (x, y) over the graph, as a hand moves it (two moves: the status line
+// shows once the pointer moves over the graph).
+void move_to(VZGRAPH graph, int x, int y) {
+    fenwin::inject_mouse_move(graph_window(graph), x - 1, y);
+    fenwin::inject_mouse_move(graph_window(graph), x, y);
+    pump_until_idle();
+}
+
+void drag(VZGRAPH graph, fenwin::MouseButton button, fenwin::Point from, fenwin::Point to) {
+    const FwWindow window = graph_window(graph);
+    const unsigned held =
+        button == fenwin::MouseButton::Left ? fenwin::MK_LBUTTON : fenwin::MK_RBUTTON;
+    fenwin::inject_mouse_button(window, button, fenwin::ButtonAction::Press, from.x, from.y);
+    pump_until_idle();
+    for (int k = 1; k <= 4; ++k)
+        fenwin::inject_mouse_move(window, from.x + (to.x - from.x) * k / 4,
+                                  from.y + (to.y - from.y) * k / 4, held);
+    pump_until_idle();
+    fenwin::inject_mouse_button(window, button, fenwin::ButtonAction::Release, to.x, to.y);
+    pump_until_idle();
+}
+
+// ---- the program's scenes ----
+
+TEST(PlotWindowScenes, WheelOverTheContoursNarrowsTheRangesAboutTheCursor) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    program.choose(command::contours);
+    const VZGRAPH graph = program.graph();
+    const fenplot_view before = view_of(graph);
+    const fenwin::Point at{400, 200};
+    double ux = 0, uy = 0;
+    ASSERT_TRUE(read_point(readout(graph, at.x, at.y), ux, uy)) << readout(graph, at.x, at.y);
+    auto shown = program.picture();
+
+    fenwin::inject_mouse_wheel(graph_window(graph), at.x, at.y, fenwin::wheel_delta);
+    pump_until_idle();
+    const fenplot_view after = view_of(graph);
+    EXPECT_LT(after.x_high - after.x_low, 0.9 * (before.x_high - before.x_low));
+    EXPECT_LT(after.y_high - after.y_low, 0.9 * (before.y_high - before.y_low));
+    // About the cursor: the point under it keeps its place in both ranges (the readout
+    // names it to a tenth of a pixel or so).
+    EXPECT_NEAR((ux - after.x_low) / (after.x_high - after.x_low),
+                (ux - before.x_low) / (before.x_high - before.x_low), 1e-3);
+    EXPECT_NEAR((uy - after.y_low) / (after.y_high - after.y_low),
+                (uy - before.y_low) / (before.y_high - before.y_low), 1e-3);
+    // Drawn anew: the axis numbers below the box and left of it changed.
+    auto zoomed = program.picture();
+    const int height = zoomed->height();
+    const fenwin::Rect numbers_below{0, height - 30, zoomed->width(), height};
+    int changed = 0;
+    for (int y = numbers_below.top; y < numbers_below.bottom; ++y)
+        for (int x = numbers_below.left; x < numbers_below.right; ++x)
+            changed += shown->pixel(x, y) != zoomed->pixel(x, y);
+    EXPECT_GT(changed, 20);
+    // The other way widens again.
+    fenwin::inject_mouse_wheel(graph_window(graph), at.x, at.y, -fenwin::wheel_delta);
+    pump_until_idle();
+    EXPECT_NEAR(view_of(graph).x_high - view_of(graph).x_low, before.x_high - before.x_low,
+                1e-9 * (before.x_high - before.x_low));
+}
+
+TEST(PlotWindowScenes, DragTurnsTheSurfaceAndHomeGivesTheFirstPictureBack) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    program.choose(command::surface);
+    const VZGRAPH graph = program.graph();
+    const fenwin::Point start{250, 200};
+    move_to(graph, start.x, start.y);
+    auto first = program.picture();
+    const fenplot_view before = view_of(graph);
+    ASSERT_TRUE(before.space);
+
+    drag(graph, fenwin::MouseButton::Left, start, {330, 240});
+    const fenplot_view turned = view_of(graph);
+    EXPECT_NE(turned.azimuth, before.azimuth);
+    EXPECT_GT(turned.elevation, before.elevation);
+    move_to(graph, start.x, start.y);
+    auto rotated = program.picture();
+    EXPECT_FALSE(same_pixels(*first, *rotated));
+    EXPECT_NE(readout(graph, start.x, start.y).find("elevation"), std::string::npos);
+
+    fenwin::inject_key_press(fenwin::VK_HOME);
+    pump_until_idle();
+    auto home = program.picture();
+    EXPECT_TRUE(same_pixels(*first, *home)) << "Home did not give the first picture back";
+    EXPECT_EQ(view_of(graph).azimuth, before.azimuth);
+
+    // A double click does the same.
+    drag(graph, fenwin::MouseButton::Left, start, {200, 150});
+    const FwWindow window = graph_window(graph);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Left, fenwin::ButtonAction::Press,
+                                start.x, start.y, 0, 5000);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Left, fenwin::ButtonAction::Release,
+                                start.x, start.y, 0, 5010);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Left, fenwin::ButtonAction::Press,
+                                start.x, start.y, 0, 5100);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Left, fenwin::ButtonAction::Release,
+                                start.x, start.y, 0, 5110);
+    pump_until_idle();
+    move_to(graph, start.x, start.y);
+    EXPECT_TRUE(same_pixels(*first, *program.picture()));
+}
+
+TEST(PlotWindowScenes, PanAndZoomBoxMoveThePlaneRanges) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    program.choose(command::contours);
+    const VZGRAPH graph = program.graph();
+    const fenplot_view before = view_of(graph);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(read_point(readout(graph, 200, 150), x1, y1));
+    ASSERT_TRUE(read_point(readout(graph, 300, 250), x2, y2));
+
+    drag(graph, fenwin::MouseButton::Left, {300, 250}, {200, 150});
+    const fenplot_view panned = view_of(graph);
+    // The point dragged from (300, 250) lies under (200, 150) now: the ranges moved by the
+    // difference, their widths kept. The readout names points to a fraction of a pixel.
+    const double near = 2e-3;
+    EXPECT_NEAR(panned.x_low - before.x_low, x2 - x1, near);
+    EXPECT_NEAR(panned.y_low - before.y_low, y2 - y1, near);
+    EXPECT_NEAR(panned.x_high - panned.x_low, before.x_high - before.x_low, 1e-9);
+
+    fenwin::inject_key_press(fenwin::VK_HOME);
+    pump_until_idle();
+    ASSERT_EQ(view_of(graph).x_low, before.x_low);
+    drag(graph, fenwin::MouseButton::Right, {200, 150}, {300, 250});
+    const fenplot_view boxed = view_of(graph);
+    EXPECT_NEAR(boxed.x_low, x1, near);
+    EXPECT_NEAR(boxed.x_high, x2, near);
+    EXPECT_NEAR(boxed.y_low, y2, near); // y grows upwards
+    EXPECT_NEAR(boxed.y_high, y1, near);
+    // A box too small to mean anything changes nothing.
+    drag(graph, fenwin::MouseButton::Right, {200, 150}, {202, 151});
+    EXPECT_EQ(view_of(graph).x_low, boxed.x_low);
+}
+
+TEST(PlotWindowScenes, ControlSSavesAValidSvgThroughTheFileDialog) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    program.choose(command::contours);
+    const fs::path folder = fs::temp_directory_path() / ("plot_window_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "contours.svg";
+    std::string asked;
+    fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+        asked = request.caption;
+        fenwin::ModalAnswer answer;
+        answer.button = fenwin::IDOK;
+        if (request.kind == fenwin::ModalKind::InputDialog) answer.edit_text = file.string();
+        return answer;
+    });
+    fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Press);
+    fenwin::inject_key_press('S');
+    fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Release);
+    pump_until_idle();
+    EXPECT_EQ(asked, "Save graph");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string svg = text.str();
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find("<text"), std::string::npos) << "the scene's texts are in it";
+    // rsvg reads it.
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
+        const std::string convert =
+            "rsvg-convert " + file.string() + " -o " + (folder / "contours.png").string();
+        EXPECT_EQ(std::system(convert.c_str()), 0);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(PlotWindowScenes, QClosesTheWindow) {
+    RunningProgram program;
+    ASSERT_TRUE(program.started());
+    const FwWindow main = program.main();
+    fenwin::inject_key_press('Q');
+    pump_until_idle();
+    EXPECT_FALSE(fenwin::IsWindow(main));
+}
+
+// ---- a graph of the test's own ----
+
+// A top-level window that counts the messages its graph sends.
+struct Parent {
+    static inline std::map<std::uint32_t, int> received;
+    static fenwin::LResult procedure(FwWindow window, std::uint32_t message, fenwin::WParam wparam,
+                                     fenwin::LParam lparam) {
+        if (message == 1039 || (message >= 1536 && message <= 1545)) ++received[message];
+        return fenwin::DefWindowProc(window, message, wparam, lparam);
+    }
+    FwWindow window = nullptr;
+    Parent() {
+        static bool registered = [] {
+            fenwin::WindowClass window_class;
+            window_class.procedure = &Parent::procedure;
+            window_class.class_name = "PlotWindowTestParent";
+            window_class.instance = nullptr;
+            return fenwin::RegisterClass(window_class);
+        }();
+        (void)registered;
+        window = fenwin::CreateWindow("PlotWindowTestParent", "parent",
+                                      fenwin::WS_OVERLAPPEDWINDOW | fenwin::WS_CLIPCHILDREN, 10, 10,
+                                      400, 300, nullptr, nullptr, nullptr, nullptr, 0);
+        fenwin::ShowWindow(window, fenwin::SW_SHOW);
+        received.clear();
+    }
+    ~Parent() {
+        if (fenwin::IsWindow(window)) fenwin::DestroyWindow(window);
+        pump_until_idle();
+    }
+};
+
+// y = x^2 over the view's x range, axes labelled.
+int g_redraws = 0;
+void parabola(VZGRAPH graph, const fenplot_view* view, void*) {
+    ++g_redraws;
+    VZCLEARWINDOW(graph);
+    VZSETMARGINS(graph, 40, 10, 10, 30);
+    VZSETRANGES(graph, view->x_low, view->x_high, view->y_low, view->y_high);
+    VZSETSCALES(graph);
+    VZDRAWAXES(graph);
+    VZLABELAXES(graph);
+    VZDRAWCURVE1(graph, "x^2", "x", view->x_low, view->x_high, 64, VZRGB(255, 0, 0, 0), 0);
+    VZDISPATCHTOWINDOW(graph);
+}
+
+VZGRAPH open_parabola(const Parent& parent, int width = 300, int height = 200) {
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, int16_t(width), int16_t(height), 2);
+    fenplot_view view{-2, 2, 0, 4, -1, 1, 0, 0, 0, 1};
+    parabola(graph, &view, nullptr);
+    return graph;
+}
+
+TEST(PlotWindowGraph, ReadoutGivesTheUserCoordinatesOfAPixel) {
+    Parent parent;
+    VZGRAPH graph = open_parabola(parent);
+    ASSERT_NE(graph, nullptr);
+    fenplot_window_enable(graph, 1);
+    // The pixels of known user points, through the projection the picture was drawn in.
+    struct Case {
+        double x, y;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 2}, Case{-1.5, 3.5}}) {
+        const int px = VZUSERTOWINDOWX(graph, c.x, c.y);
+        const int py = VZUSERTOWINDOWY(graph, c.x, c.y);
+        double x = 0, y = 0;
+        ASSERT_TRUE(read_point(readout(graph, px, py), x, y)) << readout(graph, px, py);
+        // Within a pixel of the point.
+        EXPECT_NEAR(x, c.x, 4.0 / 250);
+        EXPECT_NEAR(y, c.y, 4.0 / 160);
+    }
+    EXPECT_EQ(readout(graph, -1, 5), "");
+    EXPECT_EQ(readout(graph, 300, 5), "");
+    // The status line shows once the pointer moves over the graph, with the same text.
+    move_to(graph, 100, 80);
+    char status[64];
+    ASSERT_GT(fenplot_window_status(graph, status, sizeof status), 0);
+    EXPECT_EQ(std::string(status), readout(graph, 100, 80));
+    // A buffer too small takes what fits, terminated.
+    char small[5];
+    EXPECT_EQ(fenplot_window_readout(graph, 100, 80, small, sizeof small),
+              int(readout(graph, 100, 80).size()));
+    EXPECT_EQ(std::string(small), readout(graph, 100, 80).substr(0, 4));
+    VZCLOSEGRAPH(graph);
+}
+
+TEST(PlotWindowGraph, FollowsItsParentWhenTheParentIsResized) {
+    Parent parent;
+    VZGRAPH graph = open_parabola(parent);
+    fenplot_window_set_redraw(graph, parabola, nullptr);
+    fenwin::Rect client;
+    fenwin::GetClientRect(parent.window, &client);
+    ASSERT_EQ(fenplot_window_follow_parent(graph, 0, 0, 1, 1), FENPLOT_WINDOW_OK);
+    EXPECT_EQ(VZWINDOWWIDTH(graph), client.right);
+    EXPECT_EQ(VZWINDOWHEIGHT(graph), client.bottom);
+
+    g_redraws = 0;
+    fenwin::inject_resize(parent.window, 500, 420);
+    pump_until_idle();
+    fenwin::GetClientRect(parent.window, &client);
+    EXPECT_EQ(VZWINDOWWIDTH(graph), client.right);
+    EXPECT_EQ(VZWINDOWHEIGHT(graph), client.bottom);
+    EXPECT_EQ(g_redraws, 1) << "drawn again at the new size";
+    // The curve reaches the new right part of the window.
+    auto pixels = fenwin::read_window_pixels(graph_window(graph));
+    EXPECT_GT(count_color(*pixels, {client.right / 2, 0, client.right, client.bottom},
+                          fenwin::rgb(255, 0, 0)),
+              50);
+
+    // A fraction of it: the right half.
+    ASSERT_EQ(fenplot_window_follow_parent(graph, 0.5, 0, 0.5, 1), FENPLOT_WINDOW_OK);
+    fenwin::inject_resize(parent.window, 420, 300);
+    pump_until_idle();
+    fenwin::GetClientRect(parent.window, &client);
+    fenwin::Rect placed;
+    fenwin::GetWindowRect(graph_window(graph), &placed);
+    EXPECT_EQ(placed.left, client.right / 2);
+    EXPECT_EQ(VZWINDOWWIDTH(graph), client.right / 2);
+    EXPECT_EQ(fenplot_window_follow_parent(graph, -0.1, 0, 0.5, 1), FENPLOT_WINDOW_BAD_ARGUMENT);
+    // Stopped: the graph keeps its size.
+    ASSERT_EQ(fenplot_window_follow_parent(graph, 0, 0, 0, 0), FENPLOT_WINDOW_OK);
+    const int width = VZWINDOWWIDTH(graph);
+    fenwin::inject_resize(parent.window, 600, 400);
+    pump_until_idle();
+    EXPECT_EQ(VZWINDOWWIDTH(graph), width);
+    VZCLOSEGRAPH(graph);
+}
+
+// The same input on a graph with the plot window off and on: off, the pixels stay as they
+// were; both ways, the parent hears of every repaint and mouse message.
+TEST(PlotWindowGraph, InputGivesTheSameMessagesOffAndOn) {
+    std::map<std::uint32_t, int> heard[2];
+    for (int on = 0; on <= 1; ++on) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Parent parent;
+        VZGRAPH graph = open_parabola(parent);
+        pump_until_idle();
+        if (on) {
+            fenplot_window_enable(graph, 1);
+            fenplot_window_set_redraw(graph, parabola, nullptr);
+        }
+        auto before = fenwin::read_window_pixels(graph_window(graph));
+        Parent::received.clear();
+        const FwWindow window = graph_window(graph);
+        fenwin::inject_mouse_wheel(window, 150, 100, fenwin::wheel_delta);
+        drag(graph, fenwin::MouseButton::Left, {100, 100}, {140, 120});
+        drag(graph, fenwin::MouseButton::Right, {100, 100}, {140, 120});
+        fenwin::inject_mouse_button(window, fenwin::MouseButton::Middle,
+                                    fenwin::ButtonAction::Press, 50, 50);
+        fenwin::inject_mouse_button(window, fenwin::MouseButton::Middle,
+                                    fenwin::ButtonAction::Release, 50, 50);
+        fenwin::inject_key_press(fenwin::VK_HOME);
+        fenwin::inject_text("+-");
+        pump_until_idle();
+        fenwin::InvalidateRect(window, nullptr, false);
+        pump_until_idle();
+        heard[on] = Parent::received;
+        if (!on) {
+            auto after = fenwin::read_window_pixels(window);
+            EXPECT_TRUE(same_pixels(*before, *after)) << "off, the input changed pixels";
+        }
+        EXPECT_GE(heard[on][1039], 1);
+        EXPECT_GE(heard[on][1536], 8); // moves
+        for (std::uint32_t m : {1537u, 1538u, 1540u, 1541u, 1543u, 1544u})
+            EXPECT_EQ(heard[on][m], 1) << m;
+        VZCLOSEGRAPH(graph);
+    }
+    // The redraws repaint nothing on their own: the same repaints and mouse messages.
+    EXPECT_EQ(heard[0], heard[1]);
+}
+
+// Smooth rendering shows what the anti-aliased PNG output writes at the same scale.
+TEST(PlotWindowScenes, SmoothRenderingIsTheAntialiasedOutput) {
+    // The cube's xor steps have no vector form: the output and the window show its exact
+    // pixels.
+    for (std::uint16_t number :
+         {command::lines, command::font, command::contours, command::surface,
+          command::normal_distribution, command::titles, command::animate_cube}) {
+        SCOPED_TRACE(number);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        program.window().set_smooth(true);
+        program.choose(number);
+        const fs::path file =
+            fs::temp_directory_path() / ("smooth_" + std::to_string(getpid()) + ".png");
+        const int saved =
+            fenplot_save_graph(program.graph(), file.string().c_str(), FENPLOT_FORMAT_PNG);
+        ASSERT_GE(saved, FENPLOT_OUTPUT_OK);
+        auto written = fenwin::load_png(file.string());
+        fs::remove(file);
+        ASSERT_TRUE(written);
+        auto shown = program.picture();
+        EXPECT_TRUE(same_pixels(*written, *shown));
+        // Off again: the exact pixels.
+        program.window().set_smooth(false);
+        pump_until_idle();
+        EXPECT_EQ(same_pixels(*written, *program.picture()), saved != FENPLOT_OUTPUT_OK);
+    }
+}
+
+// ---- stopping a plot ----
+
+int g_polls = 0;
+int stop_after_ten(void*) {
+    return ++g_polls > 10;
+}
+
+TEST(PlotInterruption, ThePollFunctionStopsTheLargestRevolution) {
+    Parent parent;
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, 300, 200, 2);
+    g_polls = 0;
+    fenplot_set_interrupt_poll(stop_after_ten, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const int result = VZDRAWREVOLUTION(graph, "2 + sin(x)", "x", -3, 3, 2000, 360, 4,
+                                        VZRGB(0, 255, 255, 0), VZRGB(0, 0, 255, 0), 3);
+    fenplot_set_interrupt_poll(nullptr, nullptr);
+    EXPECT_EQ(result, 20808);
+    EXPECT_EQ(g_polls, 11) << "stopped at the first yes";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_STREQ(fenplot_window_message(0), "done");
+    // Without the poll the next plot runs to its end.
+    EXPECT_EQ(VZDRAWCONTOURS(graph, "x*y", "x", "y", -1, 1, -1, 1, 20, 20, 5, -1, 1, 1,
+                             VZRGB(0, 255, 0, 0), 3),
+              0);
+    VZCLOSEGRAPH(graph);
+}
+
+TEST(PlotInterruption, EscapeInTheWindowStopsAPlotThere) {
+    Parent parent;
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, 300, 200, 2);
+    // Off, Escape means nothing to a plot.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    fenwin::inject_key_press(fenwin::VK_ESCAPE);
+    EXPECT_EQ(VZDRAWCONTOURS(graph, "x*y", "x", "y", -1, 1, -1, 1, 20, 20, 5, -1, 1, 1,
+                             VZRGB(0, 255, 0, 0), 3),
+              0);
+    pump_until_idle();
+    fenplot_window_enable(graph, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    fenwin::inject_key_press(fenwin::VK_ESCAPE);
+    EXPECT_EQ(VZDRAWCONTOURS(graph, "x*y", "x", "y", -1, 1, -1, 1, 60, 60, 50, -1, 1, 1,
+                             VZRGB(0, 255, 0, 0), 3),
+              20808);
+    VZCLOSEGRAPH(graph);
+}
+
+} // namespace
+} // namespace fenshow::testing
