@@ -40,7 +40,7 @@ int main(void) {
         cx[k] = 10.0 * k / (M - 1);
         cy[k] = 2 * exp(-cx[k] / 3);
     }
-    cy[200] = NAN; /* a gap in the model */
+    for (int k = 190; k < 215; k++) cy[k] = NAN; /* a gap in the model */
     VZGRAPH graph = fresh_graph();
     fenplot_set_title(graph, "Decay: measurements and model");
     fenplot_set_x_title(graph, "time [h]");
