@@ -71,6 +71,12 @@ constexpr std::array eval_entries{
     MenuEntry{142, "&User-defined function"},
 };
 
+constexpr std::array color_entries{
+    MenuEntry{151, "&Filled contours"}, MenuEntry{152, "&Labelled contours"},
+    MenuEntry{153, "&Heat map"},        MenuEntry{154, "L&egend"},
+    MenuEntry{155, "&Shaded surface"},  MenuEntry{156, "&1000 x 1000 grid"},
+};
+
 constexpr std::array help_entries{
     MenuEntry{101, "&Testing Instruction"},
     MenuEntry{103, "&Brief Guide"},
@@ -82,6 +88,7 @@ constexpr std::array popups{
     MenuPopup{"&Window", window_entries}, MenuPopup{"Vz&Prim", prim_entries},
     MenuPopup{"Vz&Grap", grap_entries},   MenuPopup{"Vz&Draw", draw_entries},
     MenuPopup{"Vz&Eval", eval_entries},   MenuPopup{"&Help", help_entries},
+    MenuPopup{"&Colour", color_entries},
 };
 
 std::vector<std::uint16_t> collect_commands() {

@@ -65,6 +65,7 @@ TestWindow::TestWindow(int width, int height)
 
     register_grap_scenes();
     register_draw_scenes();
+    register_color_scenes();
 }
 
 TestWindow::~TestWindow() {

@@ -64,6 +64,12 @@ constexpr std::uint16_t histogram_2d = 137;
 constexpr std::uint16_t fractal = 138;
 constexpr std::uint16_t curves_2d = 141;
 constexpr std::uint16_t user_function = 142;
+constexpr std::uint16_t filled_contours = 151;
+constexpr std::uint16_t labelled_contours = 152;
+constexpr std::uint16_t heat_map = 153;
+constexpr std::uint16_t legend = 154;
+constexpr std::uint16_t shaded_surface = 155;
+constexpr std::uint16_t large_grid = 156;
 } // namespace command
 
 inline constexpr std::string_view main_window_class = "TestWindow";
@@ -184,6 +190,16 @@ private:
     void histogram_2d(Message& message);
     void fractal(Message& message);
     void user_function(Message& message);
+
+    // Colour menu.
+    void register_color_scenes();
+    void color_frame(const char* title);
+    void filled_contours(Message& message);
+    void labelled_contours(Message& message);
+    void heat_map(Message& message);
+    void legend(Message& message);
+    void shaded_surface(Message& message);
+    void large_grid(Message& message);
 
     VZGRAPH m_graph = nullptr;
     std::uint16_t m_last_command = command::registry_settings;

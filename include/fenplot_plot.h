@@ -161,6 +161,80 @@ int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const 
 int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, const fenplot_style* style);
 
+/* ---- colour that carries data ---- */
+
+/* A colour map turns a value into a colour: the value's place in the map's range (linear or
+   logarithmic) picks a colour between the map's stops; values beyond the range take the
+   end colours and NaN (on a logarithmic range also values not above 0) the "bad" colour
+   (magenta until set). A map without a range of its own takes each plot's data range.
+   Owned by the caller until fenplot_colormap_free. Colours are 0xBBGGRR (VZRGB), or
+   FENPLOT_RGB. */
+typedef struct fenplot_colormap fenplot_colormap;
+
+#define FENPLOT_PLOT_BAD_MAP (-9)     /* a colour map freed or never handed out */
+#define FENPLOT_PLOT_BAD_LEVELS (-10) /* levels not finite, not increasing, or fewer than 2 */
+
+/* A built-in map: "viridis", "magma", "inferno", "plasma", "cividis" (perceptually
+   uniform), "coolwarm" (diverging: blue, light grey, red), "greys" (black to white); letter
+   case ignored. NULL for another name, a NULL name, or without memory. */
+fenplot_colormap* fenplot_colormap_named(const char* name);
+/* A map through count colours at positions that rise from 0 to 1 (NULL: evenly spaced);
+   two equal positions make a sharp step. NULL for count below 2 or above 65536, NULL
+   colours, or positions that are not finite, decrease, or do not run from 0 to 1. */
+fenplot_colormap* fenplot_colormap_from_stops(const uint32_t* colors, const double* positions,
+                                              size_t count);
+/* 0; NULL does nothing and gives 0; a freed or unknown map: FENPLOT_PLOT_BAD_MAP. */
+int fenplot_colormap_free(fenplot_colormap* map);
+/* The values at the map's two ends; logarithmic (nonzero) needs low above 0.
+   FENPLOT_PLOT_BAD_ARGUMENT for ends that are not finite or not increasing. */
+int fenplot_colormap_set_range(fenplot_colormap* map, double low, double high, int logarithmic);
+int fenplot_colormap_set_bad(fenplot_colormap* map, uint32_t color);
+/* The colour of a value (0xBBGGRR); 0 for a bad map. */
+uint32_t fenplot_colormap_color(const fenplot_colormap* map, double value);
+
+/* Flags of the colour plots (or them together). */
+#define FENPLOT_COLOR_BAR 1     /* a colour bar right of the plot (its room made at the frame) */
+#define FENPLOT_LEVEL_LINES 2   /* filled contours: level lines on the band edges */
+#define FENPLOT_LEVEL_LABELS 4  /* filled contours: the levels' values along the lines */
+#define FENPLOT_EXTEND_BELOW 8  /* filled contours: fill below the lowest level too */
+#define FENPLOT_EXTEND_ABOVE 16 /* filled contours: fill above the highest level too */
+#define FENPLOT_SMOOTH 32       /* heat map: an image interpolated between the nodes */
+#define FENPLOT_LIGHT 64        /* shaded surface: shaded by a light */
+#define FENPLOT_MESH 128        /* shaded surface: the mesh drawn on top */
+
+/* Filled contours of the grid (layout above): bands between the levels, each filled in the
+   map's colour at its middle (map NULL: viridis), exact polygons per grid cell that meet
+   without gaps; levels NULL: about level_count levels at nice numbers over the data (0:
+   10). NaN values leave their cells empty. Level lines and labels in the style's colour
+   (automatic: the axes' colour). */
+int fenplot_plot_filled_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const double* levels, size_t level_count,
+                                const fenplot_colormap* map, int flags, const fenplot_style* style);
+/* Level lines (levels as above) with their values written upright in gaps of the lines,
+   apart from each other and from the frame; label_density says how many (1, or 0 for the
+   default: about one label per 300 pixels of line; up to 10). */
+int fenplot_plot_contour_labels(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const double* levels, size_t level_count,
+                                double label_density, const fenplot_style* style);
+/* A heat map: one cell per value around its node (nx or ny may be 1), or with
+   FENPLOT_SMOOTH an image interpolated between the nodes. NaN cells take the bad colour. */
+int fenplot_plot_heat_map(VZGRAPH graph, const double* x, const double* y, const double* z,
+                          size_t nx, size_t ny, const fenplot_colormap* map, int flags,
+                          const fenplot_style* style);
+/* The grid's facets in the graph's space view, drawn back to front, coloured by height
+   through the map (NULL: all in the style's colour); FENPLOT_LIGHT shades them by a light
+   from direction light[0..2] (towards the light, in the axes' units; NULL: from the
+   viewer's upper left); FENPLOT_MESH draws each facet's edges on top in the style's second
+   colour (automatic: black or white, against the background). */
+int fenplot_plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const fenplot_colormap* map,
+                                const double* light, int flags, const fenplot_style* style);
+/* The legend of the curves and point plots drawn since the frame whose style carried a
+   label: a framed box with a line or symbol sample and the label of each, in corner 1 (top
+   right), 2 (top left), 3 (bottom left) or 4 (bottom right) of the plot, or 0: the corner
+   where the box covers the least of what is drawn. No labelled plot: nothing, 0. */
+int fenplot_legend(VZGRAPH graph, int corner);
+
 #ifdef __cplusplus
 }
 #endif

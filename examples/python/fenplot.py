@@ -10,10 +10,12 @@ this module was installed into (PREFIX/share/fenplot/python), else by the dynami
 search. Failures of the
 library come back as FenplotError with the library's code and message."""
 
+import atexit
 import ctypes
 import ctypes.util
 import math
 import os
+import weakref
 
 __all__ = ["FenplotError", "Array", "Graph", "evaluate", "rgb", "version"]
 
@@ -204,7 +206,23 @@ class Array:
         self.dispose()
 
     def __del__(self):
-        self.dispose()
+        # At the interpreter's end the module's globals may be gone before this object;
+        # the library frees what is left at exit.
+        try:
+            self.dispose()
+        except Exception:
+            pass
+
+
+# Graphs still open when the interpreter ends are closed before it takes the module apart
+# (and long before the C library's own exit work), whatever the user left open.
+_open_graphs = weakref.WeakSet()
+
+
+@atexit.register
+def _close_open_graphs():
+    for graph in list(_open_graphs):
+        graph.close()
 
 
 class Graph:
@@ -223,6 +241,7 @@ class Graph:
             if self._window:
                 _fenwin.fenwin_destroy_window(self._window)
             raise FenplotError(0, "the graph window could not be opened")
+        _open_graphs.add(self)
         _lib.VZSKORPSTYLE(self._graph, 1)
         self.clear()
 
@@ -303,12 +322,20 @@ class Graph:
             raise OSError(f"cannot write {path}")
 
     def close(self):
-        if self._window:
-            _fenwin.fenwin_destroy_window(self._window)
-        self._window = self._graph = None
+        """Closes the graph and its window; closing again does nothing."""
+        window, self._window, self._graph = getattr(self, "_window", None), None, None
+        if window:
+            _fenwin.fenwin_destroy_window(window)
+        _open_graphs.discard(self)
 
     def __enter__(self):
         return self
 
     def __exit__(self, *_):
         self.close()
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fenplot::core {
 
@@ -93,11 +95,21 @@ struct PenSetting {
 };
 
 // What the plots of caller arrays keep between calls on one graph.
+// A curve or point plot that carried a label, for the legend.
+struct LegendRecord {
+    std::string text;
+    fenwin::Color color = 0;
+    std::int16_t line_style = 1; // pen style; 4: no line
+    std::int16_t line_width = 1;
+    std::int16_t symbol = 0; // 0 none, 1..9
+};
+
 struct PlainPlotState {
-    bool framed = false;           // the frame (ranges, scales, box, numbers) is drawn
-    bool reframe = false;          // fenplot_clear was called: frame afresh, ranges too
-    std::uint8_t fitted_axes = 0;  // bit per axis whose range the frame fitted to data
-    std::uint32_t next_colour = 0; // palette position of the next automatic colour
+    bool framed = false;              // the frame (ranges, scales, box, numbers) is drawn
+    bool reframe = false;             // fenplot_clear was called: frame afresh, ranges too
+    std::uint8_t fitted_axes = 0;     // bit per axis whose range the frame fitted to data
+    std::uint32_t next_colour = 0;    // palette position of the next automatic colour
+    std::vector<LegendRecord> legend; // labelled plots since the frame, in order
 };
 
 // Surface indices.

@@ -32,6 +32,10 @@ GraphRecord* live_graph(const void* address) {
     return nullptr;
 }
 
+GraphRecord* any_live_graph() {
+    return g_first_live;
+}
+
 bool graph_unchanged(const GraphToken& token) {
     return graph_exists(token) && token.record->generation == token.generation;
 }

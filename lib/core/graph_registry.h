@@ -30,6 +30,9 @@ bool graph_unchanged(const GraphToken& token);
 // closed): what exports check a caller's graph handle with before they touch it.
 GraphRecord* live_graph(const void* address);
 
+// Some live record (the newest), or null when no graph is open: for closing them all.
+GraphRecord* any_live_graph();
+
 // Every export that acts on a graph marks it used at its start (exports/guard.h).
 void mark_graph_used(GraphRecord& graph);
 

@@ -5,6 +5,7 @@
 #include "core/last_error.h"
 #include "draw/plot_pen.h"
 #include "draw/plot_services.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 
 #include <algorithm>
@@ -206,10 +207,12 @@ std::int16_t trace_curve(int dimension, CurveSource& source, double from, double
     draw_axes_for_option(option);
 
     const TracerLimits limits = tracer_limits(graph->grap);
-    const fenwin::Color pen_colour = graph->pen.color;
-    window::set_pen_color(colour);
-    draw_samples(CurveSamples{xs, ys, zs, valid, n, from, dt}, limits, source, sink);
-    window::set_pen_color(pen_colour);
+    {
+        // The curve's colour; the pen's style stays as the dashes leave it.
+        const window::StateSaver saved(*graph, window::Saved::PenColor);
+        window::set_pen_color(colour);
+        draw_samples(CurveSamples{xs, ys, zs, valid, n, from, dt}, limits, source, sink);
+    }
     return plot_result();
 }
 

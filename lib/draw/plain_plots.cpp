@@ -16,8 +16,11 @@
 #include "window/style.h"
 #include "window/surfaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace fenplot::draw {
 
@@ -52,6 +55,7 @@ std::uint32_t darker(std::uint32_t colour) {
 struct DataBox {
     FitResult fit[3];
     bool space = false;
+    int right_room = 0; // pixels kept free right of the plot area
 };
 
 bool same_range(const grap::GrapValues& a, const grap::GrapValues& b, int axis) {
@@ -86,6 +90,16 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
         g.margin_bottom == defaults.margin_bottom)
         g.automatic_margins = true;
     grap::SetScales();
+    if (box.right_room > 0) {
+        // Room for a colour bar on top of the margin worked out: the automatic margins
+        // stay as they came out, with the room added.
+        const bool automatic = g.automatic_margins;
+        g.automatic_margins = false;
+        g.margin_right = std::int16_t(
+            std::clamp(g.margin_right + box.right_room, 0, std::max(0, graph.client_width / 2)));
+        grap::SetScales();
+        g.automatic_margins = automatic;
+    }
     grap::DrawAxes();
     grap::LabelAxes();
 }
@@ -104,6 +118,19 @@ private:
     core::GraphRecord& m_graph;
     core::PenSetting m_pen;
 };
+
+// Keeps a labelled plot for the legend.
+void note_legend(core::GraphRecord& graph, const PlainStyle& style, std::uint32_t colour,
+                 int line_style, int symbol) {
+    if (style.label.empty()) return;
+    core::LegendRecord entry;
+    entry.text.assign(style.label.substr(0, 255));
+    entry.color = colour;
+    entry.line_style = std::int16_t(line_style);
+    entry.line_width = std::int16_t(std::min(style.line_width, 20));
+    entry.symbol = std::int16_t(std::max(symbol, 0));
+    graph.plain_plots.legend.push_back(std::move(entry));
+}
 
 std::uint32_t resolve_colour(core::GraphRecord& graph, const PlainStyle& style) {
     if (style.colour_given) return style.colour & fenwin::color_mask;
@@ -137,11 +164,72 @@ DataBox fit_points(StridedValues x, StridedValues y, std::size_t n) {
     return box;
 }
 
-// Pixel lines on the current graph.
+// Pixel lines on the current graph, left out of the recording (RealColumns records the
+// curve they stand for).
 struct GraphPixelLine {
     void operator()(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
+        const window::RecordingPause pause;
         window::line(x1, y1, x2, y2);
     }
+};
+
+// The real form of a dense curve for the recording: of each run of points in one pixel
+// column, the first, lowest, highest and last in the order of the curve, at the precision
+// the projection gave them. Vector output keeps the column runs' picture with a few real
+// points per column, however many the data has.
+class RealColumns {
+public:
+    void add(double wx, double wy) {
+        const auto column = std::int32_t(grap::round_half_even(wx));
+        const Kept point{m_count++, {wx, wy}};
+        if (!m_started || column != m_column) {
+            keep_column();
+            m_started = true;
+            m_column = column;
+            m_first = m_low = m_high = m_last = point;
+            return;
+        }
+        if (wy < m_low.at.y) m_low = point;
+        if (wy > m_high.at.y) m_high = point;
+        m_last = point;
+    }
+    // Ends the piece, which is recorded.
+    void finish() {
+        keep_column();
+        window::record_polyline(m_points);
+        m_points.clear();
+        m_started = false;
+    }
+
+private:
+    struct Kept {
+        std::size_t order;
+        fenwin::PointF at;
+    };
+    // A piece's points are recorded in parts of at most this many, each from the last point
+    // of the one before, so that the working list stays small.
+    static constexpr std::size_t part = 1 << 16;
+
+    void keep_column() {
+        if (!m_started) return;
+        Kept kept[] = {m_first, m_low, m_high, m_last};
+        std::sort(std::begin(kept), std::end(kept),
+                  [](const Kept& a, const Kept& b) { return a.order < b.order; });
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || kept[k].order != kept[k - 1].order) m_points.push_back(kept[k].at);
+        if (m_points.size() >= part) {
+            window::record_polyline(m_points);
+            const fenwin::PointF last = m_points.back();
+            m_points.assign(1, last);
+        }
+        m_started = false;
+    }
+
+    std::vector<fenwin::PointF> m_points;
+    std::size_t m_count = 0;
+    bool m_started = false;
+    std::int32_t m_column = 0;
+    Kept m_first{}, m_low{}, m_high{}, m_last{};
 };
 
 // Every segment through the pen; a non-finite point lifts it.
@@ -168,6 +256,7 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
                        std::size_t n) {
     GraphPixelLine line;
     ColumnRuns<GraphPixelLine> runs(line);
+    RealColumns real;
     bool have_previous = false, previous_inside = false;
     double previous_x = 0, previous_y = 0;
     const double z = g.plane_height;
@@ -175,6 +264,7 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         const double xv = x[k], yv = y[k];
         if (!std::isfinite(xv) || !std::isfinite(yv)) {
             runs.finish();
+            real.finish();
             have_previous = false;
             continue;
         }
@@ -184,19 +274,24 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         if (inside && (!have_previous || previous_inside)) {
             runs.add(std::int32_t(grap::round_half_even(wx)),
                      std::int32_t(grap::round_half_even(wy)));
+            real.add(wx, wy);
         } else {
             runs.finish();
+            real.finish();
             if (have_previous && (inside || previous_inside))
                 grap::clipped_line(previous_x, previous_y, wx, wy);
-            if (inside)
+            if (inside) {
                 runs.add(std::int32_t(grap::round_half_even(wx)),
                          std::int32_t(grap::round_half_even(wy)));
+                real.add(wx, wy);
+            }
         }
         have_previous = true;
         previous_inside = inside;
         previous_x = wx;
         previous_y = wy;
     }
+    real.finish();
 }
 
 } // namespace
@@ -214,7 +309,8 @@ void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainSty
     if (!box.fit[0].found) return; // not one finite point
     frame(*graph, box);
     PenKeeper keeper(*graph);
-    set_style_pen(*graph, style);
+    const std::uint32_t colour = set_style_pen(*graph, style);
+    note_legend(*graph, style, colour, style.line_style, style.symbol);
     if (style.line_style != 4) {
         const bool dense = graph->pen.style == 1 && graph->pen.width <= 1 &&
                            graph->write_mode == core::WriteMode::Copy &&
@@ -239,8 +335,9 @@ void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainSt
     PenKeeper keeper(*graph);
     PlainStyle solid = style;
     solid.line_style = 1; // symbols are outlined in a solid pen
-    set_style_pen(*graph, solid);
+    const std::uint32_t colour = set_style_pen(*graph, solid);
     const int symbol = style.symbol == 0 ? 9 : style.symbol;
+    note_legend(*graph, style, colour, 4, symbol);
     if (symbol < 0) return;
     for (std::size_t k = 0; k < n; ++k)
         if (std::isfinite(x[k]) && std::isfinite(y[k])) grap::PlotSymbol(x[k], y[k], symbol);
@@ -305,6 +402,19 @@ void plain_clear() {
     state.framed = false;
     state.reframe = true;
     state.next_colour = 0;
+    state.legend.clear();
+}
+
+void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room) {
+    DataBox box;
+    for (int axis = 0; axis < 3; ++axis) box.fit[axis] = fit[axis];
+    box.space = space;
+    box.right_room = right_room;
+    frame(graph, box);
+}
+
+std::uint32_t plain_colour(core::GraphRecord& graph, const PlainStyle& style) {
+    return resolve_colour(graph, style);
 }
 
 } // namespace fenplot::draw

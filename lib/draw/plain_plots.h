@@ -7,6 +7,7 @@
 
 #include "core/graph_record.h"
 #include "draw/grid_data.h"
+#include "draw/plot_services.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,8 +34,9 @@ struct PlainStyle {
     bool second_colour_given = false;
     std::uint32_t second_colour = 0;
     int line_width = 1;
-    int line_style = 1; // pen styles: 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot
-    int symbol = 0;     // 0 none, 1..9; -1 none asked for explicitly
+    int line_style = 1;     // pen styles: 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot
+    int symbol = 0;         // 0 none, 1..9; -1 none asked for explicitly
+    std::string_view label; // for the legend; empty: none
 };
 
 // The palette: ten colours that read on a light background, and ten on a dark one.
@@ -52,6 +54,12 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
                    const PlainStyle& style);
 // Hidden-line surface in the graph's space view.
 void plain_surface(const GridData& grid, const PlainStyle& style);
+
+// The frame of a plot whose data spans fit[0..2] (z only in space), with `right_room`
+// pixels kept free right of the plot area (a colour bar); nothing when framed already.
+void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room);
+// The pen colour of the style: its own, or the next of the palette.
+std::uint32_t plain_colour(core::GraphRecord& graph, const PlainStyle& style);
 
 // Title type 4..7: stored, and drawn at once when the graph is framed already.
 void plain_title(int type, std::string_view text);

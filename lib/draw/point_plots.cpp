@@ -1,12 +1,11 @@
 #include "draw/point_plots.h"
 
 #include "core/current_graph.h"
-#include "core/graph_registry.h"
 #include "core/last_error.h"
 #include "draw/plot_services.h"
+#include "window/state_saver.h"
 
 #include <cmath>
-#include <exception>
 
 namespace fenplot::draw {
 
@@ -20,13 +19,13 @@ bool finite(double x, double y, double z) {
 
 // The plot colour for the length of a plot: the graph's symbol colour when its
 // symbol-colour flag is set (a lasting change), else the pen's colour, put back at the end
-// (solid for plots with lines). Not put back when the plot is stopped by an exception while
-// its graph has been changed (during a debug box's loop): the change stays as it was made.
+// (solid for plots with lines), on the terms of window::BorrowedGraph: not when the plot is
+// stopped by an exception while its graph has been changed (during a debug box's loop), so
+// that the change stays as it was made. It goes through the plot's pen, which tests watch.
 class PlotColour {
 public:
     PlotColour(core::GraphRecord& graph, PlotPen& pen, std::uint32_t colour, bool lines)
-        : m_pen(pen), m_saved(graph.pen.color), m_graph(core::token_of(&graph)),
-          m_unwinding(std::uncaught_exceptions()) {
+        : m_pen(pen), m_saved(graph.pen.color), m_borrowed(graph) {
         if (graph.grap.symbol_colour_flag) {
             graph.grap.symbol_colour = colour;
             return;
@@ -35,9 +34,14 @@ public:
         pen.set_pen_color(colour);
         if (lines) pen.set_line_style(1);
     }
-    ~PlotColour() {
-        const bool stopped = std::uncaught_exceptions() > m_unwinding;
-        if (m_restore && (!stopped || core::graph_unchanged(m_graph))) m_pen.set_pen_color(m_saved);
+    ~PlotColour() noexcept(false) {
+        if (!m_restore || !m_borrowed.may_put_back()) return;
+        try {
+            m_pen.set_pen_color(m_saved);
+        } catch (...) {
+            // Only on the way out with another exception, which is the one reported.
+            if (!m_borrowed.unwinding()) throw;
+        }
     }
     PlotColour(const PlotColour&) = delete;
     PlotColour& operator=(const PlotColour&) = delete;
@@ -45,8 +49,7 @@ public:
 private:
     PlotPen& m_pen;
     std::uint32_t m_saved;
-    core::GraphToken m_graph;
-    int m_unwinding;
+    window::BorrowedGraph m_borrowed;
     bool m_restore = false;
 };
 

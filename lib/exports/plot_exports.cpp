@@ -3,6 +3,7 @@
 // on the graph and returns the code the plot recorded, 0 for success.
 
 #include "core/last_error.h"
+#include "draw/color_plots.h"
 #include "draw/plain_plots.h"
 #include "draw/plot_services.h"
 #include "exports/guard.h"
@@ -12,9 +13,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
+#include <set>
+#include <span>
 #include <string_view>
+#include <vector>
 
 using fenplot::draw::PlainStyle;
 using fenplot::draw::StridedValues;
@@ -78,6 +85,7 @@ int read_style(const fenplot_style* style, PlainStyle& out) {
     out.line_style = style->line == 0 ? 1 : style->line;
     if (style->symbol < -1 || style->symbol > 9) return FENPLOT_PLOT_BAD_ARGUMENT;
     out.symbol = style->symbol;
+    if (style->label) out.label = std::string_view(style->label, strnlen(style->label, 255));
     return 0;
 }
 
@@ -132,7 +140,7 @@ private:
 // The checks of a grid entry and its grid; body(grid) draws it.
 template <typename Body>
 int plot_grid(VZGRAPH graph, const double* x, const double* y, const double* z, std::size_t nx,
-              std::size_t ny, const fenplot_style* style, Body&& body) {
+              std::size_t ny, const fenplot_style* style, Body&& body, std::size_t least = 2) {
     return plain_plot(graph, [&]() -> int {
         PlainStyle plain;
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
@@ -142,7 +150,7 @@ int plot_grid(VZGRAPH graph, const double* x, const double* y, const double* z, 
         if (nx != 0 && ny > max_nodes / nx) return refuse(FENPLOT_PLOT_TOO_LARGE);
         if (!count_fits(nx * ny)) return refuse(FENPLOT_PLOT_TOO_LARGE);
         if (nx * ny > 0 && !z) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        if (nx < 2 || ny < 2) {
+        if (nx < least || ny < least) {
             fenplot::draw::RecordPlotError(fenplot::draw::PlotError::NotEnoughData);
             return 0;
         }
@@ -163,6 +171,67 @@ int set_title(VZGRAPH graph, int type, const char* text) {
         fenplot::draw::plain_title(type, text_of(text));
         return 0;
     });
+}
+
+// ---- colour maps ----
+
+using fenplot::window::ColorMap;
+
+} // namespace
+
+struct fenplot_colormap {
+    ColorMap map;
+};
+
+namespace {
+
+// The maps handed out and not freed yet.
+std::set<const fenplot_colormap*>& live_maps() {
+    static std::set<const fenplot_colormap*> maps;
+    return maps;
+}
+
+const ColorMap* map_of(const fenplot_colormap* map) {
+    return map && live_maps().count(map) ? &map->map : nullptr;
+}
+
+fenplot_colormap* hand_out(std::optional<ColorMap> map) {
+    if (!map) return nullptr;
+    return fenplot::exports::guarded(static_cast<fenplot_colormap*>(nullptr), [&] {
+        auto owned = std::make_unique<fenplot_colormap>(fenplot_colormap{std::move(*map)});
+        live_maps().insert(owned.get());
+        return owned.release();
+    });
+}
+
+// The map a plot draws with: the caller's, or viridis for NULL; null for a dead handle.
+std::optional<ColorMap> plot_map(const fenplot_colormap* map) {
+    if (!map) return ColorMap::named("viridis");
+    const ColorMap* live = map_of(map);
+    if (!live) return std::nullopt;
+    return *live;
+}
+
+// Levels given (finite, increasing, at least two), or a count of automatic ones.
+int check_levels(const double* levels, std::size_t count) {
+    if (!levels) return count <= 10000 ? 0 : FENPLOT_PLOT_BAD_LEVELS;
+    if (count < 2 || count > 100000) return FENPLOT_PLOT_BAD_LEVELS;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!std::isfinite(levels[k]) || (k > 0 && !(levels[k] > levels[k - 1])))
+            return FENPLOT_PLOT_BAD_LEVELS;
+    return 0;
+}
+
+std::span<const double> level_span(const double* levels, std::size_t count) {
+    return levels ? std::span<const double>(levels, count) : std::span<const double>();
+}
+
+constexpr int known_flags = 255;
+
+int refuse_level_or_map(int code) {
+    fenplot::core::RecordError(
+        std::int16_t(code), code == FENPLOT_PLOT_BAD_MAP ? "Not a live colour map" : "Bad levels");
+    return code;
 }
 
 } // namespace
@@ -231,6 +300,123 @@ int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const 
                          size_t nx, size_t ny, const fenplot_style* style) {
     return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
         fenplot::draw::plain_surface(grid, plain);
+    });
+}
+
+fenplot_colormap* fenplot_colormap_named(const char* name) {
+    if (!name) return nullptr;
+    return hand_out(ColorMap::named(name));
+}
+
+fenplot_colormap* fenplot_colormap_from_stops(const uint32_t* colors, const double* positions,
+                                              size_t count) {
+    if (!colors || count < 2 || count > ColorMap::max_stops) return nullptr;
+    std::vector<fenwin::Color> masked(colors, colors + count);
+    for (fenwin::Color& c : masked) c &= fenwin::color_mask;
+    return hand_out(ColorMap::from_stops(masked, level_span(positions, count)));
+}
+
+int fenplot_colormap_free(fenplot_colormap* map) {
+    if (!map) return 0;
+    if (!live_maps().erase(map)) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+    delete map;
+    return 0;
+}
+
+int fenplot_colormap_set_range(fenplot_colormap* map, double low, double high, int logarithmic) {
+    if (!map_of(map)) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+    using fenplot::window::RangeScale;
+    if (!map->map.set_range(low, high, logarithmic ? RangeScale::Logarithmic : RangeScale::Linear))
+        return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+    return 0;
+}
+
+int fenplot_colormap_set_bad(fenplot_colormap* map, uint32_t color) {
+    if (!map_of(map)) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+    map->map.set_bad(color);
+    return 0;
+}
+
+uint32_t fenplot_colormap_color(const fenplot_colormap* map, double value) {
+    const ColorMap* live = map_of(map);
+    return live ? live->color(value) : 0;
+}
+
+int fenplot_plot_filled_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const double* levels, size_t level_count,
+                                const fenplot_colormap* map, int flags,
+                                const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        const std::optional<ColorMap> colors = plot_map(map);
+        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_filled_contour(grid, level_span(levels, level_count),
+                                                int(level_count), *colors, flags, plain);
+        });
+    });
+}
+
+int fenplot_plot_contour_labels(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const double* levels, size_t level_count,
+                                double label_density, const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
+        if (!(label_density >= 0 && label_density <= 10)) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_contour_labels(grid, level_span(levels, level_count),
+                                                int(level_count), label_density, plain);
+        });
+    });
+}
+
+int fenplot_plot_heat_map(VZGRAPH graph, const double* x, const double* y, const double* z,
+                          size_t nx, size_t ny, const fenplot_colormap* map, int flags,
+                          const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        const std::optional<ColorMap> colors = plot_map(map);
+        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        const bool smooth = (flags & FENPLOT_SMOOTH) != 0;
+        return plot_grid(
+            graph, x, y, z, nx, ny, style,
+            [&](const auto& grid, const auto& plain) {
+                fenplot::draw::plain_heat_map(grid, *colors, flags, plain);
+            },
+            smooth ? 2 : 1);
+    });
+}
+
+int fenplot_plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
+                                size_t nx, size_t ny, const fenplot_colormap* map,
+                                const double* light, int flags, const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        std::optional<ColorMap> colors;
+        if (map) {
+            colors = plot_map(map);
+            if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        }
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (light &&
+            !(std::isfinite(light[0]) && std::isfinite(light[1]) && std::isfinite(light[2])))
+            return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_shaded_surface(grid, colors ? &*colors : nullptr, light, flags,
+                                                plain);
+        });
+    });
+}
+
+int fenplot_legend(VZGRAPH graph, int corner) {
+    return plain_plot(graph, [&] {
+        if (corner < 0 || corner > 4) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        fenplot::draw::plain_legend(corner);
+        return 0;
     });
 }
 

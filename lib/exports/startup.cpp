@@ -7,6 +7,8 @@
 #include "window/colors.h"
 #include "window/graph_window.h"
 
+#include <fenwin/display.h>
+
 #include <cstdlib>
 
 namespace fenplot::exports {
@@ -18,6 +20,13 @@ bool g_exit_procedure_installed = false;
 
 void exit_procedure() {
     shutdown();
+}
+
+// fenwin's exit step: the graphs go before fenwin destroys the windows they live in.
+void close_graphs_at_exit() {
+    try {
+        window::close_every_graph();
+    } catch (...) {}
 }
 
 void start_utility_unit() {
@@ -44,11 +53,16 @@ void startup() {
         g_exit_procedure_installed = true;
         std::atexit(exit_procedure);
     }
+    fenwin::add_exit_step(close_graphs_at_exit);
 }
 
 void shutdown() {
     if (!g_started) return;
     g_started = false;
+    // Graph windows run the library's code: none may outlive it (unloaded with windows
+    // still open, the program goes on).
+    fenwin::remove_exit_step(close_graphs_at_exit);
+    close_graphs_at_exit();
     eval::expression_unit_shutdown();
     numerics::release_fft_tables();
     window::unregister_graph_window_class();

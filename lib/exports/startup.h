@@ -14,9 +14,10 @@ namespace fenplot::exports {
 // registered ends the program with exit code 255.
 void startup();
 
-// The exit procedure: disposes the current expression and the symbol table and
-// unregisters the graph window class. Graph windows are left alone; their records go with
-// their windows.
+// The exit procedure: closes the graphs still open (their windows run the library's
+// code), disposes the current expression and the symbol table and unregisters the graph
+// window class. At the program's end fenwin asks for the graphs first, through the exit
+// step that startup() gives it, before it destroys the windows they live in.
 void shutdown();
 
 } // namespace fenplot::exports

@@ -1,6 +1,7 @@
 #include "grap/auto_margins.h"
 
 #include "core/graph_record.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 #include "window/text.h"
 
@@ -34,25 +35,27 @@ void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale
         plane && (g.axis_position_mode != 1 ||
                   scale.crossing[axis_y] - scale.low_end[axis_y] <= edge_tolerance);
 
-    const core::FontSetting remembered = graph.font;
-    Cell cell = cell_of(g.label[1]);
-    int left, right;
-    if (y_axis_at_left) {
-        left = 7 * cell.width;
-        right = 2 * cell.width;
-    } else {
-        left = right = (3 * cell.width) / 2;
+    int left, right, top, bottom;
+    {
+        // The label fonts are set to measure their cells.
+        const window::StateSaver saved(graph, window::Saved::Font);
+        Cell cell = cell_of(g.label[1]);
+        if (y_axis_at_left) {
+            left = 7 * cell.width;
+            right = 2 * cell.width;
+        } else {
+            left = right = (3 * cell.width) / 2;
+        }
+        cell = cell_of(g.label[0]);
+        top = cell.height;
+        bottom = cell.height + 8;
+        cell = cell_of(g.label[6]);
+        if (g.title[3]) top += cell.height;
+        cell = cell_of(g.label[3]);
+        if (g.title[0] && x_axis_at_bottom) bottom += (3 * cell.height) / 2;
+        cell = cell_of(g.label[4]);
+        if (g.title[1] && y_axis_at_left) left += (3 * cell.height) / 2;
     }
-    cell = cell_of(g.label[0]);
-    int top = cell.height;
-    int bottom = cell.height + 8;
-    cell = cell_of(g.label[6]);
-    if (g.title[3]) top += cell.height;
-    cell = cell_of(g.label[3]);
-    if (g.title[0] && x_axis_at_bottom) bottom += (3 * cell.height) / 2;
-    cell = cell_of(g.label[4]);
-    if (g.title[1] && y_axis_at_left) left += (3 * cell.height) / 2;
-    window::set_font(remembered.face, remembered.style, remembered.size, remembered.orientation);
 
     g.margin_left = std::int16_t(left);
     g.margin_right = std::int16_t(right);

@@ -9,6 +9,7 @@
 #include "grap/titles.h"
 #include "grap/user_drawing.h"
 #include "window/primitives.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 #include "window/text.h"
 
@@ -61,10 +62,6 @@ double distance_to_line(WindowPoint a, WindowPoint b, double px, double py) {
     const double length = std::hypot(dx, dy);
     if (!(length > 0)) return std::hypot(px - a.x, py - a.y);
     return std::fabs(dx * (py - a.y) - dy * (px - a.x)) / length;
-}
-
-void restore_pen(const core::PenSetting& pen) {
-    window::set_pen(pen.color, pen.style, pen.width);
 }
 
 void set_write_mode_copy(const core::GraphRecord& graph) {
@@ -508,7 +505,7 @@ void DrawGrid() {
     if (!graph || graph->grap.space_view) return;
     const GrapSettings& g = graph->grap;
     const ScaleState& s = g.scale;
-    const core::PenSetting remembered = graph->pen;
+    const window::StateSaver saved(*graph, window::Saved::Pen);
     set_write_mode_copy(*graph);
     // Lines across the plot at low end + i * step / per_step, y first, then x; the value
     // grows by repeated addition.
@@ -537,19 +534,19 @@ void DrawGrid() {
     }
     window::set_pen(g.main_grid_colour, g.main_grid_pen_style, g.main_grid_pen_width);
     grid(nullptr);
-    restore_pen(remembered);
 }
 
-void DrawAxes() {
-    core::GraphRecord* graph = core::current_graph();
-    if (!graph) return;
-    GrapSettings& g = graph->grap;
+// The axis lines (and the grid under them) and the pips, with the axes' pen and fonts; the
+// graph's pen and font are put back before the titles are drawn.
+namespace {
+
+void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
+    GrapSettings& g = graph.grap;
     const ScaleState& s = g.scale;
-    const core::PenSetting remembered = graph->pen;
-    const core::FontSetting remembered_font = graph->font;
-    if (g.grid_mode > 0) DrawGrid();
+    const window::StateSaver saved(graph, window::Saved::Font | window::Saved::Pen);
+    if (grid && g.grid_mode > 0) DrawGrid();
     window::set_pen(g.axis_colour, g.axis_pen_style, g.axis_pen_width);
-    set_write_mode_copy(*graph);
+    set_write_mode_copy(graph);
     switch (g.axis_position_mode) {
     case 1:
     case 2:
@@ -601,9 +598,19 @@ void DrawAxes() {
             DrawPips(g, start, end, count, secondary, mirrored);
         }
     }
-    window::set_font(remembered_font.face, remembered_font.style, remembered_font.size,
-                     remembered_font.orientation);
-    restore_pen(remembered);
+}
+
+} // namespace
+
+void DrawAxisLines() {
+    if (core::GraphRecord* graph = core::current_graph()) draw_axis_lines_and_pips(*graph, false);
+}
+
+void DrawAxes() {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph) return;
+    const GrapSettings& g = graph->grap;
+    draw_axis_lines_and_pips(*graph, true);
     for (int type = 4; type <= 7; ++type) {
         const char* title = g.title[type - 4].get();
         if (!title || (type == 6 && !g.space_view)) continue;
@@ -615,9 +622,8 @@ void LabelAxes() {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
     GrapSettings& g = graph->grap;
-    const core::FontSetting font = graph->font;
-    const core::Justification justification = graph->justification;
-    const fenwin::Color text_colour = graph->text_color;
+    const window::StateSaver saved(*graph, window::Saved::Font | window::Saved::Justification |
+                                               window::Saved::TextColor);
     const bool upright = !g.space_view && std::fabs(g.azimuth + std::numbers::pi / 2) < 1e-4;
     const int axes = g.space_view ? 3 : 2;
     for (int axis = 0; axis < axes; ++axis) {
@@ -634,9 +640,6 @@ void LabelAxes() {
         window::set_justification(core::justification_of(r.justification));
         label_axis(*graph, axis, r, upright, n);
     }
-    window::set_font(font.face, font.style, font.size, font.orientation);
-    window::set_justification(justification);
-    window::set_text_color(text_colour);
 }
 
 } // namespace fenplot::grap

@@ -16,6 +16,9 @@ void DrawBorder();
 // Grid (when the grid mode asks for it), axis lines by the axis position mode, pips, and
 // the stored titles.
 void DrawAxes();
+// The axis lines and pips of DrawAxes, without grid and titles: drawn again over a plot
+// that fills the plot area.
+void DrawAxisLines();
 // Plane view: the rectangle of the axis ends. Space view: nine edges of the box, leaving
 // out the three that meet at the corner farthest from the viewer.
 void DrawBox();

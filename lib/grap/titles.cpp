@@ -8,6 +8,7 @@
 #include "grap/misuse.h"
 #include "grap/projection.h"
 #include "grap/scales.h"
+#include "window/state_saver.h"
 #include "window/text.h"
 
 #include <cmath>
@@ -91,8 +92,6 @@ void DrawTitle(int type, std::string_view text) {
     }
     if (text.size() > core::PString::capacity) text = text.substr(0, core::PString::capacity);
     const GrapSettings& g = graph->grap;
-    LabelSettings remembered;
-    get_label_settings(8, remembered);
     LabelSettings r = g.label[type - 1];
     double x = 0, y = 0;
     if (type == 7) {
@@ -148,12 +147,15 @@ void DrawTitle(int type, std::string_view text) {
     r.automatic = 0;
     const int cw = window::cell_width();
     const int ch = window::cell_height();
+    // The title's text settings, in place of the graph's until the end.
+    const window::StateSaver saved(*graph, window::Saved::Font | window::Saved::Justification |
+                                               window::Saved::TextColor |
+                                               window::Saved::LabelOffset);
     set_label_settings(8, r);
     const std::int32_t at_x = std::int32_t(x) + round_int(r.x_offset / 100.0 * cw);
     const std::int32_t at_y = std::int32_t(y) + round_int(r.y_offset / 100.0 * ch);
     window::text_output(at_x, at_y, text);
     note_axis_text(type, text, at_x, at_y);
-    set_label_settings(8, remembered);
 }
 
 int get_title_string(int type, char* buffer, int size) {

@@ -9,6 +9,7 @@
 #include "grap/projection.h"
 #include "grap/scales.h"
 #include "window/primitives.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 #include "window/text.h"
 
@@ -58,11 +59,6 @@ void clip_coordinate(WindowPoint& p1, WindowPoint& p2, int c) {
 GrapSettings* settings() {
     core::GraphRecord* graph = core::current_graph();
     return graph ? &graph->grap : nullptr;
-}
-
-// Puts a remembered pen back on the current graph.
-void restore_pen(const core::PenSetting& pen) {
-    window::set_pen(pen.color, pen.style, pen.width);
 }
 
 bool finite_point(double x, double y) {
@@ -185,14 +181,11 @@ void PlotSymbol3(double x, double y, double z, int symbol) {
     const double wx = ProjectX(g, x, y, z);
     const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
-    const core::PenSetting remembered = graph->pen;
-    window::set_pen(g.symbol_colour_flag ? g.symbol_colour : remembered.color, 1, 1);
+    const window::StateSaver saved(*graph, window::Saved::Pen);
+    window::set_pen(g.symbol_colour_flag ? g.symbol_colour : saved.pen().color, 1, 1);
     const std::int32_t px = pixel_of(wx), py = pixel_of(wy);
-    {
-        const window::RecordingOffset real({wx - px, wy - py});
-        draw_symbol(symbol, px, py, g.symbol_size);
-    }
-    restore_pen(remembered);
+    const window::RecordingOffset real({wx - px, wy - py});
+    draw_symbol(symbol, px, py, g.symbol_size);
 }
 
 void PlotSymbol(double x, double y, int symbol) {
@@ -245,8 +238,11 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
     const double wx = ProjectX(g, x, y, z);
     const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
-    const core::PenSetting remembered = graph->pen;
-    if (g.symbol_colour_flag) window::set_pen(g.symbol_colour, 1, 1);
+    std::optional<window::StateSaver> saved;
+    if (g.symbol_colour_flag) {
+        saved.emplace(*graph, window::Saved::Pen);
+        window::set_pen(g.symbol_colour, 1, 1);
+    }
     const std::int32_t xi = pixel_of(wx);
     const std::int32_t yi = pixel_of(wy);
     const std::int32_t s = g.symbol_size;
@@ -268,7 +264,6 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
     }
     real.reset();
     PlotSymbol3(x, y, z, symbol);
-    if (g.symbol_colour_flag) restore_pen(remembered);
 }
 
 bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int count, int stride,

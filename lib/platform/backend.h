@@ -61,6 +61,9 @@ Backend& current();
 bool is_started();
 // Chooses a backend by its entry name before anything started; false if it cannot run.
 bool choose(std::string_view name);
+// Shuts the backend in use down (at the program's end, after the windows) and leaves the
+// headless one in its place, so that anything called later still finds a backend.
+void shut_down();
 
 Backend* create_headless();
 #ifdef FENWIN_HAVE_SDL
@@ -84,5 +87,9 @@ HitArea hit_test(FwWindow top_level, Point window_point);
 
 // The headless responder (dialogs.cpp keeps the one set by set_modal_responder).
 ModalAnswer ask_responder(const ModalRequest& request);
+
+// The program's ending (window/ending.cpp), registered with atexit when the first backend
+// starts: the exit steps of the libraries above, then the windows, then the backend.
+void end_program();
 
 } // namespace fenwin::backend

@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/escaped_exception.h"
+#include "core/graph_registry.h"
 #include "core/library_module.h"
 #include "core/library_state.h"
 #include "window/graph_output.h"
@@ -315,6 +316,20 @@ void close_graph(GraphRecord* graph) {
     // The window's destruction frees the record (WM_DESTROY).
     fenwin::DestroyWindow(graph->window);
     core::set_current_graph(current_window && fenwin::IsWindow(current_window) ? current : nullptr);
+}
+
+void close_every_graph() {
+    while (GraphRecord* graph = core::any_live_graph()) {
+        if (graph->window && fenwin::IsWindow(graph->window)) {
+            close_graph(graph);
+            if (core::any_live_graph() != graph) continue;
+        }
+        // No window to take it along (its destruction was under way when the program
+        // ended): the record goes by itself.
+        graph->window = nullptr;
+        destroy_record(graph);
+    }
+    core::set_current_graph(nullptr);
 }
 
 bool resize_graph(int x, int y, int width, int height) {

@@ -49,6 +49,9 @@ core::GraphRecord* open_graph_window(FwWindow parent, int x, int y, int width, i
 // Destroys the graph's window, which frees the record; the current graph stays unless it
 // went with it (this graph, or a graph opened inside its window): then there is none.
 void close_graph(core::GraphRecord* graph);
+// Closes every graph still open, newest first (the library's end): windows that still
+// exist are destroyed, records whose window went already are freed alone.
+void close_every_graph();
 // Moves and resizes the window, re-makes the bitmaps as needed, clears and dispatches;
 // false when a bitmap could not be made.
 bool resize_graph(int x, int y, int width, int height);

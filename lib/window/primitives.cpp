@@ -75,6 +75,20 @@ void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF>
     }
 }
 
+RecordingPause::RecordingPause() {
+    std::size_t k = 0;
+    for (const DrawingTarget& target : drawing_targets())
+        if (fenwin::Recorder* recorder = target.dc->recorder(); recorder && k < m_pauses.size())
+            m_pauses[k++].emplace(recorder);
+}
+
+void record_polyline(std::span<const fenwin::PointF> points) {
+    if (points.size() < 2) return;
+    for (const DrawingTarget& target : drawing_targets())
+        if (fenwin::Recorder* recorder = target.dc->recorder())
+            recorder->record_path(*target.dc, fenwin::StepKind::Polyline, points);
+}
+
 RecordingOffset::RecordingOffset(fenwin::PointF offset) {
     std::size_t k = 0;
     for (const DrawingTarget& target : drawing_targets())

@@ -42,6 +42,21 @@ void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin
 void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
           bool filled);
 
+// While it lives, the current graph's recorders keep nothing of what is drawn: the raster
+// of a plot whose real form is recorded apart (record_polyline).
+class RecordingPause {
+public:
+    RecordingPause();
+    RecordingPause(const RecordingPause&) = delete;
+    RecordingPause& operator=(const RecordingPause&) = delete;
+
+private:
+    std::array<std::optional<fenwin::Recorder::Pause>, 2> m_pauses;
+};
+// Records the polyline through the real window points in the current pen, drawing nothing
+// (its pixels are drawn otherwise, under a RecordingPause).
+void record_polyline(std::span<const fenwin::PointF> points);
+
 // While it lives, what is drawn on the current graph is recorded `offset` away from the
 // whole pixels the raster draws it at: a plot symbol or a text at the rounded pixel of a real
 // point is recorded at the real point.

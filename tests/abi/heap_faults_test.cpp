@@ -3,15 +3,21 @@
 // failing only that allocation and once failing every allocation from the n-th on. Both the
 // library heap and operator new count (one counter). After each run everything it made is
 // freed again and the same export, run without faults, gives the result it gave before.
+// One test per section of the export table (and one for the entries outside it), so that
+// ctest runs the sections side by side.
 
 #include "export_rows.h"
 
 #include <fenwin/heap.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 // The replacement operator new below takes its blocks from malloc, so free is the matching
 // release; the compiler cannot see that pairing once it inlines the standard allocator.
@@ -188,23 +194,82 @@ int plot_window_at_work(VZGRAPH graph) {
     return folded;
 }
 
-class HeapFaults : public LiveGraph {};
+// A section of the export table: the exports between its "// ---- title ----" line and
+// its end line. The entries outside the table make a last section of their own.
+struct Section {
+    std::string title;
+    std::vector<std::string> names;
+};
 
-TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
-    FaultTally tally;
-#define FENPLOT_EXPORT(NAME, NUMBER) sweep_export(#NAME, &NAME, m_parent, tally);
+constexpr const char* outside_table = "entries outside the export table";
+
+std::vector<Section> table_sections() {
+    std::vector<Section> sections;
+    std::ifstream table(FENPLOT_SOURCE_DIR "/lib/exports/export_table.def");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.starts_with("// ---- end")) continue;
+        if (line.starts_with("// ---- ")) {
+            std::string title = line.substr(8, line.find(" (") - 8);
+            if (title.ends_with(" ----")) title.resize(title.size() - 5);
+            sections.push_back({title, {}});
+        } else if (line.starts_with("FENPLOT_EXPORT(") && !sections.empty()) {
+            std::size_t open = line.find('(') + 1;
+            sections.back().names.push_back(line.substr(open, line.find(',') - open));
+        }
+    }
+    sections.push_back({outside_table, {}});
+    return sections;
+}
+
+void PrintTo(const Section& section, std::ostream* out) {
+    *out << section.title;
+}
+
+std::string test_name(const ::testing::TestParamInfo<Section>& info) {
+    std::string name;
+    for (char c : info.param.title) name += std::isalnum((unsigned char)c) ? c : '_';
+    return name;
+}
+
+bool in_section(const Section& section, const char* name) {
+    return std::find(section.names.begin(), section.names.end(), name) != section.names.end();
+}
+
+class HeapFaults : public LiveGraph, public ::testing::WithParamInterface<Section> {};
+
+TEST(HeapFaultSections, EveryExportIsInOneSection) {
+    const std::vector<Section> sections = table_sections();
+    auto sections_of = [&](const char* name) {
+        return std::count_if(sections.begin(), sections.end(),
+                             [&](const Section& section) { return in_section(section, name); });
+    };
+#define FENPLOT_EXPORT(NAME, NUMBER) EXPECT_EQ(sections_of(#NAME), 1) << #NAME;
 #include "exports/export_table.def"
 #undef FENPLOT_EXPORT
-    sweep_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
-    sweep_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
-    sweep_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
-    {
-        ScratchFolder scratch;
-        sweep_export("save as SVG", &save_svg, m_parent, tally);
-        sweep_export("save as PDF", &save_pdf, m_parent, tally);
-        sweep_export("plot window at work", &plot_window_at_work, m_parent, tally);
+}
+
+TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
+    const Section& section = GetParam();
+    FaultTally tally;
+#define FENPLOT_EXPORT(NAME, NUMBER)                                                               \
+    if (in_section(section, #NAME)) sweep_export(#NAME, &NAME, m_parent, tally);
+#include "exports/export_table.def"
+#undef FENPLOT_EXPORT
+    if (section.title == outside_table) {
+        sweep_export("fenplot_expr_compile", &fenplot_expr_compile, m_parent, tally);
+        sweep_export("fenplot_expr_eval_xyz", &fenplot_expr_eval_xyz, m_parent, tally);
+        sweep_export("fenplot_last_error_message", &fenplot_last_error_message, m_parent, tally);
+        {
+            ScratchFolder scratch;
+            sweep_export("save as SVG", &save_svg, m_parent, tally);
+            sweep_export("save as PDF", &save_pdf, m_parent, tally);
+            sweep_export("plot window at work", &plot_window_at_work, m_parent, tally);
+        }
     }
-    std::cout << "allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
+    std::cout << section.title << ": allocation sites failed: " << tally.sites << " in "
+              << tally.runs << " runs\n";
+    EXPECT_GT(tally.runs, 0) << "no export swept";
 
     VZGRAPH graph = VZOPENGRAPH(m_parent, 0, 0, 60, 60, 2);
     ASSERT_NE(graph, nullptr);
@@ -213,6 +278,9 @@ TEST_F(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
     EXPECT_EQ(fenwin_pixel(m_parent, 10, 10), VZRGB(0, 0, 255, 0));
     VZCLOSEGRAPH(graph);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExportTableSections, HeapFaults, ::testing::ValuesIn(table_sections()),
+                         test_name);
 
 } // namespace
 } // namespace fenplot::abi

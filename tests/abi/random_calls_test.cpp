@@ -387,13 +387,16 @@ protected:
     }
 };
 
-TEST_F(RandomCalls, SeededRunsEndCleanly) {
+// One test per seed, so that ctest runs the seeds side by side.
+class RandomCallsBySeed : public RandomCalls, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomCallsBySeed, SeededRunsEndCleanly) {
     SETDEBUGMODE(1);
-    for (unsigned seed : stress_seeds({1u, 2u, 3u, 4u, 5u, 20261222u})) {
-        SCOPED_TRACE(seed);
-        run_seed(seed, 10000);
-    }
+    run_seed(GetParam(), 10000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCallsBySeed,
+                         ::testing::ValuesIn(stress_seeds({1u, 2u, 3u, 4u, 5u, 20261222u})));
 
 // The same with a heap that has almost nothing left: every allocation may fail.
 TEST_F(RandomCalls, SeededRunsUnderATightHeap) {

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # --list: every item once, with its number.
 "$fenshow" --list >list.txt
-[[ $(grep -cE '^  [0-9]+  ' list.txt) -eq 43 ]] || fail "--list does not show 43 commands"
+[[ $(grep -cE '^  [0-9]+  ' list.txt) -eq 49 ]] || fail "--list does not show 49 commands"
 grep -qxF '  211  Lines' list.txt || fail "--list lacks 211 Lines"
 grep -qxF 'VzPrim' list.txt || fail "--list lacks the VzPrim pop-up"
 
@@ -55,7 +55,7 @@ set -e
 
 # --gallery: one picture per command and an index naming them.
 "$fenshow" --gallery pictures >gallery.txt
-[[ $(ls pictures/*.png | wc -l) -eq 42 ]] || fail "gallery does not hold 42 pictures"
+[[ $(ls pictures/*.png | wc -l) -eq 48 ]] || fail "gallery does not hold 48 pictures"
 [[ -s pictures/index.html ]] || fail "gallery has no index.html"
 for png in pictures/*.png; do
     grep -qF "src=\"$(basename "$png")\"" pictures/index.html || fail "index lacks $png"
@@ -65,19 +65,19 @@ grep -qF '211 Lines' pictures/index.html || fail "index lacks the menu text"
 grep -qF 'VZDRAWCONTOURS(m_graph, &quot;10 * (y - x^2)^2 + (1 - x)^2&quot;' pictures/index.html ||
     fail "index lacks the contour scene's calls"
 grep -qF 'VZDRAWSURFACE(m_graph,' pictures/index.html || fail "index lacks the surface scene's calls"
-grep -q "wrote 42 pictures" gallery.txt || fail "gallery did not say what it wrote"
+grep -q "wrote 48 pictures" gallery.txt || fail "gallery did not say what it wrote"
 
 # --gallery --format: SVG files, shown by the index.
 "$fenshow" --gallery vectors --format svg >/dev/null
-[[ $(ls vectors/*.svg | wc -l) -eq 42 ]] || fail "SVG gallery does not hold 42 files"
+[[ $(ls vectors/*.svg | wc -l) -eq 48 ]] || fail "SVG gallery does not hold 48 files"
 grep -qF 'src="211-lines.svg"' vectors/index.html || fail "SVG index lacks 211-lines.svg"
 "$fenshow" --gallery pages --format pdf >/dev/null
-[[ $(ls pages/*.pdf | wc -l) -eq 42 ]] || fail "PDF gallery does not hold 42 files"
+[[ $(ls pages/*.pdf | wc -l) -eq 48 ]] || fail "PDF gallery does not hold 48 files"
 
 # No display: says so and renders the gallery into gallery/.
 mkdir nodisplay && cd nodisplay
 env -u DISPLAY -u WAYLAND_DISPLAY "$fenshow" >out.txt
 grep -q "no display" out.txt || fail "no-display start did not say so"
-[[ $(ls gallery/*.png | wc -l) -eq 42 ]] || fail "no-display start did not render gallery/"
+[[ $(ls gallery/*.png | wc -l) -eq 48 ]] || fail "no-display start did not render gallery/"
 grep -q "$(pwd)/gallery" out.txt || fail "no-display start did not say where the files went"
 echo "fenshow command line: all good"

@@ -160,7 +160,7 @@ TEST(GalleryNames, FollowTheMenuText) {
         EXPECT_EQ(command_file_stem(c.command), c.stem);
     EXPECT_EQ(plain_menu_text("No &margin "), "No margin");
     EXPECT_EQ(plain_menu_text("Fish && &Chips"), "Fish & Chips");
-    EXPECT_EQ(menu_commands().size(), 43u);
+    EXPECT_EQ(menu_commands().size(), 49u);
 }
 
 TEST(CommandLine, AcceptsTheDocumentedForms) {

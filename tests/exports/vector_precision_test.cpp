@@ -6,7 +6,9 @@
 #include "window/graph_fixture.h"
 
 #include <fenplot_output.h>
+#include <fenplot_plot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +125,43 @@ TEST_F(VectorPrecision, SymbolsAndLabelsSitAtTheRealPoint) {
     in >> tx >> ty;
     EXPECT_NEAR(tx - wx, std::round(tx - wx), 0.01);
     EXPECT_NEAR(ty - wy, std::round(ty - wy), 0.01);
+}
+
+// A curve of far more points than pixel columns is drawn column by column; its recording
+// keeps a few real points per column (first, lowest, highest, last), each one a data
+// point where the projection put it.
+TEST_F(VectorPrecision, ADenseCurveKeepsAFewRealDataPointsPerColumn) {
+    VZGRAPH graph = open(400, 300, 2);
+    ASSERT_NE(graph, nullptr);
+    constexpr std::size_t n = 20000;
+    std::vector<double> x(n), y(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        x[k] = 10.0 * double(k) / (n - 1);
+        y[k] = std::sin(7 * x[k]) + 0.3 * std::sin(131 * x[k]);
+    }
+    ASSERT_EQ(fenplot_plot_curve(graph, x.data(), y.data(), n, nullptr), FENPLOT_PLOT_OK);
+    const grap::GrapSettings& g = record(graph).grap;
+    std::vector<XY> samples;
+    for (std::size_t k = 0; k < n; ++k)
+        samples.push_back({grap::ProjectX(g, x[k], y[k], g.plane_height) + 0.5,
+                           grap::ProjectY(g, x[k], y[k], g.plane_height) + 0.5});
+    std::vector<XY> curve;
+    for (const auto& subpath : stroked_subpaths(saved(graph)))
+        if (subpath.size() > curve.size()) curve = subpath;
+    EXPECT_GT(curve.size(), 400u);
+    EXPECT_LT(curve.size(), 4u * 400u);
+    EXPECT_NEAR(curve.front().x, samples.front().x, 0.01);
+    EXPECT_NEAR(curve.back().x, samples.back().x, 0.01);
+    // Each point is a sample (the samples run left to right).
+    for (const XY& p : curve) {
+        auto at = std::lower_bound(samples.begin(), samples.end(), p.x - 0.01,
+                                   [](const XY& s, double v) { return s.x < v; });
+        bool found = false;
+        for (; at != samples.end() && at->x <= p.x + 0.01 && !found; ++at)
+            found = std::abs(at->y - p.y) <= 0.01;
+        EXPECT_TRUE(found) << p.x << " " << p.y;
+        if (!found) break;
+    }
 }
 
 } // namespace

@@ -300,17 +300,19 @@ TEST_F(GraphWindow, ShutdownUnregistersTheClassAndStartupBringsItBack) {
         return fenwin::CreateWindow("VzWindow", "", fenwin::WS_CHILD, 0, 0, 10, 10, parent(),
                                     nullptr, core::library_module(), nullptr, 0);
     };
+    FwWindow graph_window = VZGETGRAPHHWND(graph);
+    std::size_t blocks = fenwin::heap::live_blocks();
+    // Graph windows run the library's code: the shut-down (an unload) closes them.
     exports::shutdown();
     EXPECT_EQ(make_window(), nullptr);
-    VZGPLINE(graph, 0, 0, 9, 0); // an open graph keeps working
-    repaint(graph);
+    EXPECT_FALSE(fenwin::IsWindow(graph_window));
+    EXPECT_LT(fenwin::heap::live_blocks(), blocks) << "its record went with its window";
+    VZGPLINE(graph, 0, 0, 9, 0); // the stale handle is refused
+    VZCLOSEGRAPH(graph);
     exports::startup();
     FwWindow window = make_window();
     EXPECT_NE(window, nullptr);
     fenwin::DestroyWindow(window);
-    std::size_t blocks = fenwin::heap::live_blocks();
-    VZCLOSEGRAPH(graph);
-    EXPECT_LT(fenwin::heap::live_blocks(), blocks) << "its record went with its window";
 }
 
 TEST_F(GraphWindow, HeapShortageAtOpenReleasesEverything) {

@@ -19,6 +19,14 @@ constexpr BackendEntry entries[] = {
 
 Backend* chosen = nullptr;
 
+// The ending runs once, at exit (or when fenwin is unloaded), whichever backend started.
+void arm_ending() {
+    static bool armed = false;
+    if (armed) return;
+    armed = true;
+    std::atexit(end_program);
+}
+
 Backend* start(std::string_view name) {
     for (const auto& entry : entries) {
         if (name == entry.name) return entry.create();
@@ -35,6 +43,7 @@ bool is_started() {
 bool choose(std::string_view name) {
     if (chosen) return name == chosen->name;
     chosen = start(name);
+    if (chosen) arm_ending();
     return chosen != nullptr;
 }
 
@@ -49,7 +58,15 @@ Backend& current() {
         if (chosen) break;
         chosen = entry.create();
     }
+    arm_ending();
     return *chosen;
+}
+
+void shut_down() {
+    if (!chosen) return;
+    Backend* ending = chosen;
+    chosen = create_headless();
+    if (ending != chosen && ending->shutdown) ending->shutdown();
 }
 
 } // namespace fenwin::backend

@@ -2,6 +2,9 @@
 #include <fenwin/fenwin.h>
 #include <fenwin/window.h>
 
+#include "window/wm.h"
+
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -49,6 +52,48 @@ Result shielded(Result failure, Body&& body) noexcept {
         return failure;
     }
 }
+
+// SIGINT and SIGTERM while fenwin_run waits: the first ends the loop and puts the default
+// action back at once, so a second one ends the program even if the loop is busy.
+volatile std::sig_atomic_t g_run_signal = 0;
+
+extern "C" void on_run_signal(int signal_number) {
+    g_run_signal = signal_number;
+    wm::interrupt_waiting(true);
+}
+
+// The handlers fenwin_run sets for its time, where the program left the default ones.
+class RunSignals {
+public:
+    RunSignals() {
+        g_run_signal = 0;
+        for (std::size_t i = 0; i < std::size(m_signals); ++i) {
+            struct sigaction current {};
+            m_installed[i] = false;
+            if (sigaction(m_signals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+                (current.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction ours {};
+            ours.sa_handler = on_run_signal;
+            sigemptyset(&ours.sa_mask);
+            ours.sa_flags = SA_RESETHAND;
+            m_installed[i] = sigaction(m_signals[i], &ours, &m_previous[i]) == 0;
+        }
+    }
+    ~RunSignals() {
+        for (std::size_t i = 0; i < std::size(m_signals); ++i)
+            if (m_installed[i]) sigaction(m_signals[i], &m_previous[i], nullptr);
+        wm::interrupt_waiting(false);
+        g_run_signal = 0;
+    }
+    RunSignals(const RunSignals&) = delete;
+    RunSignals& operator=(const RunSignals&) = delete;
+
+private:
+    const int m_signals[2] = {SIGINT, SIGTERM};
+    struct sigaction m_previous[2]{};
+    bool m_installed[2] = {};
+};
 
 FwWindow create_main_window(const char* caption, int client_width, int client_height,
                             fenwin_procedure procedure, std::uint32_t visible) {
@@ -117,7 +162,7 @@ intptr_t fenwin_send_message(FwWindow window, uint32_t message, uintptr_t wparam
 
 int fenwin_post_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return shielded<int>(
-        0, [&]() -> int { return PostMessage(window, message, wparam, lparam) ? 1 : 0; });
+        0, [&]() -> int { return window && PostMessage(window, message, wparam, lparam) ? 1 : 0; });
 }
 
 void fenwin_post_quit(int exit_code) {
@@ -129,12 +174,25 @@ void fenwin_post_quit(int exit_code) {
 
 int fenwin_run(void) {
     return shielded<int>(-1, [&]() -> int {
-        Msg msg;
-        while (GetMessage(&msg, nullptr, 0, 0)) {
+        RunSignals signals;
+        auto& s = wm::state();
+        for (;;) {
+            if (g_run_signal) return 128 + int(g_run_signal);
+            if (s.top_levels.empty()) {
+                // The last window went (a procedure that posts a quit on WM_DESTROY gives
+                // its code here).
+                int code = s.quit_posted ? s.quit_code : 0;
+                s.quit_posted = false;
+                return code;
+            }
+            Msg msg;
+            if (!GetMessage(&msg, nullptr, 0, 0)) {
+                if (g_run_signal) return 128 + int(g_run_signal);
+                return int(msg.wparam);
+            }
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        return int(msg.wparam);
     });
 }
 

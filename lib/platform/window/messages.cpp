@@ -3,6 +3,7 @@
 #include "window/wm.h"
 
 #include <algorithm>
+#include <csignal>
 
 namespace fenwin::wm {
 
@@ -10,6 +11,8 @@ namespace {
 
 // Deeper sends than this are refused rather than overflowing the stack.
 constexpr int max_send_depth = 2000;
+
+volatile std::sig_atomic_t g_interrupted = 0;
 
 bool in_range(std::uint32_t message, std::uint32_t first, std::uint32_t last) {
     if (first == 0 && last == 0) return true;
@@ -53,6 +56,14 @@ void remove_messages_for(FwWindow window) {
                  posted.end());
 }
 
+void interrupt_waiting(bool on) {
+    g_interrupted = on ? 1 : 0;
+}
+
+bool waiting_interrupted() {
+    return g_interrupted != 0;
+}
+
 void post_input(InputEvent event) {
     if (event.time == 0) event.time = GetTickCount();
     state().input.push_back(std::move(event));
@@ -88,7 +99,7 @@ bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, b
             }
         }
         auto& b = backend::current();
-        if (!b.poll_events) return false;
+        if (!b.poll_events || (wait && waiting_interrupted())) return false;
         bool pending = presents_pending();
         if (!wait) {
             // Let the display's events in without waiting for them.

@@ -36,19 +36,21 @@ std::string strip_mnemonics(std::string_view text, int* underline) {
 
 } // namespace
 
+// The interface fonts live as long as the process, as the stock objects do: windows still
+// open at exit are drawn and taken apart after statics made later are destroyed.
 Font& font() {
-    static std::unique_ptr<Font> f = make_font(400);
+    static Font* f = make_font(400).release();
     return f ? *f : DeviceContext::stock_font();
 }
 
 Font& bold_font() {
-    static std::unique_ptr<Font> f = make_font(700);
+    static Font* f = make_font(700).release();
     return f ? *f : DeviceContext::stock_font();
 }
 
 Font& dialog_font() {
     // A 16-pixel cell, the height of the dialog base unit.
-    static std::unique_ptr<Font> f = make_font(400, 16);
+    static Font* f = make_font(400, 16).release();
     return f ? *f : DeviceContext::stock_font();
 }
 

@@ -221,6 +221,10 @@ bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, b
            bool wait);
 void remove_messages_for(FwWindow window);
 void post_input(InputEvent event);
+// Set from a signal handler (fenwin_run's): waiting for messages stops, as if nothing could
+// come any more, until it is cleared.
+void interrupt_waiting(bool on);
+bool waiting_interrupted();
 
 // Input (input.cpp): one raw event into messages.
 void process_input(const InputEvent& event);

@@ -88,6 +88,17 @@ TEST_F(CApiTest, MainWindowPumpPixelsAndPng) {
     // The procedure ends the loop by posting a quit.
     fenwin_post_quit(4);
     EXPECT_EQ(fenwin_run(), 4);
+
+    // The loop ends with the last window, with the code of a quit posted as it went.
+    fenwin_post_message(w, FENWIN_WM_CLOSE, 0, 0);
+    EXPECT_EQ(fenwin_run(), 0);
+    EXPECT_EQ(fenwin_is_window(w), 0);
+    FwWindow quitting = fenwin_create_main_window("quits", 20, 20, c_procedure);
+    ASSERT_TRUE(quitting);
+    fenwin_post_message(quitting, FENWIN_WM_CLOSE, 0, 0);
+    fenwin_post_quit(6);
+    EXPECT_EQ(fenwin_run(), 6);
+    EXPECT_EQ(fenwin_run(), 0); // nothing left over from the loop before
 }
 
 TEST_F(CApiTest, BadInputFailsCleanly) {
@@ -117,6 +128,7 @@ TEST_F(CApiTest, BadInputFailsCleanly) {
         {"bad button", fenwin_inject_mouse_button(nullptr, 7, 1, 0, 0)},
         {"text null", fenwin_inject_text(nullptr)},
         {"post to stale", fenwin_post_message(w, FENWIN_WM_USER, 0, 0)},
+        {"post to null", fenwin_post_message(nullptr, FENWIN_WM_USER, 0, 0)},
         {"send to stale", int(fenwin_send_message(w, FENWIN_WM_USER, 0, 0))},
         {"invalidate stale", fenwin_invalidate(w)},
         {"resize stale", fenwin_inject_client_size(w, 10, 10)},

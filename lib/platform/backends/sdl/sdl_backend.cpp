@@ -361,11 +361,15 @@ void translate(const SDL_Event& e) {
     wm::post_input(in);
 }
 
+// Waits at most a tenth of a second even when asked to wait for ever: a signal does not
+// wake SDL's wait, and the loop above must see it soon.
+constexpr int longest_wait_ms = 100;
+
 bool poll_events(int timeout_ms) {
     SDL_Event e;
-    bool got = timeout_ms < 0    ? SDL_WaitEvent(&e) != 0
-               : timeout_ms == 0 ? SDL_PollEvent(&e) != 0
-                                 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    bool got = timeout_ms == 0
+                   ? SDL_PollEvent(&e) != 0
+                   : SDL_WaitEventTimeout(&e, timeout_ms < 0 ? longest_wait_ms : timeout_ms) != 0;
     if (got) {
         translate(e);
         while (SDL_PollEvent(&e)) translate(e);
@@ -406,8 +410,14 @@ void set_cursor(FwCursor cursor) {
     if (c) SDL_SetCursor(c);
 }
 
+// At the program's end, after the window manager destroyed its windows (any native window
+// still here belongs to none).
 void shutdown() {
     for (NativeWindow* n : std::vector<NativeWindow*>(sdl().windows)) destroy_window(n);
+    for (auto& [which, cursor] : sdl().system_cursors) SDL_FreeCursor(cursor);
+    for (auto& [which, cursor] : sdl().image_cursors) SDL_FreeCursor(cursor);
+    sdl().system_cursors.clear();
+    sdl().image_cursors.clear();
     SDL_Quit();
 }
 
@@ -417,7 +427,11 @@ Backend* create_sdl() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return nullptr;
+    // Ctrl+C and SIGTERM stay the program's: fenwin_run catches them while it runs, and
+    // SDL's own handlers would outlive the loop and swallow them afterwards.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    sdl(); // made before the ending is registered, so it is still there when that runs
     static Backend b;
     b.name = "sdl";
     b.presents = true;
@@ -440,8 +454,6 @@ Backend* create_sdl() {
     b.set_cursor = set_cursor;
     b.shutdown = shutdown;
     SDL_StartTextInput();
-    // Windows still open at exit go with the display connection.
-    std::atexit(shutdown);
     return &b;
 }
 

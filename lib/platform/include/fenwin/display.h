@@ -32,6 +32,17 @@ namespace fenwin {
 bool use_backend(std::string_view name);
 // The backend in use (starting one if none yet).
 std::string_view backend_name();
+
+// The program's end. When the program exits (exit(), or return from main, with windows
+// still open or not) fenwin runs, once and in this order: the exit steps below, newest
+// first; then it destroys every window still there, without calling the windows'
+// procedures (the program's code and data may already be gone); then it closes the
+// display. Afterwards the headless backend stands in, so a late call is still safe.
+// An exit step is how a library above fenwin closes what it made in windows before they
+// go (libfenplot closes its graphs); a library that is unloaded earlier takes its step
+// back with remove_exit_step. Adding a step twice adds it once.
+void add_exit_step(void (*step)());
+void remove_exit_step(void (*step)());
 // Whether frames are shown to a person (sdl); headless runs never wait for a display.
 bool backend_presents();
 

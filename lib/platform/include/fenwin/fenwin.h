@@ -79,11 +79,20 @@ int fenwin_is_window(FwWindow window);
 intptr_t fenwin_default_procedure(FwWindow window, uint32_t message, uintptr_t wparam,
                                   intptr_t lparam);
 intptr_t fenwin_send_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+/* Queues a message for a window; 1, or 0 for a NULL or stale window. */
 int fenwin_post_message(FwWindow window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void fenwin_post_quit(int exit_code);
 
-/* Runs the message loop until a quit message (or, headless, until nothing is left to do);
-   returns the exit code. */
+/* Runs the message loop and returns:
+   - the code of a quit message (fenwin_post_quit);
+   - when the last top-level window is gone (closed by the user, or destroyed by the
+     program): 0, or the code of a quit posted meanwhile (by WM_DESTROY, say);
+   - on SIGINT or SIGTERM (Ctrl+C, kill): 128 + the signal's number. For its time the loop
+     catches the two signals where the program left their default action; it puts that
+     back on return (and at once when one arrives, so a second Ctrl+C ends the program);
+   - headless, when nothing is left to do (no input can come): 0 or the quit code.
+   The program may then end with windows and graphs still open: fenwin closes them at exit.
+   -1 for a failure inside (a procedure that throws). */
 int fenwin_run(void);
 /* Handles everything queued now without waiting; returns the number of messages. */
 int fenwin_pump(void);

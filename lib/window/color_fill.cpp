@@ -1,0 +1,55 @@
+#include "window/color_fill.h"
+
+#include "core/current_graph.h"
+#include "core/graph_record.h"
+#include "window/primitives.h"
+#include "window/style.h"
+#include "window/surfaces.h"
+
+#include <fenwin/device_context.h>
+
+namespace fenplot::window {
+
+SolidFill::SolidFill() {
+    core::GraphRecord* graph = core::current_graph();
+    if (!graph) return;
+    m_active = true;
+    m_pen_color = graph->pen.color;
+    m_pen_style = graph->pen.style;
+    m_pen_width = graph->pen.width;
+}
+
+SolidFill::~SolidFill() {
+    if (m_active && m_has_color && core::current_graph())
+        set_pen(m_pen_color, m_pen_style, m_pen_width);
+}
+
+void SolidFill::set_color(fenwin::Color color) {
+    if (!m_active || (m_has_color && color == m_color)) return;
+    // Style 4 is the null pen; the brush takes the pen's colour.
+    set_pen(color, 4, 1);
+    m_color = color;
+    m_has_color = true;
+}
+
+void SolidFill::fill(std::span<const fenwin::Point> points) {
+    if (m_active && m_has_color && points.size() >= 3) poly(points, true);
+}
+
+void put_pixels(std::int32_t x, std::int32_t y, fenwin::Bitmap& pixels) {
+    auto memory = fenwin::DeviceContext::create_memory();
+    if (!memory) return;
+    fenwin::GdiObject* displaced = memory->select(&pixels);
+    if (!displaced) return;
+    for (const DrawingTarget& target : drawing_targets())
+        target.dc->bit_blt({x, y}, {pixels.width(), pixels.height()}, *memory, {0, 0},
+                           fenwin::BlitOp::Copy);
+    memory->select(displaced);
+}
+
+fenwin::Color target_pixel(std::int32_t x, std::int32_t y) {
+    fenwin::DeviceContext* dc = primary_target();
+    return dc ? dc->pixel({x, y}) : fenwin::invalid_color;
+}
+
+} // namespace fenplot::window
