@@ -68,7 +68,8 @@ int fenplot_window_set_redraw(VZGRAPH graph, fenplot_redraw_function redraw, voi
 /* The view shown now. */
 int fenplot_window_get_view(VZGRAPH graph, fenplot_view* view);
 /* Shows `view`: the redraw function draws it. Ranges must be finite with low < high, the
-   angles finite. FENPLOT_WINDOW_NO_REDRAW without a redraw function. */
+   angles finite. A view with `first` nonzero becomes the first view (Home goes back to it).
+   FENPLOT_WINDOW_NO_REDRAW without a redraw function. */
 int fenplot_window_set_view(VZGRAPH graph, const fenplot_view* view);
 /* Back to the first view (Home); and the present view drawn again (after a resize, say). */
 int fenplot_window_reset_view(VZGRAPH graph);

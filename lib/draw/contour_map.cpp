@@ -1,4 +1,6 @@
 #include "draw/contour_map.h"
+
+#include "core/assertion.h"
 #include "draw/plot_services.h"
 
 #include <algorithm>
@@ -56,6 +58,8 @@ void trace_contours(const GridData& grid, int n, double low, double high,
                     std::span<std::uint8_t> marks, std::span<double> fractions, PlotPen& pen) {
     const std::size_t nx = grid.nx();
     const std::size_t ny = grid.ny();
+    FENPLOT_ASSERT(nx >= 2 && ny >= 2);
+    FENPLOT_ASSERT(marks.size() >= nx * ny && fractions.size() >= nx - 1);
     std::fill(marks.begin(), marks.end(), std::uint8_t(0));
     const double step = (high - low) / (n + 1);
     double level = low;

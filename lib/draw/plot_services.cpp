@@ -221,27 +221,6 @@ GridValues::GridValues(core::GraphRecord& graph, const arrays::RealArray* x,
         m_code = RecordPlotError(PlotError::NotEnoughData);
 }
 
-// ---- the pending parameter graph ----
-
-namespace {
-// The graph whose parameters the next sampler compiles with; none between calls.
-core::GraphRecord* g_pending_parameter_graph = nullptr;
-} // namespace
-
-void set_pending_parameter_graph(core::GraphRecord* graph) {
-    g_pending_parameter_graph = graph;
-}
-
-core::GraphRecord* take_pending_parameter_graph() {
-    core::GraphRecord* graph = g_pending_parameter_graph;
-    g_pending_parameter_graph = nullptr;
-    return graph;
-}
-
-core::GraphRecord* pending_parameter_graph() {
-    return g_pending_parameter_graph;
-}
-
 bool interruption_poll() {
     if (!interrupt_requested()) return false;
     if (!core::error_flag()) RecordPlotError(PlotError::Escape);

@@ -2,8 +2,8 @@
 
 // What every ready-made plot shares: the plot errors, the plot option, the range fit, the
 // inward nudge of a sampled range, the interruption poll, working memory, the check of the
-// caller's arrays, the transposed working copy of a value array and the pending parameter
-// graph. All of it acts on the current graph where it touches a graph.
+// caller's arrays and the transposed working copy of a value array. All of it acts on the
+// current graph where it touches a graph.
 
 #include "arrays/real_array.h"
 
@@ -252,14 +252,5 @@ private:
     arrays::RealArray* m_copy = nullptr;
     std::int16_t m_code = 0;
 };
-
-// ---- the pending parameter graph ----
-
-// The graph whose parameter list the next sampler compiles with. A plot that samples an
-// expression through a sampler sets it just before the call; the sampler takes it and
-// resets it to none, so a direct call from a program compiles without parameters.
-void set_pending_parameter_graph(core::GraphRecord* graph);
-core::GraphRecord* take_pending_parameter_graph();
-core::GraphRecord* pending_parameter_graph();
 
 } // namespace fenplot::draw

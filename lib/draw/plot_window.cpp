@@ -344,7 +344,7 @@ bool change_view(GraphRecord& graph, PlotView view) {
 
 // Narrows (factor < 1) or widens the plane ranges about the axis point (ux, uy).
 PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
-                    double factor) {
+                double factor) {
     PlotView view = window.current;
     const double centre[2] = {ux, uy};
     for (int axis = 0; axis < 2; ++axis) {
@@ -458,7 +458,11 @@ void update_status(GraphRecord& graph, PlotWindow& window) {
 bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     PlotWindow* window = find(&graph);
     if (!window || !window->smooth) return false;
-    const fenwin::Bitmap* picture = smooth_picture(graph, *window);
+    // In Background mode the window shows what was dispatched last, not what is drawn
+    // since: the picture made at that dispatch.
+    const fenwin::Bitmap* picture = graph.drawing_mode == core::DrawingMode::Background
+                                        ? window->smooth_picture.get()
+                                        : smooth_picture(graph, *window);
     if (!picture) return false;
     auto source =
         fenwin::DeviceContext::create_for_surface(const_cast<fenwin::Bitmap&>(*picture), {0, 0});
@@ -587,12 +591,15 @@ bool key_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam) 
         } else if (key == fenwin::VK_HOME && window.redraw) {
             reset_view(graph);
         } else if (key == fenwin::VK_ESCAPE && window.drag != Drag::None) {
-            if (window.drag == Drag::ZoomBox)
-                erase_box(graph, window);
-            else
-                change_view(graph, window.drag_view);
+            // The drag is given up: the view it started from again.
+            const Drag drag = window.drag;
+            const PlotView start = window.drag_view;
             window.drag = Drag::None;
             if (fenwin::GetCapture() == handle) fenwin::ReleaseCapture();
+            if (drag == Drag::ZoomBox)
+                erase_box(graph, window);
+            else
+                change_view(graph, start);
         } else {
             used = false;
         }
@@ -733,16 +740,8 @@ bool escape_in(const GraphRecord& graph) {
     const auto now = std::chrono::steady_clock::now();
     if (now - g_last_look < look_interval) return false;
     g_last_look = now;
-    fenwin::Msg message;
-    if (!fenwin::PeekMessage(&message, nullptr, fenwin::WM_KEYDOWN, fenwin::WM_KEYDOWN,
-                             fenwin::PM_NOREMOVE))
-        return false;
-    if (message.wparam != fenwin::WParam(fenwin::VK_ESCAPE) || !message.window ||
-        fenwin::GetTopLevel(message.window) != fenwin::GetTopLevel(graph.window))
-        return false;
-    fenwin::PeekMessage(&message, nullptr, fenwin::WM_KEYDOWN, fenwin::WM_KEYDOWN,
-                        fenwin::PM_REMOVE);
-    return true;
+    // The stop key alone is taken; everything else the user does waits for the plot.
+    return fenwin::take_key_press(fenwin::VK_ESCAPE, graph.window);
 }
 
 } // namespace
@@ -788,7 +787,14 @@ PlotView current_view(const GraphRecord& graph) {
 }
 
 bool show_view(GraphRecord& graph, const PlotView& view) {
-    if (!has_redraw(graph)) return false;
+    PlotWindow* window = find(&graph);
+    if (!window || !window->redraw) return false;
+    // A view marked first is the one Home goes back to from now on.
+    if (view.first && usable(view)) {
+        window->first = view;
+        window->first.space = view.space ? 1 : 0;
+        window->first.first = 1;
+    }
     change_view(graph, view);
     return true;
 }
@@ -824,8 +830,7 @@ void set_device_scale(GraphRecord& graph, double scale) {
 double device_scale(const GraphRecord& graph) {
     const PlotWindow* window = find(&graph);
     if (window && window->scale > 0) return window->scale;
-    // Windows here are in the display's own pixels: one pixel, one device pixel.
-    return 1.0;
+    return graph.window ? fenwin::display_scale(graph.window) : 1.0;
 }
 
 std::string readout(const GraphRecord& graph, int x, int y) {

@@ -25,7 +25,7 @@ void fill_axis(const GridAxis& axis, double* out) {
     }
 }
 
-// Compiles the text with the pending parameter graph's list (taken and reset) as the
+// Compiles the text with the parameter list of `parameters` (null: none) as the
 // current expression; false with the compile's code in the last-error state.
 bool compile_for_sampling(core::GraphRecord* parameters, const char* text, const char* x_name,
                           const char* y_name, const char* z_name) {
@@ -93,21 +93,19 @@ void sample_current_expression3(const GridAxis& x, const GridAxis& y, const Grid
     }
 }
 
-std::int16_t sample_function1(const char* text, const char* x_name, double x_from, double x_to,
-                              arrays::RealArray* x, arrays::RealArray* values, int n) {
-    // Taken first, so that no path leaves it set.
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function1(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              double x_from, double x_to, arrays::RealArray* x,
+                              arrays::RealArray* values, int n) {
     if (std::int16_t code = CheckArrays(x, nullptr, nullptr, values, n, 0, 0, 1)) return code;
     if (!compile_for_sampling(parameters, text, x_name, "", "")) return core::error_code();
     sample_current_expression1({x_from, x_to, n}, elements(x), elements(values));
     return core::error_code();
 }
 
-std::int16_t sample_function2(const char* text, const char* x_name, const char* y_name,
-                              double x_from, double x_to, double y_from, double y_to,
-                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* values,
-                              int nx, int ny) {
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function2(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, arrays::RealArray* x, arrays::RealArray* y,
+                              arrays::RealArray* values, int nx, int ny) {
     if (std::int16_t code = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2)) return code;
     if (!compile_for_sampling(parameters, text, x_name, y_name, "")) return core::error_code();
     sample_current_expression2({x_from, x_to, nx}, {y_from, y_to, ny}, elements(x), elements(y),
@@ -115,12 +113,11 @@ std::int16_t sample_function2(const char* text, const char* x_name, const char* 
     return core::error_code();
 }
 
-std::int16_t sample_function3(const char* text, const char* x_name, const char* y_name,
-                              const char* z_name, double x_from, double x_to, double y_from,
-                              double y_to, double z_from, double z_to, arrays::RealArray* x,
-                              arrays::RealArray* y, arrays::RealArray* z, arrays::RealArray* values,
-                              int nx, int ny, int nz) {
-    core::GraphRecord* parameters = take_pending_parameter_graph();
+std::int16_t sample_function3(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, const char* z_name, double x_from, double x_to,
+                              double y_from, double y_to, double z_from, double z_to,
+                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* z,
+                              arrays::RealArray* values, int nx, int ny, int nz) {
     if (std::int16_t code = CheckArrays(x, y, z, values, nx, ny, nz, 3)) return code;
     if (!compile_for_sampling(parameters, text, x_name, y_name, z_name)) return core::error_code();
     sample_current_expression3({x_from, x_to, nx}, {y_from, y_to, ny}, {z_from, z_to, nz},

@@ -1,13 +1,17 @@
 #pragma once
 
 // The samplers: an expression of one, two or three variables evaluated on an even grid
-// into the caller's arrays. They compile with the parameter list of the pending parameter
-// graph (and reset it), or with none.
+// into the caller's arrays. They compile with the parameter list of the graph they are
+// given (a plot samples with its graph's parameters), or with none for null.
 
 #include "arrays/real_array.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace fenplot::core {
+struct GraphRecord;
+}
 
 namespace fenplot::draw {
 
@@ -34,16 +38,17 @@ void sample_current_expression3(const GridAxis& x, const GridAxis& y, const Grid
 // The samplers behind the exports: the array check (a nonzero code returned, not
 // recorded), the compile (its code returned), then sampling. The result is the code of
 // the last failing evaluation, or 0. Counts <= 0 sample nothing.
-std::int16_t sample_function1(const char* text, const char* x_name, double x_from, double x_to,
-                              arrays::RealArray* x, arrays::RealArray* values, int n);
-std::int16_t sample_function2(const char* text, const char* x_name, const char* y_name,
-                              double x_from, double x_to, double y_from, double y_to,
-                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* values,
-                              int nx, int ny);
-std::int16_t sample_function3(const char* text, const char* x_name, const char* y_name,
-                              const char* z_name, double x_from, double x_to, double y_from,
-                              double y_to, double z_from, double z_to, arrays::RealArray* x,
-                              arrays::RealArray* y, arrays::RealArray* z, arrays::RealArray* values,
-                              int nx, int ny, int nz);
+std::int16_t sample_function1(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              double x_from, double x_to, arrays::RealArray* x,
+                              arrays::RealArray* values, int n);
+std::int16_t sample_function2(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, arrays::RealArray* x, arrays::RealArray* y,
+                              arrays::RealArray* values, int nx, int ny);
+std::int16_t sample_function3(core::GraphRecord* parameters, const char* text, const char* x_name,
+                              const char* y_name, const char* z_name, double x_from, double x_to,
+                              double y_from, double y_to, double z_from, double z_to,
+                              arrays::RealArray* x, arrays::RealArray* y, arrays::RealArray* z,
+                              arrays::RealArray* values, int nx, int ny, int nz);
 
 } // namespace fenplot::draw

@@ -330,11 +330,11 @@ std::int16_t on_sampled_grid(const char* text, const char* x_name, const char* y
                              Draw draw) {
     SampleArrays a = grid_arrays(nx, ny);
     if (!a) return no_room_for_arrays;
-    set_pending_parameter_graph(core::current_graph());
     inward_nudge(x_from, x_to);
     inward_nudge(y_from, y_to);
-    const std::int16_t sampled = sample_function2(text, x_name, y_name, x_from, x_to, y_from, y_to,
-                                                  a.x.get(), a.y.get(), a.values.get(), nx, ny);
+    const std::int16_t sampled =
+        sample_function2(core::current_graph(), text, x_name, y_name, x_from, x_to, y_from, y_to,
+                         a.x.get(), a.y.get(), a.values.get(), nx, ny);
     return sampled != 0 ? sampled : draw(a.x.get(), a.y.get(), a.values.get());
 }
 
@@ -368,7 +368,9 @@ std::int16_t revolution_of_expression(const char* text, const char* name, double
                    OwnedArray(arrays::new_real_array(1, n, 1, 1)), nullptr};
     if (!a) return no_room_for_arrays;
     inward_nudge(from, to);
-    const std::int16_t sampled = sample_function1(text, name, from, to, a.x.get(), a.y.get(), n);
+    // Without the graph's parameters, as the revolution has always sampled.
+    const std::int16_t sampled =
+        sample_function1(nullptr, text, name, from, to, a.x.get(), a.y.get(), n);
     if (sampled != 0) return sampled;
     return revolution_of_arrays(a.x.get(), a.y.get(), n, sectors, mode, color_1, color_2, option);
 }

@@ -1,5 +1,6 @@
 #include "eval/block_evaluator.h"
 
+#include "core/assertion.h"
 #include "core/last_error.h"
 #include "eval/compiled_expression.h"
 #include "eval/compiler.h"
@@ -345,6 +346,9 @@ std::size_t evaluate_block(const CompiledExpression& expression,
                            std::span<const BlockVariable> variables, std::size_t count,
                            double* results, std::int16_t* codes) {
     if (count == 0) return 0;
+    FENPLOT_ASSERT(results && codes);
+    for (const BlockVariable& variable : variables)
+        FENPLOT_ASSERT(variable.reference && variable.values);
     std::size_t failed = 0;
     auto finish = [&]() {
         set_point(variables, count - 1);

@@ -1,3 +1,4 @@
+#include "core/assertion.h"
 #include "core/last_error.h"
 #include "eval/compiled_expression.h"
 #include "eval/compiler.h"
@@ -101,6 +102,8 @@ double evaluate_nodes(const CompiledExpression& expression, int& error) {
 // keeps the processor's branch prediction per instruction rather than through one shared
 // jump. One function from the variables to the result, as it runs once per point.
 double evaluate_program(const CompiledExpression& expression, int& error) {
+    // A compiled expression always has its program (compiling fails without one).
+    FENPLOT_ASSERT(!expression.program.empty() && expression.program.back().op == Op::End);
     const NumericLimits& limits = numeric_limits();
     std::size_t variable_count = expression.variables.size();
     std::size_t needed = variable_count + std::size_t(expression.stack_depth);

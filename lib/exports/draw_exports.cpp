@@ -92,7 +92,7 @@ int16_t VZDRAWCURVEFUNC3(VZGRAPH graph, VZREALFUNC procedure, double* x, double*
 int16_t VZSAMPLEFUNCTION1(const char* expression, const char* x_name, double x_from, double x_to,
                           VZARRAY x, VZARRAY values, int16_t n) {
     return sampler([&] {
-        return draw::sample_function1(expression, x_name, x_from, x_to, array_of(x),
+        return draw::sample_function1(nullptr, expression, x_name, x_from, x_to, array_of(x),
                                       array_of(values), n);
     });
 }
@@ -101,8 +101,8 @@ int16_t VZSAMPLEFUNCTION2(const char* expression, const char* x_name, const char
                           double x_from, double x_to, double y_from, double y_to, VZARRAY x,
                           VZARRAY y, VZARRAY values, int16_t nx, int16_t ny) {
     return sampler([&] {
-        return draw::sample_function2(expression, x_name, y_name, x_from, x_to, y_from, y_to,
-                                      array_of(x), array_of(y), array_of(values), nx, ny);
+        return draw::sample_function2(nullptr, expression, x_name, y_name, x_from, x_to, y_from,
+                                      y_to, array_of(x), array_of(y), array_of(values), nx, ny);
     });
 }
 
@@ -111,9 +111,9 @@ int16_t VZSAMPLEFUNCTION3(const char* expression, const char* x_name, const char
                           double y_to, double z_from, double z_to, VZARRAY x, VZARRAY y, VZARRAY z,
                           VZARRAY values, int16_t nx, int16_t ny, int16_t nz) {
     return sampler([&] {
-        return draw::sample_function3(expression, x_name, y_name, z_name, x_from, x_to, y_from,
-                                      y_to, z_from, z_to, array_of(x), array_of(y), array_of(z),
-                                      array_of(values), nx, ny, nz);
+        return draw::sample_function3(nullptr, expression, x_name, y_name, z_name, x_from, x_to,
+                                      y_from, y_to, z_from, z_to, array_of(x), array_of(y),
+                                      array_of(z), array_of(values), nx, ny, nz);
     });
 }
 

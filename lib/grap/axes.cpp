@@ -1,5 +1,6 @@
 #include "grap/axes.h"
 
+#include "core/assertion.h"
 #include "core/current_graph.h"
 #include "core/graph_record.h"
 #include "grap/misuse.h"
@@ -34,8 +35,6 @@ constexpr double max_steps = 32767;
 // addition of the step missed by rounding; it is written as zero, not as "-0.0". Far below
 // the places a number shows, so it changes no other text.
 constexpr double zero_fraction_of_step = 1e-6;
-
-std::vector<DrawnText>* g_text_recorder = nullptr;
 
 struct WindowPoint {
     double x = 0, y = 0;
@@ -433,6 +432,8 @@ AxisLine axis_line(int axis) {
 }
 
 NumberLayout number_layout(double lo, double hi, double step, int n) {
+    FENPLOT_ASSERT(lo < hi && step > 0 && std::isfinite(lo) && std::isfinite(hi) &&
+                   std::isfinite(step));
     NumberLayout layout;
     const int ks = int(round_half_even(std::log10(step) - 0.49));
     const int km = int(round_half_even(std::log10(std::max(std::fabs(lo), std::fabs(hi))) - 0.49));
@@ -456,13 +457,9 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
     return layout;
 }
 
-void record_axis_texts(std::vector<DrawnText>* texts) {
-    g_text_recorder = texts;
-}
-
-void note_axis_text(int what, std::string_view text, int x, int y) {
-    if (g_text_recorder) g_text_recorder->push_back({what, std::string(text), x, y});
-}
+// The library's own definition: nothing to tell. Weak, so that a test program's definition
+// takes its place.
+[[gnu::weak]] void note_axis_text(int, std::string_view, int, int) {}
 
 void DrawBorder() {
     core::GraphRecord* graph = core::current_graph();

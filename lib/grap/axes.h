@@ -51,16 +51,10 @@ struct NumberLayout {
 // lo < hi and step > 0, all finite.
 NumberLayout number_layout(double lo, double hi, double step, int n);
 
-// Every axis number and title drawn, with the point it is drawn at, for a test to read:
-// `what` is the axis 0..2 of a number or the type 4..7 of a title.
-struct DrawnText {
-    int what = 0;
-    std::string text;
-    int x = 0;
-    int y = 0;
-};
-// Null stops the recording.
-void record_axis_texts(std::vector<DrawnText>* texts);
+// A seam for tests: called with every axis number and title drawn, and the point it is
+// drawn at; `what` is the axis 0..2 of a number or the type 4..7 of a title. The library's
+// own definition does nothing and is weak: a test program that defines the function
+// receives the texts (tests/grap/axis_texts.h). Nothing else of it is in the library.
 void note_axis_text(int what, std::string_view text, int x, int y);
 
 } // namespace fenplot::grap

@@ -19,9 +19,6 @@ namespace {
 // Added to the high end of an empty range; in double precision it only separates ends near 0.
 constexpr double empty_range_widening = 1.2e-16;
 
-// Plot area of the last run (read by tests and by nothing else).
-PlotArea g_last_plot_area;
-
 bool all_finite(const ScaleState& s) {
     const double values[] = {
         s.low_end[0],  s.low_end[1],  s.low_end[2],  s.high_end[0], s.high_end[1], s.high_end[2],
@@ -73,8 +70,8 @@ bool check_axis(const GrapSettings& g, int axis, bool logarithmic, WorkingAxis& 
     return true;
 }
 
-// left..right and top..bottom inside the margins, or the whole window where they leave no
-// room (10604).
+} // namespace
+
 PlotArea plot_area(const core::GraphRecord& graph) {
     const GrapSettings& g = graph.grap;
     PlotArea area;
@@ -84,7 +81,7 @@ PlotArea plot_area(const core::GraphRecord& graph) {
         area.left += g.margin_left;
         area.right -= g.margin_right;
     } else {
-        core::RecordError(no_plot_area_code, "");
+        area.no_room = true;
     }
     area.top = 0;
     area.bottom = graph.client_height - 1;
@@ -92,10 +89,12 @@ PlotArea plot_area(const core::GraphRecord& graph) {
         area.top += g.margin_top;
         area.bottom -= g.margin_bottom;
     } else {
-        core::RecordError(no_plot_area_code, "");
+        area.no_room = true;
     }
     return area;
 }
+
+namespace {
 
 // Multiplies all three scales so that the box fits the plot area (space fit) or takes the
 // zoomed share of it.
@@ -252,7 +251,7 @@ bool SetScales(core::GraphRecord& graph) {
         work.margin_bottom = g.margin_bottom;
     }
     const PlotArea area = plot_area(graph);
-    g_last_plot_area = area;
+    if (area.no_room) core::RecordError(no_plot_area_code, "");
     const double W = area.right - area.left;
     const double H = area.bottom - area.top;
 
@@ -345,10 +344,6 @@ bool SetScales(core::GraphRecord& graph) {
 
 void SetScales() {
     if (core::GraphRecord* graph = core::current_graph()) SetScales(*graph);
-}
-
-PlotArea last_plot_area() {
-    return g_last_plot_area;
 }
 
 } // namespace fenplot::grap

@@ -47,13 +47,16 @@ struct Ends {
 // forced: the crossing goes to the low end's multiple of the step.
 Ends SetEnds(double origin, double low, double high, double step, bool logarithmic, bool forced);
 
-// Plot area of the last SetScales, in window pixels, both corners included.
+// The plot area of a graph, in window pixels, both corners included: inside the margins,
+// or the whole window along a direction where they leave no room (no_room; SetScales then
+// records 10604). What SetScales scales to, from the margins it leaves.
 struct PlotArea {
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = 0;
+    bool no_room = false;
 };
-PlotArea last_plot_area();
+PlotArea plot_area(const core::GraphRecord& graph);
 
 } // namespace fenplot::grap

@@ -45,6 +45,8 @@ struct Backend {
     // to `timeout_ms` (-1: until an event comes). False when no event can ever come.
     bool (*poll_events)(int timeout_ms) = nullptr;
     void (*set_cursor)(FwCursor cursor) = nullptr;
+    // Device pixels per window pixel of the display the window shows on (high DPI).
+    double (*device_scale)(NativeWindow* native) = nullptr;
     // Answers a modal box when its loop has nothing left to do (no user to ask).
     ModalAnswer (*answer_modal)(const ModalRequest& request) = nullptr;
     void (*shutdown)() = nullptr;

@@ -1,5 +1,6 @@
 #include "window/state_saver.h"
 
+#include "core/assertion.h"
 #include "core/current_graph.h"
 #include "window/style.h"
 
@@ -21,7 +22,10 @@ bool BorrowedGraph::may_put_back() const {
 StateSaver::StateSaver(core::GraphRecord& graph, Saved parts)
     : m_graph(graph), m_borrowed(graph), m_parts(parts), m_pen(graph.pen), m_font(graph.font),
       m_justification(graph.justification), m_text_color(graph.text_color),
-      m_label_offset_x(graph.grap.label_offset_x), m_label_offset_y(graph.grap.label_offset_y) {}
+      m_label_offset_x(graph.grap.label_offset_x), m_label_offset_y(graph.grap.label_offset_y) {
+    // The setters that put the settings back act on the current graph.
+    FENPLOT_ASSERT(core::current_graph() == &graph);
+}
 
 StateSaver::~StateSaver() noexcept(false) {
     if (!m_borrowed.may_put_back()) return;

@@ -358,6 +358,34 @@ TEST(PlotWindowGraph, FollowsItsParentWhenTheParentIsResized) {
     VZCLOSEGRAPH(graph);
 }
 
+TEST(PlotWindowGraph, ViewsAreCheckedAndTheFirstIsWhereHomeGoes) {
+    Parent parent;
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, 300, 200, 2);
+    fenplot_view first{-2, 2, 0, 4, -1, 1, 0, 0, 0, 1};
+    EXPECT_EQ(fenplot_window_set_view(graph, &first), FENPLOT_WINDOW_NO_REDRAW);
+    EXPECT_EQ(fenplot_window_reset_view(graph), FENPLOT_WINDOW_NO_REDRAW);
+    fenplot_window_set_redraw(graph, parabola, nullptr);
+    ASSERT_EQ(fenplot_window_set_view(graph, &first), FENPLOT_WINDOW_OK);
+    fenplot_view other{-1, 0.5, 0, 1, -1, 1, 0, 0, 0, 0};
+    ASSERT_EQ(fenplot_window_set_view(graph, &other), FENPLOT_WINDOW_OK);
+    EXPECT_EQ(view_of(graph).x_high, 0.5);
+    EXPECT_EQ(view_of(graph).first, 0);
+    ASSERT_EQ(fenplot_window_reset_view(graph), FENPLOT_WINDOW_OK);
+    EXPECT_EQ(view_of(graph).x_low, -2);
+    EXPECT_EQ(view_of(graph).first, 1);
+    // Views that cannot be drawn are refused and change nothing.
+    const double nan = std::nan("");
+    for (fenplot_view bad :
+         {fenplot_view{1, 1, 0, 1, 0, 1, 0, 0, 0, 0}, fenplot_view{0, 1, 2, 1, 0, 1, 0, 0, 0, 0},
+          fenplot_view{0, 1, 0, 1, 0, nan, 0, 0, 0, 0},
+          fenplot_view{0, 1, 0, 1, 0, 1, HUGE_VAL, 0, 0, 0},
+          fenplot_view{-1e308, 1e308, 0, 1, 0, 1, 0, 0, 0, 0}})
+        EXPECT_EQ(fenplot_window_set_view(graph, &bad), FENPLOT_WINDOW_BAD_ARGUMENT);
+    EXPECT_EQ(fenplot_window_set_view(graph, nullptr), FENPLOT_WINDOW_BAD_ARGUMENT);
+    EXPECT_EQ(view_of(graph).x_low, -2);
+    VZCLOSEGRAPH(graph);
+}
+
 // The same input on a graph with the plot window off and on: off, the pixels stay as they
 // were; both ways, the parent hears of every repaint and mouse message.
 TEST(PlotWindowGraph, InputGivesTheSameMessagesOffAndOn) {

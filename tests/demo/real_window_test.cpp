@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -237,6 +238,12 @@ public:
         return std::system((m_on_display + "xdotool " + arguments).c_str()) == 0;
     }
 
+    // Moves the pointer to a point in main-window coordinates.
+    bool move(fenwin::Point p) const {
+        return xdotool("mousemove " + std::to_string(m_wx + p.x) + " " +
+                       std::to_string(m_wy + p.y));
+    }
+
     // Clicks at a point in main-window coordinates.
     bool click(fenwin::Point p) const {
         return xdotool("mousemove " + std::to_string(m_wx + p.x) + " " +
@@ -409,6 +416,131 @@ TEST(RealWindow, ExpressionTypedIntoTheDialogShowsItsCurve) {
     EXPECT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-client.png", 60, 300ms), 0)
         << "see " << out / "screen-client.png"
         << " and " << out / "expected.png";
+}
+
+// Where the client area lies in the main window (frame included), as headless shows it.
+fenwin::Rect client_in_main_window() {
+    RunningProgram program;
+    fenwin::Rect window;
+    fenwin::GetWindowRect(program.main(), &window);
+    fenwin::Point client{0, 0};
+    fenwin::ClientToScreen(program.main(), &client);
+    fenwin::Rect client_rect;
+    fenwin::GetClientRect(program.main(), &client_rect);
+    return fenwin::Rect::from_size({client.x - window.left, client.y - window.top},
+                                   {client_rect.width(), client_rect.height()});
+}
+
+std::unique_ptr<fenwin::Bitmap> headless_render(std::uint16_t command, const fs::path& png) {
+    fs::remove(png);
+    const std::string line = fenshow_binary().string() + " --render " + std::to_string(command) +
+                             " --out " + png.string() + " >/dev/null";
+    if (std::system(line.c_str()) != 0) return nullptr;
+    return fenwin::load_png(png.string());
+}
+
+int differing(const fenwin::Bitmap& a, const fenwin::Bitmap& b, fenwin::Rect area) {
+    int count = 0;
+    area = area.intersected(a.bounds()).intersected(b.bounds());
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// The plot window with the mouse and keys on a real display: the wheel over the contour map
+// draws it anew for narrower ranges (other axis numbers), Home gives the first picture back
+// pixel for pixel, and Ctrl+S saves an SVG through the file dialog.
+TEST(RealWindow, ContourMapZoomsWithTheWheelAndSavesWithControlS) {
+    const fs::path out = prepare(command::contours);
+    if (::testing::Test::HasFailure()) return;
+    const fenwin::Rect client = client_in_main_window();
+    auto expected = headless_render(command::contours, out / "expected.png");
+    ASSERT_TRUE(expected);
+
+    Screen screen(out);
+    ASSERT_NE(screen.display_number(), 0) << "no free display number";
+    if (!screen.start_server()) GTEST_SKIP() << screen.problem();
+    screen.start_program(fenshow_binary());
+    ASSERT_EQ(screen.problem(), "");
+    ASSERT_TRUE(screen.xdotool("key alt+d"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(screen.xdotool("key c"));
+    ASSERT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-client.png", 60, 300ms), 0)
+        << "the contour map did not appear; see " << out / "screen-client.png";
+
+    const fenwin::Point over{client.left + 400, client.top + 200};
+    screen.move({over.x - 2, over.y});
+    std::this_thread::sleep_for(100ms);
+    screen.move(over);
+    std::this_thread::sleep_for(500ms);
+    auto first = screen.grab(client, out / "first.png");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(screen.xdotool("click 4"));
+    const fenwin::Rect numbers{0, first->height() - 30, first->width(), first->height()};
+    int changed = 0;
+    for (int i = 0; i < 40 && changed < 20; ++i) {
+        std::this_thread::sleep_for(200ms);
+        auto now = screen.grab(client, out / "zoomed.png");
+        if (now) changed = differing(*first, *now, numbers);
+    }
+    EXPECT_GE(changed, 20) << "the axis numbers did not change; see " << out / "zoomed.png";
+
+    ASSERT_TRUE(screen.xdotool("key Home"));
+    EXPECT_EQ(screen.wait_for(client, *first, {0, 0}, out / "home.png", 40, 200ms), 0)
+        << "Home did not give the first picture back; see " << out / "home.png";
+
+    const fs::path saved = out / "saved.svg";
+    fs::remove(saved);
+    ASSERT_TRUE(screen.xdotool("key ctrl+s"));
+    const std::string dialog = screen.find_window("Save graph");
+    ASSERT_FALSE(dialog.empty()) << "the file dialog did not appear";
+    std::this_thread::sleep_for(300ms);
+    screen.xdotool("windowfocus --sync " + dialog);
+    // The field holds the proposed name, selected: typing replaces it.
+    ASSERT_TRUE(screen.xdotool("type --delay 10 '" + saved.string() + "'"));
+    ASSERT_TRUE(screen.xdotool("key Return"));
+    for (int i = 0; i < 50 && !fs::exists(saved); ++i) std::this_thread::sleep_for(100ms);
+    std::ifstream in(saved);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << saved;
+    EXPECT_NE(svg.find("</svg>"), std::string::npos) << saved;
+}
+
+// A drag on the surface turns it: the picture changes as the view angles do.
+TEST(RealWindow, SurfaceTurnsWithALeftDrag) {
+    const fs::path out = prepare(command::surface);
+    if (::testing::Test::HasFailure()) return;
+    const fenwin::Rect client = client_in_main_window();
+    auto expected = headless_render(command::surface, out / "expected.png");
+    ASSERT_TRUE(expected);
+
+    Screen screen(out);
+    ASSERT_NE(screen.display_number(), 0) << "no free display number";
+    if (!screen.start_server()) GTEST_SKIP() << screen.problem();
+    screen.start_program(fenshow_binary());
+    ASSERT_EQ(screen.problem(), "");
+    ASSERT_TRUE(screen.xdotool("key alt+d"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(screen.xdotool("key s"));
+    ASSERT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-client.png", 60, 300ms), 0)
+        << "the surface did not appear; see " << out / "screen-client.png";
+    const fenwin::Point from{client.left + 250, client.top + 200};
+    screen.move(from);
+    ASSERT_TRUE(screen.xdotool("mousedown 1"));
+    for (int k = 1; k <= 8; ++k) {
+        screen.move({from.x + 10 * k, from.y + 4 * k});
+        std::this_thread::sleep_for(60ms);
+    }
+    ASSERT_TRUE(screen.xdotool("mouseup 1"));
+    // The plot area (below the title, above the status line's corner) differs.
+    const fenwin::Rect plot{0, 40, client.width(), client.height()};
+    int changed = 0;
+    for (int i = 0; i < 40 && changed < 500; ++i) {
+        std::this_thread::sleep_for(200ms);
+        auto now = screen.grab(client, out / "turned.png");
+        if (now) changed = differing(*expected, *now, plot);
+    }
+    EXPECT_GE(changed, 500) << "the surface did not turn; see " << out / "turned.png";
 }
 
 } // namespace

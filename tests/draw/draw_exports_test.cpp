@@ -3,6 +3,8 @@
 #include "core/last_error.h"
 #include "core/library_state.h"
 #include "draw/plot_services.h"
+#include "draw/samplers.h"
+#include "exports/array_handles.h"
 #include "window/graph_fixture.h"
 
 #include <fenplot.h>
@@ -221,15 +223,21 @@ TEST_F(PlotExports, GridSamplers) {
     VZDISPOSEARRAY(v3);
 }
 
-TEST_F(PlotExports, SamplerTakesThePendingParameterGraphOnce) {
+TEST_F(PlotExports, SamplerCompilesWithTheParametersOfTheGraphItIsGiven) {
     VZADDPARALIST(graph, "a", 3);
     VZARRAY x = VZNEWARRAY1(2), y = VZNEWARRAY1(2), v = VZNEWARRAY2(2, 2);
-    draw::set_pending_parameter_graph(&record(graph));
-    EXPECT_EQ(VZSAMPLEFUNCTION2("a * x", "x", "y", 1, 2, 0, 1, x, y, v, 2, 2), 0);
+    EXPECT_EQ(draw::sample_function2(&record(graph), "a * x", "x", "y", 1, 2, 0, 1,
+                                     exports::array_of(x), exports::array_of(y),
+                                     exports::array_of(v), 2, 2),
+              0);
     EXPECT_EQ(VZGETARRAY2(v, 2, 1), 6);
-    EXPECT_EQ(draw::pending_parameter_graph(), nullptr);
-    // A direct call compiles without parameters.
+    // Without a graph, as the export samples, there are no parameters.
+    EXPECT_GE(draw::sample_function2(nullptr, "a * x", "x", "y", 1, 2, 0, 1, exports::array_of(x),
+                                     exports::array_of(y), exports::array_of(v), 2, 2),
+              10400);
     EXPECT_GE(VZSAMPLEFUNCTION2("a * x", "x", "y", 1, 2, 0, 1, x, y, v, 2, 2), 10400);
+    // A contour map of an expression samples with its graph's parameters.
+    EXPECT_EQ(VZDRAWCONTOURS(graph, "a * x + y", "x", "y", 0, 1, 0, 1, 4, 4, 3, 0, 4, 1, 0, 3), 0);
     VZDISPOSEARRAY(x);
     VZDISPOSEARRAY(y);
     VZDISPOSEARRAY(v);

@@ -254,14 +254,5 @@ TEST_F(PlotServices, WorkingMemoryShortageIsRecorded) {
     EXPECT_FALSE(core::error_flag());
 }
 
-TEST_F(PlotServices, PendingParameterGraphIsTakenOnce) {
-    core::GraphRecord graph;
-    EXPECT_EQ(take_pending_parameter_graph(), nullptr);
-    set_pending_parameter_graph(&graph);
-    EXPECT_EQ(pending_parameter_graph(), &graph);
-    EXPECT_EQ(take_pending_parameter_graph(), &graph);
-    EXPECT_EQ(take_pending_parameter_graph(), nullptr);
-}
-
 } // namespace
 } // namespace fenplot::draw

@@ -69,3 +69,15 @@ target_link_libraries(fenplot_plot_header_alone PRIVATE $<TARGET_FILE:fenplot>
 add_dependencies(fenplot_plot_header_alone fenplot fenwin)
 add_test(NAME exports.plot_header_alone COMMAND fenplot_plot_header_alone)
 set_tests_properties(exports.plot_header_alone PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless")
+
+# The plot window header alone, as strict C99, against the shared library's FENPLOT_WINDOW_1.
+add_executable(fenplot_window_header_alone ${CMAKE_CURRENT_LIST_DIR}/window_header_alone.c)
+target_include_directories(fenplot_window_header_alone PRIVATE ${PROJECT_SOURCE_DIR}/include)
+target_compile_options(fenplot_window_header_alone PRIVATE -pedantic-errors)
+set_target_properties(fenplot_window_header_alone PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON
+                      C_EXTENSIONS OFF BUILD_RPATH "$<TARGET_FILE_DIR:fenplot>")
+target_link_libraries(fenplot_window_header_alone PRIVATE $<TARGET_FILE:fenplot>
+                      $<TARGET_FILE:fenwin>)
+add_dependencies(fenplot_window_header_alone fenplot fenwin)
+add_test(NAME exports.window_header_alone COMMAND fenplot_window_header_alone)
+set_tests_properties(exports.window_header_alone PROPERTIES ENVIRONMENT "FENWIN_BACKEND=headless")

@@ -1,3 +1,4 @@
+#include "axis_texts.h"
 #include "grap/axes.h"
 #include "grap/misuse.h"
 #include "window/graph_fixture.h"
@@ -23,11 +24,11 @@ class Axes : public GraphTest {
 protected:
     void SetUp() override {
         GraphTest::SetUp();
-        grap::record_axis_texts(&texts);
+        record_axis_texts(&texts);
         make_graph(400, 300);
     }
     void TearDown() override {
-        grap::record_axis_texts(nullptr);
+        record_axis_texts(nullptr);
         VZCLOSEGRAPH(graph);
         GraphTest::TearDown();
     }
@@ -49,12 +50,12 @@ protected:
     // The texts recorded for an axis (0..2) or a title type (4..7).
     std::vector<std::string> texts_of(int what) const {
         std::vector<std::string> result;
-        for (const grap::DrawnText& t : texts)
+        for (const DrawnText& t : texts)
             if (t.what == what) result.push_back(t.text);
         return result;
     }
-    const grap::DrawnText* first_of(int what) const {
-        for (const grap::DrawnText& t : texts)
+    const DrawnText* first_of(int what) const {
+        for (const DrawnText& t : texts)
             if (t.what == what) return &t;
         return nullptr;
     }
@@ -71,7 +72,7 @@ protected:
     }
 
     VZGRAPH graph = nullptr;
-    std::vector<grap::DrawnText> texts;
+    std::vector<DrawnText> texts;
     int cw = 0, ch = 0;
 };
 
@@ -227,8 +228,8 @@ TEST_F(Axes, NumbersStandBelowTheXAxisAndLeftOfTheYAxis) {
     VZSETGRAPHPARAM(graph, 131, 3);
     VZSETSCALES(graph);
     VZLABELAXES(graph);
-    const grap::DrawnText* x_first = first_of(0);
-    const grap::DrawnText* y_first = first_of(1);
+    const DrawnText* x_first = first_of(0);
+    const DrawnText* y_first = first_of(1);
     ASSERT_TRUE(x_first && y_first);
     EXPECT_EQ(x_first->text, "-10");
     EXPECT_GT(x_first->y, wy(0, -10));
@@ -239,7 +240,7 @@ TEST_F(Axes, NumbersMoveClearOfTheAxes) {
     VZSETSCALES(graph);
     VZLABELAXES(graph);
     // The x number 0 is moved right of the y axis, the y number 0 above the x axis.
-    for (const grap::DrawnText& t : texts) {
+    for (const DrawnText& t : texts) {
         if (t.text != "0") continue;
         if (t.what == 0)
             EXPECT_GT(t.x, wx(0, 0) + cw);
@@ -255,7 +256,7 @@ TEST_F(Axes, NumbersMoveClearOfTheAxes) {
         VZSETLABELSETTINGS(graph, which, &r);
     }
     VZLABELAXES(graph);
-    for (const grap::DrawnText& t : texts) EXPECT_NE(t.text, "0") << t.what;
+    for (const DrawnText& t : texts) EXPECT_NE(t.text, "0") << t.what;
 }
 
 TEST_F(Axes, NarrowWindowsAndCrowdedNumbers) {
@@ -448,8 +449,8 @@ TEST_F(Axes, DefaultTitlePlacement) {
     VZSETSCALES(graph);
     VZGRAPHTITLE(graph, 7, "Graph");
     VZGRAPHTITLE(graph, 4, "The x-axis");
-    const grap::DrawnText* graph_title = first_of(7);
-    const grap::DrawnText* x_title = first_of(4);
+    const DrawnText* graph_title = first_of(7);
+    const DrawnText* x_title = first_of(4);
     ASSERT_TRUE(graph_title && x_title);
     EXPECT_EQ(graph_title->x, 200);
     EXPECT_EQ(graph_title->y, int(std::lround(1.2 * ch)));

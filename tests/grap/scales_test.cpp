@@ -120,7 +120,7 @@ TEST_F(SetScalesTest, DefaultPlaneView) {
     EXPECT_NEAR(s.c3, 0, 1e-15);
     EXPECT_NEAR(s.c5, 0, 1e-15);
     // Margins 32, 32, 24, 24 in a 401 x 301 window: W = 336, H = 252; mode 4 makes them equal.
-    const PlotArea area = last_plot_area();
+    const PlotArea area = plot_area(graph);
     EXPECT_EQ(area.left, 32);
     EXPECT_EQ(area.right, 368);
     EXPECT_EQ(area.top, 24);
@@ -364,7 +364,7 @@ TEST_F(SetScalesTest, WindowTooSmallForItsMargins) {
     ASSERT_TRUE(SetScales(graph));
     EXPECT_EQ(core::error_code(), no_plot_area_code);
     EXPECT_EQ(core::error_text(), "");
-    const PlotArea area = last_plot_area();
+    const PlotArea area = plot_area(graph);
     EXPECT_EQ(area.left, 0);
     EXPECT_EQ(area.right, 49);
     EXPECT_EQ(area.top, 0);
@@ -420,7 +420,7 @@ TEST_F(SetScalesTest, DefaultSpaceViewCoefficients) {
     EXPECT_NEAR(s.c5, 0.86603, 1e-5);
     EXPECT_DOUBLE_EQ(s.sx, s.sz);
     // Space fit: the projected box fills the plot area in one direction and fits the other.
-    const PlotArea area = last_plot_area();
+    const PlotArea area = plot_area(graph);
     double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
     for (int corner = 0; corner < 8; ++corner) {
         const double x = corner & 1 ? 10 : -10, y = corner & 2 ? 10 : -10,
@@ -445,7 +445,7 @@ TEST_F(SetScalesTest, SpaceViewWithoutFitUsesZoomAndOrigin) {
     g.space_origin_x = 25;
     g.space_origin_y = 75;
     ASSERT_TRUE(SetScales(graph));
-    const PlotArea area = last_plot_area();
+    const PlotArea area = plot_area(graph);
     const double W = area.right - area.left, H = area.bottom - area.top;
     EXPECT_NEAR(ProjectX(0, 0, 0), area.left + 0.25 * W, 1);
     EXPECT_NEAR(ProjectY(0, 0, 0), area.top + 0.75 * H, 1);

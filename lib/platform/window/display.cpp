@@ -5,6 +5,7 @@
 #include <fenwin/png.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fenwin {
 
@@ -74,6 +75,15 @@ bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction actio
     e.time = time;
     post_input(std::move(e));
     return true;
+}
+
+double display_scale(FwWindow window) {
+    auto* w = wm::window(window);
+    WindowData* top = w ? top_level_of(*w) : nullptr;
+    auto& b = backend::current();
+    if (!top || !top->native || !b.device_scale) return 1.0;
+    const double scale = b.device_scale(top->native);
+    return std::isfinite(scale) && scale >= 0.25 && scale <= 8 ? scale : 1.0;
 }
 
 bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,

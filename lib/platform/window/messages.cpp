@@ -167,6 +167,40 @@ LResult DispatchMessage(const Msg* msg) {
     return result;
 }
 
+bool take_key_press(int virtual_key, FwWindow window) {
+    auto& s = state();
+    const FwWindow top = window ? GetTopLevel(window) : nullptr;
+    if (!top) return false;
+    // Keys go to the focus, else to the active window.
+    auto for_window = [&] {
+        const FwWindow target = GetFocus() ? GetFocus() : GetActiveWindow();
+        return target && GetTopLevel(target) == top;
+    };
+    // A key already made a message.
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it)
+        if (it->message == WM_KEYDOWN && it->wparam == WParam(virtual_key) && it->window &&
+            GetTopLevel(it->window) == top) {
+            s.posted.erase(it);
+            return true;
+        }
+    // The display's events in, without acting on any of them.
+    if (auto& b = backend::current(); b.poll_events) b.poll_events(0);
+    present_all_due();
+    for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+        if (it->kind != InputEvent::Kind::Key || it->key != virtual_key || it->alt) continue;
+        if (it->action != ButtonAction::Press) continue;
+        if (!for_window()) return false;
+        auto release = std::find_if(std::next(it), s.input.end(), [&](const InputEvent& e) {
+            return e.kind == InputEvent::Kind::Key && e.key == virtual_key &&
+                   e.action == ButtonAction::Release;
+        });
+        if (release != s.input.end()) s.input.erase(release);
+        s.input.erase(it);
+        return true;
+    }
+    return false;
+}
+
 void PostQuitMessage(int exit_code) {
     auto& s = state();
     s.quit_posted = true;

@@ -423,6 +423,21 @@ void shutdown() {
 
 } // namespace
 
+// The drawable against the window: above 1 on a high-DPI display.
+double device_scale(NativeWindow* native) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    if (!native || !native->window) return 1.0;
+    int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
+    SDL_GetWindowSize(native->window, &width, &height);
+    SDL_GetWindowSizeInPixels(native->window, &pixel_width, &pixel_height);
+    if (width <= 0 || pixel_width <= 0) return 1.0;
+    return double(pixel_width) / double(width);
+#else
+    (void)native;
+    return 1.0;
+#endif
+}
+
 Backend* create_sdl() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -452,6 +467,7 @@ Backend* create_sdl() {
     b.present = present;
     b.poll_events = poll_events;
     b.set_cursor = set_cursor;
+    b.device_scale = device_scale;
     b.shutdown = shutdown;
     SDL_StartTextInput();
     return &b;

@@ -80,6 +80,13 @@ bool inject_restore(FwWindow top_level);
 // The close button: WM_CLOSE.
 bool inject_close(FwWindow top_level);
 
+// Whether `virtual_key` was pressed for the top-level window of `window` (it or one of its
+// children has the focus) and not yet taken: the press (and its release) is taken out and
+// true returned. Lets the display's events in but acts on none of them, so that a long
+// computation can ask for a stop key without running any window procedure; other input
+// stays queued in order.
+bool take_key_press(int virtual_key, FwWindow window);
+
 // Takes and dispatches every message that is queued or can be made now (input, paints),
 // without waiting; returns how many were dispatched (0 when nothing was there). A quit
 // message is left for the program's own loop.
@@ -97,6 +104,10 @@ std::unique_ptr<Bitmap> read_window_pixels(FwWindow window, Area area = Area::Cl
 Color read_window_pixel(FwWindow window, int x, int y);
 // The same written as a PNG file; false when it cannot be written.
 bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
+
+// Device pixels per window pixel where the window shows (SDL's drawable size against the
+// window size): above 1 on a high-DPI display, 1 headless or for a bad window.
+double display_scale(FwWindow window);
 
 // Presents a top-level window's framebuffer at once when its pixels changed, and waits
 // for the display's refresh (sdl); nothing headless. The library calls it after a block
