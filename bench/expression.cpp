@@ -1,12 +1,15 @@
 // Expression evaluation as a caller gets it through fenplot_eval.h: "10 * (y - x^2)^2 +
-// (1 - x)^2" on the 48 x 58 grid of the contour scene and "sin(1/x + x^2)" at the 128
-// points of a curve over x in 1e-3 ... 10, compiled once, each grid or curve evaluated in
+// (1 - x)^2" on the 48 x 58 grid of the contour scene, "sin(1/x + x^2)" at the 128
+// points of a curve over x in 1e-3 ... 10 and the hidden-line surface scene's |sin(x + iy)|
+// (four exp a point) on its 32 x 32 grid, compiled once, each grid or curve evaluated in
 // one array call; beside muparser's bulk evaluation of the same points and beside the same
 // formulas compiled as C++. Items per second are evaluations per second. After the runs
-// the ratios of one run are printed (muparser runs on one thread, as ours does).
+// the ratios of one run are printed (muparser runs on one thread, as ours does). The
+// samplers behind VZSAMPLEFUNCTION2 and VZDRAWSURFACE ("Sampler") run on the same grids.
 
 #include "ratio_reporter.h"
 
+#include <fenplot.h>
 #include <fenplot_eval.h>
 
 #include "exports/startup.h"
@@ -32,6 +35,10 @@ constexpr const char* curve_text = "sin(1/x + x^2)";
 constexpr int grid_nx = 48;
 constexpr int grid_ny = 58;
 constexpr int curve_n = 128;
+constexpr const char* surface_text =
+    "sqrt( (sin(x) * (exp(y) + exp(-y)) / 2)^2 + (cos(x) * (exp(y) - exp(-y)) / 2)^2)";
+constexpr int surface_n = 32;
+constexpr double surface_pi = 3.14159265358979323846;
 
 // The points, as arrays: the grid row by row, the curve from 1e-3 to 10.
 struct Points {
@@ -57,6 +64,21 @@ const Points& curve_points() {
         Points p;
         for (int i = 0; i < curve_n; ++i) p.x.push_back(1e-3 + (10 - 1e-3) * i / (curve_n - 1));
         p.y.assign(p.x.size(), 0);
+        return p;
+    }();
+    return points;
+}
+
+// The surface's grid as the sampler makes it: x over [-pi, pi] row by row, y over [-1, 1].
+const Points& surface_points() {
+    static const Points points = [] {
+        Points p;
+        for (int i = 0; i < surface_n; ++i) {
+            for (int j = 0; j < surface_n; ++j) {
+                p.x.push_back(-surface_pi + 2 * surface_pi * i / (surface_n - 1));
+                p.y.push_back(-1.0 + 2.0 * j / (surface_n - 1));
+            }
+        }
         return p;
     }();
     return points;
@@ -135,6 +157,37 @@ void BM_Grid_FenplotPointByPoint(benchmark::State& state) {
 void BM_Curve_FenplotPointByPoint(benchmark::State& state) {
     run_fenplot_points(state, curve_text, curve_points());
 }
+void BM_Surface_Fenplot(benchmark::State& state) {
+    run_fenplot(state, surface_text, surface_points());
+}
+void BM_Surface_FenplotPointByPoint(benchmark::State& state) {
+    run_fenplot_points(state, surface_text, surface_points());
+}
+void BM_Surface_FenplotCompileIncluded(benchmark::State& state) {
+    run_fenplot_compile_included(state, surface_text, surface_points());
+}
+
+// VZSAMPLEFUNCTION2 over a grid: compile, sample, results into the library's arrays.
+void run_sampler(benchmark::State& state, const char* text, double x0, double x1, double y0,
+                 double y1, int nx, int ny) {
+    start_library();
+    VZARRAY x = VZNEWARRAY1(int16_t(nx)), y = VZNEWARRAY1(int16_t(ny));
+    VZARRAY v = VZNEWARRAY2(int16_t(nx), int16_t(ny));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            VZSAMPLEFUNCTION2(text, "x", "y", x0, x1, y0, y1, x, y, v, int16_t(nx), int16_t(ny)));
+    VZDISPOSEARRAY(x);
+    VZDISPOSEARRAY(y);
+    VZDISPOSEARRAY(v);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(nx) * ny);
+}
+void BM_Grid_Sampler(benchmark::State& state) {
+    run_sampler(state, grid_text, -2, 2, -1, 3, grid_nx, grid_ny);
+}
+void BM_Surface_Sampler(benchmark::State& state) {
+    run_sampler(state, surface_text, -surface_pi, surface_pi, -1, 1, surface_n, surface_n);
+}
+
 void BM_Grid_FenplotCompileIncluded(benchmark::State& state) {
     run_fenplot_compile_included(state, grid_text, grid_points());
 }
@@ -147,6 +200,11 @@ BENCHMARK(BM_Grid_FenplotPointByPoint);
 BENCHMARK(BM_Curve_FenplotPointByPoint);
 BENCHMARK(BM_Grid_FenplotCompileIncluded);
 BENCHMARK(BM_Curve_FenplotCompileIncluded);
+BENCHMARK(BM_Surface_Fenplot);
+BENCHMARK(BM_Surface_FenplotPointByPoint);
+BENCHMARK(BM_Surface_FenplotCompileIncluded);
+BENCHMARK(BM_Grid_Sampler);
+BENCHMARK(BM_Surface_Sampler);
 
 #ifdef FENPLOT_PEER_MUPARSER
 
@@ -212,8 +270,12 @@ void BM_Grid_MuparserPointByPoint(benchmark::State& state) {
 void BM_Curve_MuparserPointByPoint(benchmark::State& state) {
     run_muparser_points(state, curve_text, curve_points());
 }
+void BM_Surface_MuparserPointByPoint(benchmark::State& state) {
+    run_muparser_points(state, surface_text, surface_points());
+}
 BENCHMARK(BM_Grid_MuparserPointByPoint);
 BENCHMARK(BM_Curve_MuparserPointByPoint);
+BENCHMARK(BM_Surface_MuparserPointByPoint);
 
 void BM_Grid_Muparser(benchmark::State& state) {
     run_muparser(state, grid_text, grid_points());
@@ -227,8 +289,16 @@ void BM_Grid_MuparserCompileIncluded(benchmark::State& state) {
 void BM_Curve_MuparserCompileIncluded(benchmark::State& state) {
     run_muparser_compile_included(state, curve_text, curve_points());
 }
+void BM_Surface_Muparser(benchmark::State& state) {
+    run_muparser(state, surface_text, surface_points());
+}
+void BM_Surface_MuparserCompileIncluded(benchmark::State& state) {
+    run_muparser_compile_included(state, surface_text, surface_points());
+}
 BENCHMARK(BM_Grid_Muparser);
 BENCHMARK(BM_Curve_Muparser);
+BENCHMARK(BM_Surface_Muparser);
+BENCHMARK(BM_Surface_MuparserCompileIncluded);
 BENCHMARK(BM_Grid_MuparserCompileIncluded);
 BENCHMARK(BM_Curve_MuparserCompileIncluded);
 
@@ -263,8 +333,24 @@ void BM_Curve_Native(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(points.x.size()));
 }
+void BM_Surface_Native(benchmark::State& state) {
+    const Points& points = surface_points();
+    std::vector<double> results(points.x.size());
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < points.x.size(); ++k) {
+            double x = points.x[k], y = points.y[k];
+            double a = std::sin(x) * (std::exp(y) + std::exp(-y)) / 2;
+            double b = std::cos(x) * (std::exp(y) - std::exp(-y)) / 2;
+            results[k] = std::sqrt(a * a + b * b);
+        }
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.x.size()));
+}
 BENCHMARK(BM_Grid_Native);
 BENCHMARK(BM_Curve_Native);
+BENCHMARK(BM_Surface_Native);
 
 } // namespace
 
@@ -277,7 +363,7 @@ int main(int argc, char** argv) {
     // Speed-ups: the other's time over fenplot's array call (above 1: fenplot is faster),
     // and fenplot's array call over native C++.
     std::vector<fenplot::bench::Ratio> ratios;
-    for (std::string w : {"Grid", "Curve"}) {
+    for (std::string w : {"Grid", "Curve", "Surface"}) {
         const std::string arrays = "BM_" + w + "_Fenplot";
         ratios.push_back({w + ": muparser bulk / fenplot arrays", "BM_" + w + "_Muparser", arrays});
         ratios.push_back({w + ": muparser point by point / fenplot arrays",
@@ -285,6 +371,12 @@ int main(int argc, char** argv) {
         ratios.push_back({w + ": fenplot point by point / fenplot arrays",
                           "BM_" + w + "_FenplotPointByPoint", arrays});
         ratios.push_back({w + ": fenplot arrays / native", arrays, "BM_" + w + "_Native"});
+        ratios.push_back({w + ": native / fenplot arrays (above 0.5: the target)",
+                          "BM_" + w + "_Native", arrays});
+        ratios.push_back({w + ": native / fenplot point by point (above 0.3: the target)",
+                          "BM_" + w + "_Native", "BM_" + w + "_FenplotPointByPoint"});
+        ratios.push_back({w + ": fenplot sampler / fenplot arrays (1: as fast)",
+                          "BM_" + w + "_Sampler", arrays});
         ratios.push_back({w + ": muparser / fenplot, compile included",
                           "BM_" + w + "_MuparserCompileIncluded",
                           "BM_" + w + "_FenplotCompileIncluded"});

@@ -38,8 +38,8 @@ constexpr int16_t scale_type = 149;
 } // namespace param
 
 // Graph colour indices.
-constexpr int16_t main_grid_colour = 12;
-constexpr int16_t fine_grid_colour = 13;
+constexpr int16_t main_grid_color = 12;
+constexpr int16_t fine_grid_color = 13;
 
 // True only while command 121 runs the view-angle animation.
 bool g_boxed_variant = false;
@@ -103,8 +103,8 @@ void TestWindow::axes_scene(Message& message) {
             VZSETGRAPHPARAM(m_graph, param::pip_mode_x, 1);
             VZSETGRAPHPARAM(m_graph, param::pip_mode_y, 1);
             VZSETGRAPHPARAM(m_graph, param::grid_mode, 2);
-            VZSETGRAPHCOLOR(m_graph, main_grid_colour, colours.green);
-            VZSETGRAPHCOLOR(m_graph, fine_grid_colour, colours.green);
+            VZSETGRAPHCOLOR(m_graph, main_grid_color, colours.green);
+            VZSETGRAPHCOLOR(m_graph, fine_grid_color, colours.green);
             VZSETGRAPHPARAM(m_graph, param::main_grid_style, 1);
             VZSETGRAPHPARAM(m_graph, param::fine_grid_style, 2);
             VZDRAWAXES(m_graph);

@@ -123,6 +123,9 @@ void TestWindow::check_menu_item(std::uint16_t number, bool on) {
 }
 
 void TestWindow::dispatch() {
+    // A scene drawn again for a new view shows only its finished picture: the steps in
+    // between would flash while a drag goes on.
+    if (m_redrawing) return;
     if (m_dispatch_probe) m_dispatch_probe();
     VZDISPATCHTOWINDOW(m_graph);
 }
@@ -153,7 +156,10 @@ void TestWindow::next_line(std::string_view text, int x) {
 void TestWindow::run_scene(std::uint16_t number, const std::function<void()>& scene) {
     set_busy(true);
     scene();
-    dispatch();
+    if (m_redrawing)
+        VZDISPATCHTOWINDOW(m_graph);
+    else
+        dispatch();
     // A scene chosen from the menu is the first view of the plot window; one drawn again
     // for a new view keeps it.
     if (!m_redrawing)

@@ -9,6 +9,13 @@
    returns 0 / NULL, unless its comment says otherwise. Texts are read up to their zero;
    length-prefixed texts (VZPSTRING) never beyond their length byte's count.
 
+   Threads: the library, fenwin and every header beside this one run on one thread, the
+   thread that makes the windows and runs their messages; call everything from it, one call
+   at a time. One exception: fenplot_eval_* evaluations (fenplot_eval.h) of separate
+   expression handles may run on separate threads at once, each thread with its own
+   last-error state, while that one thread compiles and frees handles only when none is
+   being evaluated.
+
    Needs nothing but the C standard headers and fenwin's two handle headers beside it. */
 
 #include <stddef.h>

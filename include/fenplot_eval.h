@@ -13,6 +13,12 @@
    evaluating an array gives, point for point, the bits, the first error and the steps of
    the random generator (rnd) that evaluating point after point gives.
 
+   Threads: compiling, freeing and the last-error calls belong to the library's one thread
+   (fenplot.h). fenplot_expr_eval and fenplot_expr_eval_x/_xy/_xyz on separate handles may
+   run on separate threads at the same time (never one handle on two threads at once, and
+   not while a handle is compiled or freed); each thread keeps its own last-error state.
+   Expressions that use rnd draw from the library's one generator: keep them on one thread.
+
    Codes: 0 success; 1 heap shortage; 10400 + n an expression error (the texts are the
    library's own: 10414 "division by zero", ...); 10425 a name already defined; and: */
 

@@ -10,11 +10,17 @@
    mode (mask, merge, xor, or a combining block transfer) has no vector form: it is written
    as its exact pixels, embedded as an image, and the result says so.
 
+   Threads: the library's one thread only (fenplot.h).
+
    These functions are not in the export table; they live in version node FENPLOT_OUTPUT_1.
-   Files are written under a temporary name beside the target and renamed when whole, so a
-   failed save leaves no file (and an existing file unchanged); a device or a pipe
-   (/dev/null, /dev/stdout) is written into, not replaced. Results: 0 or a positive
-   FENPLOT_OUTPUT_* code when the file was written, a negative one when nothing was. */
+   Files are written under a short temporary name beside the target and renamed when
+   whole, so a failed save (every write, flush and close is checked) leaves no file and an
+   existing file unchanged; a link keeps pointing at the new file; a device or a pipe
+   (/dev/null, /dev/stdout) is written into, never replaced or removed, and a pipe whose
+   reader left gives FENPLOT_OUTPUT_CANNOT_WRITE with the program's signal handling left
+   as it was (no SIGPIPE). A PNG of more than 2^26 pixels cannot be held in memory:
+   FENPLOT_OUTPUT_FAILED. Results: 0 or a positive FENPLOT_OUTPUT_* code when the file was
+   written, a negative one when nothing was. */
 
 #include <fenplot.h>
 

@@ -23,6 +23,8 @@
    plot, so that the frame makes room for them. The numbered exports of fenplot.h behave
    exactly as before, also on a graph these plots have drawn on.
 
+   Threads: the library's one thread only (fenplot.h).
+
    Angles are in DEGREES everywhere in this header (the numbered exports take radians);
    the Python package takes the same degrees.
 
@@ -32,7 +34,8 @@
      20802 not enough data (a grid below 2 x 2, fewer than 2 edges), 20803 a bad range,
      20804 non-finite grid values, 20805 a bad number of contours, 20806 axis values that
      decrease, the codes of the plots of fenplot.h;
-     10400 + n an expression error of the expression forms.
+     10400 + n an expression error of the expression forms;
+     1 a heap shortage, -1 an internal failure (neither should happen).
 
    These names live in version node FENPLOT_PLOT_1, outside the export table. Like the rest
    of the library they are called from one thread.
@@ -63,16 +66,17 @@ extern "C" {
 
 /* ---- result codes of this header ---- */
 
+/* NULL or closed graph. */
+#define FENPLOT_PLOT_NO_GRAPH (-4)
+/* NULL data with a count, NULL text, a non-finite range or angle, a style field out of
+   range or reserved room not zero (= FENPLOT_EVAL_BAD_ARGUMENT). */
+#define FENPLOT_PLOT_BAD_ARGUMENT (-2)
+/* Sizes whose memory would overflow a size_t (nx * ny beyond SIZE_MAX / 8, a count or
+   stride beyond the address space): nothing allocated, nothing read. */
+#define FENPLOT_PLOT_TOO_LARGE (-5)
+/* The system allocator refused the plot's working memory: nothing drawn. */
+#define FENPLOT_PLOT_NO_MEMORY (-6)
 #define FENPLOT_PLOT_OK 0
-#define FENPLOT_PLOT_NO_GRAPH (-1) /* NULL or closed graph */
-#define FENPLOT_PLOT_BAD_ARGUMENT                                                                  \
-    (-2) /* NULL data with a count, NULL text, a non-finite                                        \
-            range or angle, a style field out of range or                                          \
-            reserved room not zero; = FENPLOT_EVAL_BAD_ARGUMENT */
-#define FENPLOT_PLOT_TOO_LARGE                                                                     \
-    (-7)                            /* sizes whose working memory overflows size_t                 \
-                                       (nx * ny beyond SIZE_MAX / 8): nothing allocated */
-#define FENPLOT_PLOT_NO_MEMORY (-8) /* the system allocator refused: nothing drawn */
 
 /* ---- style ---- */
 
@@ -151,7 +155,8 @@ int fenplot_plot_points_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stri
 
 /* Contour lines of the grid (layout above): `levels` levels between low and high, at
    low + k (high - low) / (levels + 1) for k = 1..levels (the bounds are not levels); low ==
-   high takes the grid's own range. Values must be finite. */
+   high takes the grid's own range; levels from 1 to 100000 (else 20805). Values must be
+   finite. */
 int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, int levels, double low, double high,
                          const fenplot_style* style);
@@ -160,6 +165,37 @@ int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const 
    (the default one, elevation 60 and azimuth -75 degrees, on a graph in a plane view). */
 int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, const fenplot_style* style);
+
+/* A histogram of raw samples (NaN and infinities left out): `bins` bins of equal width over
+   the samples' range, or with bins 0 as many as the larger of Sturges' rule and Scott's rule
+   give (at most 1000). Bars from 0 to each count, filled in the style's colour and outlined
+   in its second colour (default: the graph's pen colour). */
+int fenplot_plot_histogram(VZGRAPH graph, const double* samples, size_t n, size_t bins,
+                           const fenplot_style* style);
+/* The same with the bins between consecutive edges (finite, non-decreasing, at least 2): a
+   bin holds its lower edge, the last also its upper one; samples outside are left out. */
+int fenplot_plot_histogram_edges(VZGRAPH graph, const double* samples, size_t n,
+                                 const double* edges, size_t n_edges, const fenplot_style* style);
+int fenplot_plot_histogram_strided(VZGRAPH graph, const double* samples, ptrdiff_t stride, size_t n,
+                                   size_t bins, const fenplot_style* style);
+
+/* ---- plots of expressions ---- */
+
+/* The expression forms: `text` in the variables named x_name (and y_name) (names as in
+   fenplot_expr_compile; the graph's parameters are known), evaluated with the block
+   evaluator at n even steps from..to (both ends included), or on an nx by ny grid over
+   x_from..x_to and y_from..y_to, of any size. A point where the evaluation fails breaks a
+   curve, and counts as 0 in a grid (as in the numbered plots). A compile error, or a
+   failure at every point, gives that code with nothing drawn. Then as the array forms. */
+int fenplot_plot_curve_expr(VZGRAPH graph, const char* text, const char* x_name, double from,
+                            double to, size_t n, const fenplot_style* style);
+int fenplot_plot_contour_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, int levels, double low,
+                              double high, const fenplot_style* style);
+int fenplot_plot_surface_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, const fenplot_style* style);
 
 /* ---- colour that carries data ---- */
 

@@ -3,8 +3,10 @@
 namespace fenplot::core {
 
 namespace {
-// The one last-error state of the library.
-LastError g_last_error;
+// The last-error state of the library, one per thread: the library runs on one thread,
+// and evaluations of separate expression handles that other threads may run at the same
+// time (fenplot_eval.h) keep their errors apart.
+thread_local LastError g_last_error;
 } // namespace
 
 void RecordError(std::int16_t code, std::string_view text) {

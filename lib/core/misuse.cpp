@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/debug_box.h"
+#include "core/handle_registry.h"
 #include "core/library_state.h"
 
 #include <string>
@@ -25,10 +26,12 @@ void report_misuse(std::string_view text) {
     const GraphToken held = token_of(current_graph());
     Debug(text);
     if (held) require_graph_unchanged(held);
+    require_handles_held();
 }
 
 void require_graph_unchanged(const GraphToken& token) {
     if (!graph_unchanged(token)) throw GraphChanged{};
+    require_handles_held();
 }
 
 std::string_view last_misuse_text() {

@@ -25,7 +25,9 @@ struct GraphChanged {};
 void report_misuse(std::string_view text);
 
 // Throws GraphChanged unless the graph of the token exists and no export used it since the
-// token was taken: for other places that let the caller run code while a graph is held.
+// token was taken, and no array a running plot reads was disposed (core/handle_registry.h):
+// for other places that let the caller run code while a graph is held. report_misuse checks
+// the same after its box.
 void require_graph_unchanged(const GraphToken& token);
 
 // The last text reported and how many reports there were, so that tests can see a report

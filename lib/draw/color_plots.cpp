@@ -165,7 +165,7 @@ struct SavedPen {
 void number_font(const core::GraphRecord& graph) {
     const grap::LabelSettings& r = graph.grap.label[1];
     window::set_font(r.font_face, r.font_style, r.font_size, 1);
-    window::set_text_color(r.colour);
+    window::set_text_color(r.color);
 }
 
 // Writes text centred on (x, y).
@@ -556,7 +556,7 @@ void draw_color_bar(const window::ColorMap& map, std::span<const double> levels)
             }
         }
     }
-    window::set_pen(graph->grap.axis_colour, 1, 1);
+    window::set_pen(graph->grap.axis_color, 1, 1);
     const fenwin::Point frame[5] = {
         {left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1}, {left, top}};
     window::poly(frame, false);
@@ -624,7 +624,7 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
         fill.set_color(graph->background_color & fenwin::color_mask);
         fill.fill(face);
     }
-    window::set_pen(graph->grap.axis_colour, 1, 1);
+    window::set_pen(graph->grap.axis_color, 1, 1);
     const fenwin::Point frame[5] = {{box.left, box.top},
                                     {box.right - 1, box.top},
                                     {box.right - 1, box.bottom - 1},

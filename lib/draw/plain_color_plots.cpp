@@ -87,7 +87,7 @@ FitResult axis_fit(std::span<const double> nodes, bool cells) {
 
 // The style's line colour, or the axes' when it gives none.
 std::uint32_t line_colour(const core::GraphRecord& graph, const PlainStyle& style) {
-    return style.colour_given ? style.colour & fenwin::color_mask : graph.grap.axis_colour;
+    return style.colour_given ? style.colour & fenwin::color_mask : graph.grap.axis_color;
 }
 
 class PenKeeper {

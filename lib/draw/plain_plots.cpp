@@ -5,6 +5,7 @@
 #include "draw/plot_pen.h"
 #include "draw/plot_services.h"
 #include "draw/surface_plots.h"
+#include "eval/expression_handle.h"
 #include "grap/axes.h"
 #include "grap/graph_defaults.h"
 #include "grap/graph_parameters.h"
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace fenplot::draw {
@@ -294,6 +297,130 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
     real.finish();
 }
 
+// Bars between consecutive edges, from 0 to each count (the numbered bar chart's drawing:
+// a filled polygon in the plot colour, then its outline in the outline colour).
+void draw_histogram(core::GraphRecord& graph, const double* edges, const double* counts,
+                    std::size_t bins, const PlainStyle& style) {
+    double highest = 0;
+    for (std::size_t k = 0; k < bins; ++k) highest = std::max(highest, counts[k]);
+    DataBox box;
+    box.fit[0] = {edges[0], edges[bins], true};
+    box.fit[1] = {0, highest > 0 ? highest : 1, true};
+    frame(graph, box);
+    PenKeeper keeper(graph);
+    const std::uint32_t outline =
+        style.second_colour_given ? style.second_colour & fenwin::color_mask : graph.pen.color;
+    const std::uint32_t colour = set_style_pen(graph, style);
+    PlotPen& pen = graph_pen();
+    for (std::size_t k = 0; k < bins && !interruption_poll(); ++k) {
+        const double xs[4] = {edges[k], edges[k], edges[k + 1], edges[k + 1]};
+        const double ys[4] = {0, counts[k], counts[k], 0};
+        pen.set_pen_color(colour);
+        pen.polygon(xs, ys, nullptr, 4, true);
+        pen.set_pen_color(outline);
+        pen.polygon(xs, ys, nullptr, 4, false);
+    }
+}
+
+// Doubles for one call from the system allocator; null with the shortage recorded.
+class Doubles {
+public:
+    explicit Doubles(std::size_t n) : m_block(n, sizeof(double), WorkingMemory::System) {}
+    double* data() const { return static_cast<double*>(m_block.data()); }
+    explicit operator bool() const { return bool(m_block); }
+
+private:
+    WorkBlock m_block;
+};
+
+// A compiled expression for one call; the handle is released at the end.
+class CallExpression {
+public:
+    CallExpression(core::GraphRecord& graph, const char* text, const char* x_name,
+                   const char* y_name)
+        : m_number(eval::compile_handle(&graph.parameters, text, x_name, y_name, nullptr)) {}
+    ~CallExpression() {
+        if (m_number) eval::release_handle(m_number);
+    }
+    CallExpression(const CallExpression&) = delete;
+    CallExpression& operator=(const CallExpression&) = delete;
+    eval::ExpressionHandle* get() const { return m_number ? eval::find_handle(m_number) : nullptr; }
+
+private:
+    std::uintptr_t m_number;
+};
+
+// The failures of a sampling: how many, and the first with its text.
+struct Failures {
+    std::size_t count = 0;
+    std::int16_t first = 0;
+    std::string text;
+
+    // All points failed: the first failure becomes the plot's error.
+    void record() const { core::RecordError(first, text); }
+};
+
+// Evaluates at count points into results; failing points get `failed_value`.
+void evaluate_points(eval::ExpressionHandle& expression, const double* x, const double* y,
+                     std::size_t count, double* results, std::int16_t* codes, double failed_value,
+                     Failures& failures) {
+    const std::int16_t first =
+        eval::evaluate_handle_points(expression, x, y, nullptr, count, results, codes);
+    if (first != 0 && failures.first == 0) {
+        failures.first = first;
+        failures.text = core::error_text();
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (codes[k] != 0) {
+            results[k] = failed_value;
+            ++failures.count;
+        }
+}
+
+// The sampled grid of a grid expression: axis values and row-major values, or nothing
+// (the failure recorded).
+struct SampledGrid {
+    SampledGrid(const GridSampling& s)
+        : x(s.nx), y(s.ny), z(s.nx * s.ny), y_row(s.nx),
+          codes(s.nx, sizeof(std::int16_t), WorkingMemory::System) {}
+    Doubles x, y, z, y_row;
+    WorkBlock codes;
+    explicit operator bool() const { return x && y && z && y_row && codes; }
+};
+
+// The even steps from..to, both ends included.
+void fill_steps(double* values, std::size_t n, double from, double to) {
+    double step = (to - from) / double(n - 1);
+    if (!std::isfinite(step)) step = to / double(n - 1) - from / double(n - 1); // no overflow
+    for (std::size_t k = 0; k + 1 < n; ++k) values[k] = from + double(k) * step;
+    values[n - 1] = to;
+}
+
+// Samples the expression on the grid and hands the grid to `draw`.
+template <typename Draw>
+void on_sampled_grid(const GridSampling& s, Draw&& draw) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph) return;
+    if (s.nx < 2 || s.ny < 2) return void(RecordPlotError(PlotError::NotEnoughData));
+    CallExpression expression(*graph, s.text, s.x_name, s.y_name);
+    eval::ExpressionHandle* handle = expression.get();
+    if (!handle) return; // the compile error is recorded
+    SampledGrid grid(s);
+    if (!grid) return;
+    fill_steps(grid.x.data(), s.nx, s.x_from, s.x_to);
+    fill_steps(grid.y.data(), s.ny, s.y_from, s.y_to);
+    std::int16_t* codes = static_cast<std::int16_t*>(grid.codes.data());
+    Failures failures;
+    for (std::size_t j = 0; j < s.ny; ++j) {
+        std::fill_n(grid.y_row.data(), s.nx, grid.y.data()[j]);
+        evaluate_points(*handle, grid.x.data(), grid.y_row.data(), s.nx, grid.z.data() + j * s.nx,
+                        codes, 0.0, failures);
+    }
+    core::ClearError();
+    if (failures.count == s.nx * s.ny) return failures.record();
+    draw(GridData{{grid.x.data(), s.nx}, {grid.y.data(), s.ny}, grid.z.data(), s.nx});
+}
+
 } // namespace
 
 std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
@@ -347,7 +474,10 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
                    const PlainStyle& style) {
     core::GraphRecord* graph = plot_graph();
     if (!graph) return;
-    if (levels < 1) return void(RecordPlotError(PlotError::BadContourCount));
+    // Each level is a pass over the whole grid: beyond max_contour_levels a call would
+    // run for hours.
+    if (levels < 1 || levels > max_contour_levels)
+        return void(RecordPlotError(PlotError::BadContourCount));
     if (!std::isfinite(low) || !std::isfinite(high) || low > high)
         return void(RecordPlotError(PlotError::BadRange));
     if (!check_grid(grid)) return;
@@ -379,6 +509,118 @@ void plain_surface(const GridData& grid, const PlainStyle& style) {
     const std::uint32_t underside =
         style.second_colour_given ? style.second_colour & fenwin::color_mask : darker(colour);
     draw_surface(grid, 4, colour, underside, 0, WorkingMemory::System);
+}
+
+void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
+                     const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph || n == 0) return;
+    // Range, mean and spread of the finite samples, in one pass (Welford).
+    std::size_t count = 0;
+    double low = 0, high = 0, mean = 0, square_sum = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = samples[k];
+        if (!std::isfinite(v)) continue;
+        if (count == 0) low = high = v;
+        low = std::min(low, v);
+        high = std::max(high, v);
+        ++count;
+        const double delta = v - mean;
+        mean += delta / double(count);
+        square_sum += delta * (v - mean);
+    }
+    if (count == 0) return;
+    if (bins == 0) {
+        // The larger of Sturges' rule and Scott's (width 3.49 sigma / cbrt(count)).
+        const double sturges = std::ceil(std::log2(double(count))) + 1;
+        const double sigma = std::sqrt(square_sum / double(count));
+        const double width = 3.49 * sigma / std::cbrt(double(count));
+        const double scott = width > 0 ? std::ceil((high / 2 - low / 2) / (width / 2)) : 1;
+        // Spans and spreads near the largest doubles overflow: Sturges alone then.
+        const double chosen = std::isfinite(scott) ? std::max(sturges, scott) : sturges;
+        bins = std::size_t(std::clamp(chosen, 1.0, 1000.0));
+    }
+    if (low == high) {
+        low -= 0.5;
+        high += 0.5;
+    }
+    if (bins > std::numeric_limits<std::size_t>::max() / sizeof(double) - 1)
+        return void(core::RecordError(too_large_code, "Data too large for memory"));
+    Doubles edges(bins + 1), counts(bins);
+    if (!edges || !counts) return;
+    fill_steps(edges.data(), bins + 1, low, high);
+    std::fill_n(counts.data(), bins, 0.0);
+    // Halves, so that a span near the largest doubles does not overflow.
+    const double half_span = high / 2 - low / 2;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = samples[k];
+        if (!std::isfinite(v)) continue;
+        const double at = std::floor((v / 2 - low / 2) / half_span * double(bins));
+        const std::size_t bin = at >= 0 ? std::size_t(std::min(at, double(bins - 1))) : 0;
+        counts.data()[bin] += 1;
+    }
+    draw_histogram(*graph, edges.data(), counts.data(), bins, style);
+}
+
+void plain_histogram_edges(StridedValues samples, std::size_t n, const double* edges,
+                           std::size_t edge_count, const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph) return;
+    const std::span<const double> given{edges, edge_count};
+    if (!all_finite(given)) return void(RecordPlotError(PlotError::BadData));
+    if (const int check = axis_check(given); check != 0)
+        return void(
+            RecordPlotError(check == 2 ? PlotError::NotEnoughData : PlotError::BadDataArray));
+    const std::size_t bins = edge_count - 1;
+    Doubles counts(bins);
+    if (!counts) return;
+    std::fill_n(counts.data(), bins, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = samples[k];
+        if (!(v >= edges[0] && v <= edges[bins])) continue; // NaN too
+        // The bin whose lower edge is the last one not above v; the top edge is in the last.
+        std::size_t bin = std::size_t(std::upper_bound(edges, edges + edge_count, v) - edges) - 1;
+        counts.data()[std::min(bin, bins - 1)] += 1;
+    }
+    draw_histogram(*graph, edges, counts.data(), bins, style);
+}
+
+void plain_curve_expression(const char* text, const char* x_name, double from, double to,
+                            std::size_t n, const PlainStyle& style) {
+    core::GraphRecord* graph = plot_graph();
+    if (!graph) return;
+    if (n < 2) return void(RecordPlotError(PlotError::NotEnoughData));
+    CallExpression expression(*graph, text, x_name, nullptr);
+    eval::ExpressionHandle* handle = expression.get();
+    if (!handle) return;
+    Doubles y(n);
+    if (!y) return;
+    double step = (to - from) / double(n - 1);
+    if (!std::isfinite(step)) step = to / double(n - 1) - from / double(n - 1); // no overflow
+    // The x values a piece at a time, so that only y takes n doubles.
+    constexpr std::size_t piece = 4096;
+    double xs[piece];
+    std::int16_t codes[piece];
+    Failures failures;
+    for (std::size_t done = 0; done < n; done += piece) {
+        const std::size_t m = std::min(piece, n - done);
+        for (std::size_t k = 0; k < m; ++k) xs[k] = from + double(done + k) * step;
+        evaluate_points(*handle, xs, nullptr, m, y.data() + done, codes,
+                        std::numeric_limits<double>::quiet_NaN(), failures);
+    }
+    core::ClearError();
+    if (failures.count == n) return failures.record();
+    plain_curve({nullptr, 1, from, step}, {y.data(), 1}, n, style);
+}
+
+void plain_contour_expression(const GridSampling& sampling, int levels, double low, double high,
+                              const PlainStyle& style) {
+    on_sampled_grid(sampling,
+                    [&](const GridData& grid) { plain_contour(grid, levels, low, high, style); });
+}
+
+void plain_surface_expression(const GridSampling& sampling, const PlainStyle& style) {
+    on_sampled_grid(sampling, [&](const GridData& grid) { plain_surface(grid, style); });
 }
 
 void plain_title(int type, std::string_view text) {

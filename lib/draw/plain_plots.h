@@ -17,12 +17,14 @@
 namespace fenplot::draw {
 
 // n values read in place at a stride in elements (0 repeats the first value); no data
-// stands for 0, 1, 2, ...
+// stands for the even steps start + k step (0, 1, 2, ... by default).
 struct StridedValues {
     const double* data = nullptr;
     std::ptrdiff_t stride = 1;
+    double start = 0;
+    double step = 1;
     double operator[](std::size_t k) const {
-        return data ? data[std::ptrdiff_t(k) * stride] : double(k);
+        return data ? data[std::ptrdiff_t(k) * stride] : start + double(k) * step;
     }
 };
 
@@ -49,11 +51,40 @@ std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index);
 void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style);
 // A symbol at each point with both coordinates finite.
 void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainStyle& style);
-// Contour lines; low == high takes the grid's range.
+// Contour lines; low == high takes the grid's range. 1 to max_contour_levels levels.
+constexpr int max_contour_levels = 100000;
 void plain_contour(const GridData& grid, int levels, double low, double high,
                    const PlainStyle& style);
 // Hidden-line surface in the graph's space view.
 void plain_surface(const GridData& grid, const PlainStyle& style);
+
+// A histogram of the finite samples: `bins` bins of equal width over their range (0: as
+// many as the larger of Sturges' and Scott's rules give, at most 1000), or the bins between
+// consecutive edges (non-decreasing; the last bin holds its upper edge, samples outside
+// the edges are left out). Bars from 0 to each count, filled in the colour and outlined in
+// the second colour (default: the graph's pen colour).
+void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
+                     const PlainStyle& style);
+void plain_histogram_edges(StridedValues samples, std::size_t n, const double* edges,
+                           std::size_t edge_count, const PlainStyle& style);
+
+// The expression forms: the text compiled with the graph's parameters in the named
+// variables and evaluated with the block evaluator at n even steps over from..to (both
+// ends included), or on an nx by ny grid; a point where the evaluation fails breaks a
+// curve and counts as 0 in a grid (as in the numbered samplers). Compile errors, and a
+// curve or grid where every point failed, give the evaluation's code with nothing drawn.
+void plain_curve_expression(const char* text, const char* x_name, double from, double to,
+                            std::size_t n, const PlainStyle& style);
+struct GridSampling {
+    const char* text = nullptr;
+    const char* x_name = nullptr;
+    const char* y_name = nullptr;
+    double x_from = 0, x_to = 0, y_from = 0, y_to = 0;
+    std::size_t nx = 0, ny = 0;
+};
+void plain_contour_expression(const GridSampling& sampling, int levels, double low, double high,
+                              const PlainStyle& style);
+void plain_surface_expression(const GridSampling& sampling, const PlainStyle& style);
 
 // The frame of a plot whose data spans fit[0..2] (z only in space), with `right_room`
 // pixels kept free right of the plot area (a colour bar); nothing when framed already.

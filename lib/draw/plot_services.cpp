@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "core/handle_registry.h"
 #include "core/heap_routines.h"
 #include "core/last_error.h"
 #include "draw/plot_window.h"
@@ -222,7 +223,10 @@ GridValues::GridValues(core::GraphRecord& graph, const arrays::RealArray* x,
 }
 
 bool interruption_poll() {
-    if (!interrupt_requested()) return false;
+    const bool stop = interrupt_requested();
+    // The caller's poll function may have disposed arrays the plot reads.
+    core::require_handles_held();
+    if (!stop) return false;
     if (!core::error_flag()) RecordPlotError(PlotError::Escape);
     return true;
 }

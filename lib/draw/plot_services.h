@@ -161,8 +161,8 @@ private:
 // failure is system_memory_code).
 enum class WorkingMemory { LibraryHeap, System };
 
-constexpr std::int16_t system_memory_code = -8; // FENPLOT_PLOT_NO_MEMORY
-constexpr std::int16_t too_large_code = -7;     // FENPLOT_PLOT_TOO_LARGE
+constexpr std::int16_t system_memory_code = -6; // FENPLOT_PLOT_NO_MEMORY
+constexpr std::int16_t too_large_code = -5;     // FENPLOT_PLOT_TOO_LARGE
 std::int16_t RecordSystemMemoryShortage();
 
 // n elements of `element_size` bytes from either memory for one call, uninitialised; on

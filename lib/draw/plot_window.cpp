@@ -541,6 +541,9 @@ void mouse_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam
         fenwin::SetCapture(handle);
         break;
     case fenwin::WM_MOUSEMOVE:
+        // A drag draws for the newest position only: moves that came while the last
+        // picture was drawn are passed over.
+        if (window.drag != Drag::None && fenwin::mouse_move_pending(handle)) break;
         if (window.drag == Drag::Pan && (wparam & fenwin::MK_LBUTTON))
             pan_to(graph, window, x, y);
         else if (window.drag == Drag::Rotate && (wparam & fenwin::MK_LBUTTON))

@@ -26,8 +26,8 @@ class PlotColour {
 public:
     PlotColour(core::GraphRecord& graph, PlotPen& pen, std::uint32_t colour, bool lines)
         : m_pen(pen), m_saved(graph.pen.color), m_borrowed(graph) {
-        if (graph.grap.symbol_colour_flag) {
-            graph.grap.symbol_colour = colour;
+        if (graph.grap.symbol_color_flag) {
+            graph.grap.symbol_color = colour;
             return;
         }
         m_restore = true;

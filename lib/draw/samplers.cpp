@@ -50,20 +50,31 @@ void sample_current_expression1(const GridAxis& x, double* xs, double* values) {
     }
 }
 
+// The grids go to the evaluator in blocks of `chunk` points taken row after row across
+// the rows, so that a short row does not cost a whole block (the block evaluator runs all
+// its lanes whatever the count). The results land where the strides say; each block
+// ends with one look at the interruption poll.
 void sample_current_expression2(const GridAxis& x, const GridAxis& y, double* xs, double* ys,
                                 double* values, std::ptrdiff_t x_stride) {
     if (x.n <= 0 || y.n <= 0) return;
     fill_axis(x, xs);
     fill_axis(y, ys);
-    std::array<double, chunk> row_x;
+    std::array<double, chunk> point_x, point_y, results;
     std::array<std::int16_t, chunk> codes;
-    for (std::int32_t i = 0; i < x.n; ++i) {
-        row_x.fill(xs[i]);
-        double* row = values + i * x_stride;
-        for (std::int32_t start = 0; start < y.n; start += chunk) {
-            const std::int32_t count = std::min(chunk, y.n - start);
-            eval::EvaluateBlockAtXY(row_x.data(), ys + start, std::size_t(count), row + start,
-                                    codes.data());
+    const std::int64_t total = std::int64_t(x.n) * y.n;
+    std::int32_t i = 0, j = 0; // the first point of the block
+    for (std::int64_t start = 0; start < total; start += chunk) {
+        const std::int32_t count = std::int32_t(std::min<std::int64_t>(chunk, total - start));
+        for (std::int32_t k = 0, ii = i, jj = j; k < count; ++k) {
+            point_x[std::size_t(k)] = xs[ii];
+            point_y[std::size_t(k)] = ys[jj];
+            if (++jj == y.n) jj = 0, ++ii;
+        }
+        eval::EvaluateBlockAtXY(point_x.data(), point_y.data(), std::size_t(count), results.data(),
+                                codes.data());
+        for (std::int32_t k = 0; k < count; ++k) {
+            values[i * x_stride + j] = results[std::size_t(k)];
+            if (++j == y.n) j = 0, ++i;
         }
         if (interruption_poll()) return;
     }
@@ -76,18 +87,30 @@ void sample_current_expression3(const GridAxis& x, const GridAxis& y, const Grid
     fill_axis(x, xs);
     fill_axis(y, ys);
     fill_axis(z, zs);
-    std::array<double, chunk> row_x, row_y;
+    std::array<double, chunk> point_x, point_y, point_z, results;
     std::array<std::int16_t, chunk> codes;
-    for (std::int32_t i = 0; i < x.n; ++i) {
-        row_x.fill(xs[i]);
-        for (std::int32_t j = 0; j < y.n; ++j) {
-            row_y.fill(ys[j]);
-            double* row = values + i * x_stride + j * y_stride;
-            for (std::int32_t start = 0; start < z.n; start += chunk) {
-                const std::int32_t count = std::min(chunk, z.n - start);
-                eval::EvaluateBlockAtXYZ(row_x.data(), row_y.data(), zs + start, std::size_t(count),
-                                         row + start, codes.data());
-            }
+    const std::int64_t total = std::int64_t(x.n) * y.n * z.n;
+    std::int32_t i = 0, j = 0, l = 0; // the first point of the block
+    auto advance = [&](std::int32_t& ii, std::int32_t& jj, std::int32_t& ll) {
+        if (++ll < z.n) return;
+        ll = 0;
+        if (++jj < y.n) return;
+        jj = 0;
+        ++ii;
+    };
+    for (std::int64_t start = 0; start < total; start += chunk) {
+        const std::int32_t count = std::int32_t(std::min<std::int64_t>(chunk, total - start));
+        for (std::int32_t k = 0, ii = i, jj = j, ll = l; k < count; ++k) {
+            point_x[std::size_t(k)] = xs[ii];
+            point_y[std::size_t(k)] = ys[jj];
+            point_z[std::size_t(k)] = zs[ll];
+            advance(ii, jj, ll);
+        }
+        eval::EvaluateBlockAtXYZ(point_x.data(), point_y.data(), point_z.data(), std::size_t(count),
+                                 results.data(), codes.data());
+        for (std::int32_t k = 0; k < count; ++k) {
+            values[i * x_stride + j * y_stride + l] = results[std::size_t(k)];
+            advance(i, j, l);
         }
         if (interruption_poll()) return;
     }

@@ -50,4 +50,10 @@ std::size_t EvaluateBlockAtXYZ(const double* x, const double* y, const double* z
 // would have left it (see above); nothing when count is 0.
 void record_block_codes(const std::int16_t* codes, std::size_t count);
 
+// How many lanes the block runner takes at a time: the widest the processor has (AVX-512,
+// AVX2, SSE2), or for tests that check that every width gives the same bits, one of them
+// (a width the processor lacks falls back to the next narrower one).
+enum class BlockWidth { Automatic, Two, Four, Eight };
+void set_block_width(BlockWidth width);
+
 } // namespace fenplot::eval

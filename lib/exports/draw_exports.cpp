@@ -9,6 +9,8 @@
 #include "exports/array_handles.h"
 #include "exports/guard.h"
 
+#include "core/handle_registry.h"
+
 #include <fenplot.h>
 
 using namespace fenplot;
@@ -18,7 +20,9 @@ namespace {
 
 // The plot pattern: a null graph, or one the library did not hand out or closed, gives 0
 // at once; otherwise the graph becomes current and is marked used, and anything thrown
-// inside is recorded and ends the plot with -1.
+// inside is recorded and ends the plot with -1. The arrays a plot reads are held for its
+// length (core::HandlesInUse): one disposed under it stops it with -1, as a closed graph
+// does.
 template <typename Body>
 int16_t plot(VZGRAPH graph, Body&& body) noexcept {
     if (!exports::record_of(graph)) return 0;
@@ -120,6 +124,7 @@ int16_t VZSAMPLEFUNCTION3(const char* expression, const char* x_name, const char
 int16_t VZDRAWARRAY1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, int16_t symbol, VZCOLOR color,
                      uint8_t option) {
     return plot(graph, [&](core::GraphRecord* g) {
+        const core::HandlesInUse held{x, y};
         return draw::draw_points2(g, array_of(x), array_of(y), n, symbol, color, option);
     });
 }
@@ -127,6 +132,7 @@ int16_t VZDRAWARRAY1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, int16_t sym
 int16_t VZDRAWARRAY2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_t nx, int16_t ny,
                      int16_t symbol, VZCOLOR color, uint8_t option) {
     return plot(graph, [&](core::GraphRecord* g) {
+        const core::HandlesInUse held{x, y, values};
         return draw::draw_grid_points(g, array_of(x), array_of(y), array_of(values), nx, ny, symbol,
                                       color, option);
     });
@@ -135,6 +141,7 @@ int16_t VZDRAWARRAY2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, int16_
 int16_t VZDRAWARRAY3(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY z, int16_t n, int16_t symbol,
                      VZCOLOR color, uint8_t option) {
     return plot(graph, [&](core::GraphRecord* g) {
+        const core::HandlesInUse held{x, y, z};
         return draw::draw_points3(g, array_of(x), array_of(y), array_of(z), n, symbol, color,
                                   option);
     });
@@ -143,6 +150,7 @@ int16_t VZDRAWARRAY3(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY z, int16_t n, 
 int16_t VZDRAWHISTOGRAM1(VZGRAPH graph, VZARRAY x, VZARRAY y, int16_t n, double width,
                          double offset, VZCOLOR color, uint8_t option) {
     return plot(graph, [&](core::GraphRecord* g) {
+        const core::HandlesInUse held{x, y};
         return draw::draw_bars(g, array_of(x), array_of(y), n, width, offset, color, option);
     });
 }
@@ -151,6 +159,7 @@ int16_t VZDRAWHISTOGRAM2(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, in
                          int16_t ny, double x_width, double y_width, VZCOLOR color,
                          uint8_t option) {
     return plot(graph, [&](core::GraphRecord* g) {
+        const core::HandlesInUse held{x, y, values};
         return draw::draw_blocks(g, array_of(x), array_of(y), array_of(values), nx, ny, x_width,
                                  y_width, color, option);
     });

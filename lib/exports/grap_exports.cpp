@@ -31,7 +31,7 @@ grap::LabelSettings label_from(const VZLABELSETTINGS& r) {
 
 void label_to(const grap::LabelSettings& s, VZLABELSETTINGS& r) {
     r = VZLABELSETTINGS{s.automatic,   s.font_face,       s.font_style,       s.font_size,
-                        s.orientation, s.justification,   int32_t(s.colour),  s.x_offset,
+                        s.orientation, s.justification,   int32_t(s.color),   s.x_offset,
                         s.y_offset,    s.title_reference, s.moved_number_rule};
 }
 

@@ -29,6 +29,8 @@ int result_code(PictureResult result) {
         return FENPLOT_OUTPUT_BAD_SCALE;
     case PictureResult::CannotWrite:
         return FENPLOT_OUTPUT_CANNOT_WRITE;
+    case PictureResult::OutOfMemory:
+        return FENPLOT_OUTPUT_FAILED;
     }
     return FENPLOT_OUTPUT_FAILED;
 }

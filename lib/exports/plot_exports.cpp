@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <new>
@@ -57,11 +58,14 @@ int plot_result() {
 template <typename Body>
 int plain_plot(VZGRAPH graph, Body&& body) noexcept {
     if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-    return fenplot::exports::on_graph(graph, internal_failure, [&](fenplot::core::GraphRecord&) {
-        fenplot::core::ClearError();
-        const int refused = body();
-        return refused != 0 ? refused : plot_result();
-    });
+    const int result =
+        fenplot::exports::on_graph(graph, internal_failure, [&](fenplot::core::GraphRecord&) {
+            fenplot::core::ClearError();
+            const int refused = body();
+            return refused != 0 ? refused : plot_result();
+        });
+    // An exception from inside (bad_alloc: heap shortage) gives the code the guard recorded.
+    return result == internal_failure ? plot_result() : result;
 }
 
 // The style record with its defaults, or a refusal (FENPLOT_PLOT_BAD_ARGUMENT).
@@ -94,6 +98,26 @@ bool count_fits(std::size_t n) {
     return n <= std::size_t(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(double);
 }
 
+// A stride whose last element of n lies beyond the address space is no array.
+bool stride_fits(std::ptrdiff_t stride, std::size_t n) {
+    if (n < 2 || stride == 0) return true;
+    const std::ptrdiff_t limit = std::numeric_limits<std::ptrdiff_t>::max();
+    return stride != std::numeric_limits<std::ptrdiff_t>::min() &&
+           std::size_t(std::abs(stride)) <= std::size_t(limit) / sizeof(double) / (n - 1);
+}
+
+// A grid of nx * ny doubles that fits a size (nx * ny beyond SIZE_MAX / 8 does not).
+bool grid_fits(std::size_t nx, std::size_t ny) {
+    const std::size_t max_nodes = std::numeric_limits<std::size_t>::max() / sizeof(double);
+    return (nx == 0 || ny <= max_nodes / nx) && count_fits(nx * ny);
+}
+
+bool finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // x and y arrays of n points at strides (NULL x: the indices; NULL y with points: refused).
 int plot_points(VZGRAPH graph, const double* x, std::ptrdiff_t x_stride, const double* y,
                 std::ptrdiff_t y_stride, std::size_t n, const fenplot_style* style, bool curve) {
@@ -102,13 +126,8 @@ int plot_points(VZGRAPH graph, const double* x, std::ptrdiff_t x_stride, const d
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
         if (!count_fits(n)) return refuse(FENPLOT_PLOT_TOO_LARGE);
         if (n > 0 && !y) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        // A stride whose last element lies beyond the address space is no array.
-        const std::ptrdiff_t limit = std::numeric_limits<std::ptrdiff_t>::max();
-        for (std::ptrdiff_t stride : {x_stride, y_stride})
-            if (n > 1 && stride != 0 &&
-                (stride == std::numeric_limits<std::ptrdiff_t>::min() ||
-                 std::size_t(std::abs(stride)) > std::size_t(limit) / sizeof(double) / (n - 1)))
-                return refuse(FENPLOT_PLOT_TOO_LARGE);
+        if (!stride_fits(x_stride, n) || !stride_fits(y_stride, n))
+            return refuse(FENPLOT_PLOT_TOO_LARGE);
         const StridedValues xs{x, x_stride}, ys{y, y_stride};
         if (curve)
             fenplot::draw::plain_curve(xs, ys, n, plain);
@@ -144,11 +163,8 @@ int plot_grid(VZGRAPH graph, const double* x, const double* y, const double* z, 
     return plain_plot(graph, [&]() -> int {
         PlainStyle plain;
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        // nx * ny doubles must fit a size: nx * ny beyond SIZE_MAX / 8 is refused before
-        // anything is allocated.
-        const std::size_t max_nodes = std::numeric_limits<std::size_t>::max() / sizeof(double);
-        if (nx != 0 && ny > max_nodes / nx) return refuse(FENPLOT_PLOT_TOO_LARGE);
-        if (!count_fits(nx * ny)) return refuse(FENPLOT_PLOT_TOO_LARGE);
+        // Refused before anything is allocated.
+        if (!grid_fits(nx, ny)) return refuse(FENPLOT_PLOT_TOO_LARGE);
         if (nx * ny > 0 && !z) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
         if (nx < least || ny < least) {
             fenplot::draw::RecordPlotError(fenplot::draw::PlotError::NotEnoughData);
@@ -158,6 +174,41 @@ int plot_grid(VZGRAPH graph, const double* x, const double* y, const double* z, 
         if (!xs.data() || !ys.data()) return refuse(FENPLOT_PLOT_NO_MEMORY);
         const fenplot::draw::GridData grid{{xs.data(), nx}, {ys.data(), ny}, z, nx};
         body(grid, plain);
+        return 0;
+    });
+}
+
+int plot_histogram(VZGRAPH graph, const double* samples, std::ptrdiff_t stride, std::size_t n,
+                   std::size_t bins, const double* edges, std::size_t n_edges,
+                   const fenplot_style* style, bool by_edges) {
+    return plain_plot(graph, [&]() -> int {
+        PlainStyle plain;
+        if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (!count_fits(n) || !count_fits(n_edges) || !stride_fits(stride, n))
+            return refuse(FENPLOT_PLOT_TOO_LARGE);
+        if (n > 0 && !samples) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        const StridedValues values{samples, stride};
+        if (by_edges) {
+            // NULL edges are refused; fewer than two are too few (20802).
+            if (!edges) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+            fenplot::draw::plain_histogram_edges(values, n, edges, n_edges, plain);
+        } else {
+            fenplot::draw::plain_histogram(values, n, bins, plain);
+        }
+        return 0;
+    });
+}
+
+template <typename Body>
+int plot_grid_expression(VZGRAPH graph, const fenplot::draw::GridSampling& sampling,
+                         const fenplot_style* style, Body&& body) {
+    return plain_plot(graph, [&]() -> int {
+        PlainStyle plain;
+        if (read_style(style, plain) != 0 || !sampling.text ||
+            !finite({sampling.x_from, sampling.x_to, sampling.y_from, sampling.y_to}))
+            return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (!grid_fits(sampling.nx, sampling.ny)) return refuse(FENPLOT_PLOT_TOO_LARGE);
+        body(plain);
         return 0;
     });
 }
@@ -300,6 +351,54 @@ int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const 
                          size_t nx, size_t ny, const fenplot_style* style) {
     return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
         fenplot::draw::plain_surface(grid, plain);
+    });
+}
+
+int fenplot_plot_histogram(VZGRAPH graph, const double* samples, size_t n, size_t bins,
+                           const fenplot_style* style) {
+    return plot_histogram(graph, samples, 1, n, bins, nullptr, 0, style, false);
+}
+
+int fenplot_plot_histogram_strided(VZGRAPH graph, const double* samples, ptrdiff_t stride, size_t n,
+                                   size_t bins, const fenplot_style* style) {
+    return plot_histogram(graph, samples, stride, n, bins, nullptr, 0, style, false);
+}
+
+int fenplot_plot_histogram_edges(VZGRAPH graph, const double* samples, size_t n,
+                                 const double* edges, size_t n_edges, const fenplot_style* style) {
+    return plot_histogram(graph, samples, 1, n, 0, edges, n_edges, style, true);
+}
+
+int fenplot_plot_curve_expr(VZGRAPH graph, const char* text, const char* x_name, double from,
+                            double to, size_t n, const fenplot_style* style) {
+    return plain_plot(graph, [&]() -> int {
+        PlainStyle plain;
+        if (read_style(style, plain) != 0 || !text || !finite({from, to}))
+            return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (!count_fits(n)) return refuse(FENPLOT_PLOT_TOO_LARGE);
+        fenplot::draw::plain_curve_expression(text, x_name, from, to, n, plain);
+        return 0;
+    });
+}
+
+int fenplot_plot_contour_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, int levels, double low,
+                              double high, const fenplot_style* style) {
+    const fenplot::draw::GridSampling sampling{text,   x_name, y_name, x_from, x_to,
+                                               y_from, y_to,   nx,     ny};
+    return plot_grid_expression(graph, sampling, style, [&](const PlainStyle& plain) {
+        fenplot::draw::plain_contour_expression(sampling, levels, low, high, plain);
+    });
+}
+
+int fenplot_plot_surface_expr(VZGRAPH graph, const char* text, const char* x_name,
+                              const char* y_name, double x_from, double x_to, double y_from,
+                              double y_to, size_t nx, size_t ny, const fenplot_style* style) {
+    const fenplot::draw::GridSampling sampling{text,   x_name, y_name, x_from, x_to,
+                                               y_from, y_to,   nx,     ny};
+    return plot_grid_expression(graph, sampling, style, [&](const PlainStyle& plain) {
+        fenplot::draw::plain_surface_expression(sampling, plain);
     });
 }
 

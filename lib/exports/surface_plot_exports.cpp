@@ -4,6 +4,9 @@
 #include "exports/array_handles.h"
 #include "exports/guard.h"
 
+#include "core/handle_registry.h"
+#include "core/misuse.h"
+
 #include <fenplot.h>
 
 using fenplot::core::GraphRecord;
@@ -13,12 +16,22 @@ using namespace fenplot;
 namespace {
 
 // A NULL graph, or one the library did not hand out or closed, draws nothing and gives 0;
-// an exception gives the code it recorded.
+// an exception gives the code it recorded. A graph closed (or changed) under the plot, or
+// one of its arrays disposed, from the caller's code inside it (a handler during the debug
+// box) stops it with -1, as the curve plots answer.
 template <typename Body>
 int16_t plot_on(VZGRAPH graph, Body&& body) noexcept {
     if (!exports::record_of(graph)) return 0;
-    const int16_t result =
-        exports::on_graph(graph, int16_t(-1), [&](GraphRecord&) { return body(); });
+    bool stopped = false;
+    const int16_t result = exports::on_graph(graph, int16_t(-1), [&](GraphRecord&) -> int16_t {
+        try {
+            return body();
+        } catch (const core::GraphChanged&) {
+            stopped = true;
+            return -1;
+        }
+    });
+    if (stopped) return core::internal_failure_code;
     return result == -1 ? core::error_code() : result;
 }
 
@@ -30,6 +43,7 @@ int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values,
                             int16_t ny, int16_t contours, double low, double high, uint8_t mode,
                             VZCOLOR color, uint8_t option) {
     return plot_on(graph, [&] {
+        const core::HandlesInUse held{x, y, values};
         return draw::contours_of_arrays(array_of(x), array_of(y), array_of(values), nx, ny,
                                         contours, low, high, mode, color, option);
     });
@@ -39,6 +53,7 @@ int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, 
                            int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2,
                            uint8_t option) {
     return plot_on(graph, [&] {
+        const core::HandlesInUse held{x, y, values};
         return draw::surface_of_arrays(array_of(x), array_of(y), array_of(values), nx, ny, mode,
                                        color1, color2, option);
     });
@@ -47,6 +62,7 @@ int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, 
 int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t n, int16_t sectors,
                               uint8_t mode, VZCOLOR color1, VZCOLOR color2, uint8_t option) {
     return plot_on(graph, [&] {
+        const core::HandlesInUse held{z, radius};
         return draw::revolution_of_arrays(array_of(z), array_of(radius), n, sectors, mode, color1,
                                           color2, option);
     });

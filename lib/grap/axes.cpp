@@ -154,8 +154,8 @@ void pip_line(const GrapSettings& g, const double p[3], int ox, int oy, int dx, 
     window::line({x, y}, {x + dx, y + dy}, {rx, ry}, {rx + dx, ry + dy});
 }
 
-void DrawPips(const GrapSettings& g, const double start[3], const double end[3], int count,
-              int secondary, const PipGeometry& pip) {
+void draw_pips(const GrapSettings& g, const double start[3], const double end[3], int count,
+               int secondary, const PipGeometry& pip) {
     if (count <= 0) return;
     double step[3], minor[3];
     for (int c = 0; c < 3; ++c) {
@@ -310,6 +310,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     struct Number {
         std::string text;
         std::int32_t x = 0, y = 0;
+        fenwin::PointF beyond; // where the anchor really lies from its pixel, for the recording
         Rect rect;
         bool drawn = false;
     };
@@ -327,6 +328,12 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
         }
         number.x = rounded(anchor.x) + ox;
         number.y = rounded(anchor.y) + oy;
+        // Only the fraction: an anchor held to the window limit stays where it was drawn.
+        auto fraction = [](double v) {
+            const double d = v - rounded(v);
+            return std::fabs(d) <= 0.5 ? d : 0.0;
+        };
+        number.beyond = {fraction(anchor.x), fraction(anchor.y)};
         const window::TextBox box =
             window::text_box(number.x, number.y, window::text_advance(number.text),
                              graph.font.orientation, graph.justification, ch, ascent);
@@ -345,6 +352,7 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     };
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
+        const window::RecordingOffset real(number.beyond);
         window::text_output(number.x, number.y, number.text);
         note_axis_text(axis, number.text, number.x, number.y);
     };
@@ -526,10 +534,10 @@ void DrawGrid() {
         }
     };
     if (g.grid_mode == 2) {
-        window::set_pen(g.fine_grid_colour, g.fine_grid_pen_style, g.fine_grid_pen_width);
+        window::set_pen(g.fine_grid_color, g.fine_grid_pen_style, g.fine_grid_pen_width);
         grid(g.secondary_count);
     }
-    window::set_pen(g.main_grid_colour, g.main_grid_pen_style, g.main_grid_pen_width);
+    window::set_pen(g.main_grid_color, g.main_grid_pen_style, g.main_grid_pen_width);
     grid(nullptr);
 }
 
@@ -542,7 +550,7 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
     const ScaleState& s = g.scale;
     const window::StateSaver saved(graph, window::Saved::Font | window::Saved::Pen);
     if (grid && g.grid_mode > 0) DrawGrid();
-    window::set_pen(g.axis_colour, g.axis_pen_style, g.axis_pen_width);
+    window::set_pen(g.axis_color, g.axis_pen_style, g.axis_pen_width);
     set_write_mode_copy(graph);
     switch (g.axis_position_mode) {
     case 1:
@@ -559,7 +567,7 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
         report_misuse("wrong axis type");
         break;
     }
-    window::set_pen_color(g.pip_colour);
+    window::set_pen_color(g.pip_color);
     PipGeometry pip;
     const int axes = g.space_view ? 3 : 2;
     for (int axis = 0; axis < axes; ++axis) {
@@ -573,7 +581,7 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
         pip_offsets(g.pip[axis].mode, pip);
         const int count = step_count(s.low_end[axis], s.high_end[axis], s.step[axis]);
         const int secondary = g.secondary_count[axis];
-        DrawPips(g, line.start, line.end, count, secondary, pip);
+        draw_pips(g, line.start, line.end, count, secondary, pip);
         if (!g.space_view && g.axis_position_mode == 3 && axis != axis_z) {
             // The top and right sides of the box carry the same pips, mirrored.
             PipGeometry mirrored = pip;
@@ -592,7 +600,7 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
                 mirrored.minor_ox = -pip.minor_ox;
                 mirrored.minor_dx = -pip.minor_dx;
             }
-            DrawPips(g, start, end, count, secondary, mirrored);
+            draw_pips(g, start, end, count, secondary, mirrored);
         }
     }
 }
@@ -628,7 +636,7 @@ void LabelAxes() {
         const int w = g.number_width[axis];
         if (w < 0) continue;
         window::set_font(r.font_face, r.font_style, r.font_size, r.orientation);
-        window::set_text_color(r.colour);
+        window::set_text_color(r.color);
         const int cw = window::cell_width();
         const int n = w == 0 ? 5 : w;
         if (3 * cw * n >= graph->client_width) continue;

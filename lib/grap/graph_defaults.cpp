@@ -24,7 +24,7 @@ StyleInputs style_inputs(const core::GraphRecord& graph) {
     style.font_face = graph.style.font.face;
     style.font_style = graph.style.font.style;
     style.font_size = graph.style.font.size;
-    style.text_colour = graph.style.text_color;
+    style.text_color = graph.style.text_color;
     style.graph_colour = graph.style.graph_color;
     style.third_colour = graph.style.third_color;
     style.fourth_colour = graph.style.fourth_color;
@@ -73,7 +73,7 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     label.font_size = style.font_size;
     label.orientation = 1;
     label.justification = 3;
-    label.colour = style.text_colour;
+    label.color = style.text_color;
     label.x_offset = 0;
     label.y_offset = 0;
     label.title_reference = 2;
@@ -89,12 +89,12 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     g.axis_in_use[axis_x] = true;
     g.axis_in_use[axis_y] = true;
     g.axis_in_use[axis_z] = false;
-    g.axis_colour = style.third_colour;
-    g.pip_colour = style.fourth_colour;
+    g.axis_color = style.third_colour;
+    g.pip_color = style.fourth_colour;
     g.axis_pen_width = 1;
     g.axis_pen_style = 1;
     if (style.style_number != 0)
-        for (std::uint32_t& colour : g.spare_colour) colour = style.graph_colour;
+        for (std::uint32_t& colour : g.spare_color) colour = style.graph_colour;
     g.equal_scale_mode = 4;
     g.axis_position_mode = 1;
     g.rounded_ends = true;
@@ -104,14 +104,14 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     g.space_origin_y = 50;
     g.symbol_size = std::int16_t(round_half_even(0.15 * ch));
     g.grid_mode = 0;
-    g.main_grid_colour = style.fourth_colour;
-    g.fine_grid_colour = style.fourth_colour;
+    g.main_grid_color = style.fourth_colour;
+    g.fine_grid_color = style.fourth_colour;
     g.main_grid_pen_width = 1;
     g.fine_grid_pen_width = 1;
     g.main_grid_pen_style = 1;
     g.fine_grid_pen_style = 2;
-    g.symbol_colour = style.graph_colour;
-    g.symbol_colour_flag = false;
+    g.symbol_color = style.graph_colour;
+    g.symbol_color_flag = false;
     for (core::HeapText& title : g.title) title.reset();
     g.automatic_margins = false;
     g.scale_type = 0;

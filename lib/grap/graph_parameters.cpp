@@ -100,7 +100,7 @@ auto boolean_parameter(G& g, int index) -> decltype(&g.rounded_ends) {
     case 143:
         return &g.automatic_margins;
     case 148:
-        return &g.symbol_colour_flag;
+        return &g.symbol_color_flag;
     default:
         return nullptr;
     }
@@ -131,20 +131,20 @@ void set_graph_color(int index, std::uint32_t colour) {
     GrapSettings& g = graph->grap;
     switch (index) {
     case 1:
-        g.axis_colour = colour;
+        g.axis_color = colour;
         break;
     case 2:
-        g.pip_colour = colour;
+        g.pip_color = colour;
         break;
     case 3:
     case 15:
-        for (int i = 0; i < 3; ++i) g.label[i].colour = colour;
+        for (int i = 0; i < 3; ++i) g.label[i].color = colour;
         break;
     case 4:
         window::set_text_color(colour);
         break;
     case 5:
-        for (int i = 3; i < 7; ++i) g.label[i].colour = colour;
+        for (int i = 3; i < 7; ++i) g.label[i].color = colour;
         break;
     case 6:
         window::set_background(colour, graph->write_mode);
@@ -156,26 +156,26 @@ void set_graph_color(int index, std::uint32_t colour) {
     case 9:
     case 10:
     case 11:
-        g.spare_colour[index - 8] = colour;
+        g.spare_color[index - 8] = colour;
         break;
     case 12:
-        g.main_grid_colour = colour;
+        g.main_grid_color = colour;
         break;
     case 13:
-        g.fine_grid_colour = colour;
+        g.fine_grid_color = colour;
         break;
     case 14:
-        g.symbol_colour = colour;
-        g.symbol_colour_flag = true;
+        g.symbol_color = colour;
+        g.symbol_color_flag = true;
         break;
     case 16:
     case 17:
     case 18:
-        g.label[index - 13].colour = colour;
+        g.label[index - 13].color = colour;
         break;
     case 19:
-        g.axis_colour = colour;
-        g.pip_colour = colour;
+        g.axis_color = colour;
+        g.pip_color = colour;
         break;
     default:
         report_bad_color_index();
@@ -189,16 +189,16 @@ std::uint32_t graph_color(int index) {
     const GrapSettings& g = graph->grap;
     switch (index) {
     case 1:
-        return g.axis_colour;
+        return g.axis_color;
     case 2:
-        return g.pip_colour;
+        return g.pip_color;
     case 3:
     case 15:
-        return g.label[0].colour;
+        return g.label[0].color;
     case 4:
         return graph->text_color;
     case 5:
-        return g.label[6].colour;
+        return g.label[6].color;
     case 6:
         return graph->background_color;
     case 7:
@@ -207,19 +207,19 @@ std::uint32_t graph_color(int index) {
     case 9:
     case 10:
     case 11:
-        return g.spare_colour[index - 8];
+        return g.spare_color[index - 8];
     case 12:
-        return g.main_grid_colour;
+        return g.main_grid_color;
     case 13:
-        return g.fine_grid_colour;
+        return g.fine_grid_color;
     case 14:
-        return g.symbol_colour;
+        return g.symbol_color;
     case 16:
     case 17:
     case 18:
-        return g.label[index - 13].colour;
+        return g.label[index - 13].color;
     case 19:
-        return g.axis_colour;
+        return g.axis_color;
     default:
         report_bad_color_index();
         return 0;
@@ -238,7 +238,7 @@ void get_label_settings(int which, LabelSettings& record) {
         record.font_size = graph->font.size;
         record.orientation = graph->font.orientation;
         record.justification = core::number_of(graph->justification);
-        record.colour = graph->text_color;
+        record.color = graph->text_color;
         record.x_offset = graph->grap.label_offset_x;
         record.y_offset = graph->grap.label_offset_y;
         record.title_reference = 0;
@@ -260,7 +260,7 @@ void set_label_settings(int which, LabelSettings& record) {
         }
         window::set_font(record.font_face, record.font_style, record.font_size, record.orientation);
         window::set_justification(core::justification_of(record.justification));
-        window::set_text_color(record.colour);
+        window::set_text_color(record.color);
         graph->grap.label_offset_x = record.x_offset;
         graph->grap.label_offset_y = record.y_offset;
     }
@@ -333,9 +333,9 @@ void set_view_3d() {
 
 void set_colors(std::uint32_t axis, std::uint32_t pip, std::uint32_t number, std::uint32_t pen) {
     if (GrapSettings* g = current()) {
-        g->axis_colour = axis;
-        g->pip_colour = pip;
-        for (int i = 0; i < 3; ++i) g->label[i].colour = number;
+        g->axis_color = axis;
+        g->pip_color = pip;
+        for (int i = 0; i < 3; ++i) g->label[i].color = number;
         window::set_pen_color(pen);
     }
 }

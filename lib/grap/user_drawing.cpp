@@ -182,7 +182,7 @@ void PlotSymbol3(double x, double y, double z, int symbol) {
     const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
     const window::StateSaver saved(*graph, window::Saved::Pen);
-    window::set_pen(g.symbol_colour_flag ? g.symbol_colour : saved.pen().color, 1, 1);
+    window::set_pen(g.symbol_color_flag ? g.symbol_color : saved.pen().color, 1, 1);
     const std::int32_t px = pixel_of(wx), py = pixel_of(wy);
     const window::RecordingOffset real({wx - px, wy - py});
     draw_symbol(symbol, px, py, g.symbol_size);
@@ -239,9 +239,9 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
     const double wy = ProjectY(g, x, y, z);
     if (!InsideClipLimit(wx, wy)) return;
     std::optional<window::StateSaver> saved;
-    if (g.symbol_colour_flag) {
+    if (g.symbol_color_flag) {
         saved.emplace(*graph, window::Saved::Pen);
-        window::set_pen(g.symbol_colour, 1, 1);
+        window::set_pen(g.symbol_color, 1, 1);
     }
     const std::int32_t xi = pixel_of(wx);
     const std::int32_t yi = pixel_of(wy);

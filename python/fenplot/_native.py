@@ -137,6 +137,53 @@ declare(lib, "fenplot_plot_contour", c_int, c_void_p, p_double, p_double, p_doub
 declare(lib, "fenplot_plot_surface", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
         c_size_t, c_void_p)
 
+# Colour that carries data (fenplot_plot.h, later entries: optional).
+COLOR = declare(lib, "fenplot_colormap_named", c_void_p, c_char_p, optional=True)
+if COLOR:
+    declare(lib, "fenplot_colormap_from_stops", c_void_p, ctypes.POINTER(c_uint32), p_double,
+            c_size_t)
+    declare(lib, "fenplot_colormap_free", c_int, c_void_p)
+    declare(lib, "fenplot_colormap_set_range", c_int, c_void_p, c_double, c_double, c_int)
+    declare(lib, "fenplot_colormap_set_bad", c_int, c_void_p, c_uint32)
+    declare(lib, "fenplot_colormap_color", c_uint32, c_void_p, c_double)
+    declare(lib, "fenplot_plot_filled_contour", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, p_double, c_size_t, c_void_p, c_int, c_void_p)
+    declare(lib, "fenplot_plot_contour_labels", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, p_double, c_size_t, c_double, c_void_p)
+    declare(lib, "fenplot_plot_heat_map", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, c_void_p, c_int, c_void_p)
+    declare(lib, "fenplot_plot_shaded_surface", c_int, c_void_p, p_double, p_double, p_double,
+            c_size_t, c_size_t, c_void_p, p_double, c_int, c_void_p)
+    declare(lib, "fenplot_legend", c_int, c_void_p, c_int)
+COLOR_BAR, LEVEL_LINES, LEVEL_LABELS, EXTEND_BELOW, EXTEND_ABOVE, SMOOTH, LIGHT, MESH = (
+    1, 2, 4, 8, 16, 32, 64, 128)
+
+# ---- the plot window (fenplot_window.h) ----
+class View(ctypes.Structure):
+    """fenplot_view: the ranges and angles (radians) a redraw draws for."""
+    _fields_ = [("x_low", c_double), ("x_high", c_double), ("y_low", c_double),
+                ("y_high", c_double), ("z_low", c_double), ("z_high", c_double),
+                ("elevation", c_double), ("azimuth", c_double), ("space", c_int),
+                ("first", c_int)]
+
+
+REDRAW_FUNCTION = ctypes.CFUNCTYPE(None, c_void_p, ctypes.POINTER(View), c_void_p)
+WINDOW = declare(lib, "fenplot_window_enable", c_int, c_void_p, c_int, optional=True)
+if WINDOW:
+    declare(lib, "fenplot_window_set_redraw", c_int, c_void_p, REDRAW_FUNCTION, c_void_p)
+    declare(lib, "fenplot_window_set_smooth", c_int, c_void_p, c_int)
+    declare(lib, "fenplot_window_follow_parent", c_int, c_void_p, c_double, c_double,
+            c_double, c_double)
+declare(lib, "VZSETRANGES", None, c_void_p, c_double, c_double, c_double, c_double)
+declare(lib, "VZSETRANGES3", None, c_void_p, c_double, c_double, c_double, c_double, c_double,
+        c_double)
+declare(lib, "VZSETVIEWANGLES", None, c_void_p, c_double, c_double)
+declare(lib, "VZSETSCALES", None, c_void_p)
+declare(lib, "VZDRAWAXES", None, c_void_p)
+declare(lib, "VZLABELAXES", None, c_void_p)
+declare(lib, "VZWINDOWWIDTH", c_int16, c_void_p)
+declare(lib, "VZWINDOWHEIGHT", c_int16, c_void_p)
+
 # ---- output ----
 declare(lib, "fenplot_save_graph_scaled", c_int, c_void_p, c_char_p, c_int, c_double)
 declare(lib, "fenplot_output_message", c_char_p, c_int)

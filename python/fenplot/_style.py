@@ -4,6 +4,7 @@ turned into the library's style record."""
 import ctypes
 import math
 import numbers
+import weakref
 
 from . import _native
 
@@ -44,6 +45,16 @@ class Style(ctypes.Structure):
 
 
 assert ctypes.sizeof(Style) == 64
+
+
+# The library's automatic palette for plots on a light background (lib/draw), in its order.
+_PALETTE = ((31, 119, 180), (255, 127, 14), (44, 160, 44), (214, 39, 40), (148, 103, 189),
+            (140, 86, 75), (227, 119, 194), (127, 127, 127), (188, 189, 34), (23, 190, 207))
+
+
+def palette(index):
+    """The index-th automatic colour, as an explicit colour word."""
+    return rgb(*_PALETTE[index % len(_PALETTE)])
 
 
 def rgb(red, green, blue):
@@ -113,3 +124,59 @@ def style(color_value=None, linestyle=None, linewidth=None, marker_value=None, l
             raise TypeError(f"label must be a str, not {type(label).__name__}")
         record.label = _native.text(str(label), "label")
     return record
+
+
+MAP_NAMES = ("viridis", "magma", "inferno", "plasma", "cividis", "coolwarm", "greys")
+
+
+class ColorMap:
+    """A colour map of the library (fenplot_colormap), freed when collected.
+
+    cmap: a name of MAP_NAMES (letter case ignored; "gray"/"grey" are "greys"), or a
+    sequence of at least two colours (evenly spaced stops). vmin, vmax: the values at the
+    map's ends (default: each plot's data range; one alone is completed from `data`). log:
+    a logarithmic range (vmin above 0)."""
+
+    def __init__(self, cmap=None, vmin=None, vmax=None, log=False, data=None):
+        from ._native import Error, lib
+        if not _native.COLOR:
+            raise Error(-2, "colour maps need a newer fenplot library")
+        cmap = "viridis" if cmap is None else cmap
+        if isinstance(cmap, str):
+            name = {"gray": "greys", "grey": "greys", "grays": "greys"}.get(cmap.lower(), cmap)
+            handle = lib.fenplot_colormap_named(_native.text(name, "cmap"))
+            if not handle:
+                raise ValueError(f"cmap {cmap!r} is not a colour map: use one of "
+                                 f"{', '.join(MAP_NAMES)} or a list of colours")
+        else:
+            colours = [color(c, "cmap colour") & 0xFFFFFF for c in cmap]
+            if not 2 <= len(colours) <= 65536:
+                raise ValueError(f"a colour map needs 2 to 65536 colours, not {len(colours)}")
+            array = (ctypes.c_uint32 * len(colours))(*colours)
+            handle = lib.fenplot_colormap_from_stops(array, None, len(colours))
+            if not handle:
+                raise Error(-8, "cannot make the colour map")
+        self.handle = handle
+        self._finalizer = weakref.finalize(self, _free_map, handle)
+        if vmin is not None or vmax is not None or log:
+            low, high = vmin, vmax
+            if (low is None or high is None) and data is not None:
+                import numpy as np
+                finite = data[np.isfinite(data)]
+                if log:
+                    finite = finite[finite > 0]
+                if finite.size:
+                    low = float(finite.min()) if low is None else low
+                    high = float(finite.max()) if high is None else high
+            if low is None or high is None:
+                raise ValueError("give both vmin and vmax")
+            low, high = _native.real(low, "vmin"), _native.real(high, "vmax")
+            if lib.fenplot_colormap_set_range(handle, low, high, 1 if log else 0) != 0:
+                raise ValueError(f"vmin, vmax must be finite with vmin < vmax"
+                                 f"{' and vmin > 0 on a log range' if log else ''}; got "
+                                 f"{low!r}, {high!r}")
+
+
+def _free_map(handle):
+    if _native._alive:
+        _native.lib.fenplot_colormap_free(handle)

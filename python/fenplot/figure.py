@@ -3,7 +3,9 @@ PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
 import os
+import sys
 import tempfile
+import traceback
 import warnings
 import weakref
 
@@ -89,19 +91,22 @@ class Figure:
 
     def __init__(self, width=640, height=480, caption="fenplot"):
         _native.check_alive()
-        self.width = _native.int16(width, "width", 1, _MAX_SIDE)
-        self.height = _native.int16(height, "height", 1, _MAX_SIDE)
+        width = _native.int16(width, "width", 1, _MAX_SIDE)
+        height = _native.int16(height, "height", 1, _MAX_SIDE)
+        self._size = (width, height)
         self._window = self._graph = None
         window = fenwin.fenwin_create_hidden_main_window(_native.text(caption, "caption"),
-                                                        self.width, self.height, _c_procedure)
+                                                        width, height, _c_procedure)
         if not window:
-            raise Error(-1, f"cannot make a window of {self.width} x {self.height} pixels")
-        graph = lib.VZOPENGRAPH(window, 0, 0, self.width, self.height, 3)
+            raise Error(-1, f"cannot make a window of {width} x {height} pixels")
+        graph = lib.VZOPENGRAPH(window, 0, 0, width, height, 3)
         if not graph:
             fenwin.fenwin_destroy_window(window)
             raise _native.error_for(lib.fenplot_last_error_code() or 1,
                                     "cannot open the figure's graph")
         self._window, self._graph = window, graph
+        self._operations, self._labelled, self._next_colour = [], [], 0
+        self._redraw = None
         self._key = _native.register_release(lambda: _destroy(window))
         self._finalizer = weakref.finalize(self, _native.release, self._key)
         lib.VZSKORPSTYLE(graph, 1)
@@ -113,6 +118,20 @@ class Figure:
         if self._graph is None:
             raise Error(-1, "the figure was closed")
         return self._graph
+
+    @property
+    def width(self):
+        """The width in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (lib.VZWINDOWWIDTH(self._graph), self._size[1])
+        return self._size[0]
+
+    @property
+    def height(self):
+        """The height in pixels (it follows a shown window that the user resizes)."""
+        if not self.closed:
+            self._size = (self._size[0], lib.VZWINDOWHEIGHT(self._graph))
+        return self._size[1]
 
     @property
     def closed(self):
@@ -191,8 +210,23 @@ class Figure:
         return self
 
     # ---- plots of arrays ----
-    def _draw(self, code, what):
-        _native.raise_for(code, what)
+    def _style(self, *arguments, **keywords):
+        """The style record of a plot; an automatic colour is taken from the figure's
+        palette here (the library's own, in the same order), so that every redraw and the
+        legend know the colour each plot got."""
+        record = _style.style(*arguments, **keywords)
+        if record.color == 0:
+            record.color = _style.palette(self._next_colour)
+            self._next_colour += 1
+        return record
+
+    def _draw(self, operation, what, style=None):
+        """Runs a plot and keeps it for redraws (a shown window that zooms, pans or is
+        resized draws the figure anew from these); the arrays are kept, not copied."""
+        _native.raise_for(operation(), what)
+        self._operations.append(operation)
+        if style is not None and style.label:
+            self._labelled.append(style)
         return self
 
     def plot(self, x, y=None, *, color=None, linestyle=None, linewidth=None, marker=None,
@@ -224,9 +258,9 @@ class Figure:
         """
         if y is None:
             x, y = None, x
-        style = _style.style(_either(color, c, "color", "c"),
-                             _either(linestyle, ls, "linestyle", "ls"),
-                             _either(linewidth, lw, "linewidth", "lw"), marker, label)
+        style = self._style(_either(color, c, "color", "c"),
+                            _either(linestyle, ls, "linestyle", "ls"),
+                            _either(linewidth, lw, "linewidth", "lw"), marker, label)
         return self._xy(lib.fenplot_plot_curve_strided, x, y, style, "plot")
 
     def scatter(self, x, y, *, color=None, marker="o", label=None, c=None):
@@ -245,7 +279,7 @@ class Figure:
             >>> rng = numpy.random.default_rng(1)
             >>> fig.scatter(rng.normal(size=200), rng.normal(size=200), color="crimson")
         """
-        style = _style.style(_either(color, c, "color", "c"), None, None, marker, label)
+        style = self._style(_either(color, c, "color", "c"), None, None, marker, label)
         return self._xy(lib.fenplot_plot_points_strided, x, y, style, "scatter")
 
     def _xy(self, entry, x, y, style, what):
@@ -259,80 +293,196 @@ class Figure:
             if x_array.shape != y_array.shape:
                 raise ValueError(f"y must have the shape of x, {x_array.shape}; got shape "
                                  f"{y_array.shape}")
-        code = entry(graph, x_pointer, x_stride, y_pointer, y_stride, n, ctypes.byref(style))
-        return self._draw(code, what)
+        return self._draw(_Plot((x_array, y_array), entry, graph, x_pointer, x_stride,
+                                y_pointer, y_stride, n, ctypes.byref(style)), what, style)
 
-    def contour(self, *args, levels=10, color=None, linestyle=None, linewidth=None,
-                label=None, filled=False, cmap=None, colorbar=False, labels=False):
-        """Contour lines of a grid: contour(Z) or contour(x, y, Z).
+    def contour(self, *args, levels=10, filled=False, cmap=None, colorbar=False, labels=False,
+                extend="neither", vmin=None, vmax=None, color=None, linestyle=None,
+                linewidth=None, label=None):
+        """A contour map of a grid: contour(Z) or contour(x, y, Z).
 
         Parameters:
             x, y: the axes, 1-D of len nx and ny (non-decreasing), or the 2-D arrays of
                 numpy.meshgrid(x, y); default 0, 1, ...
             Z: the values, shape (ny, nx): numpy's meshgrid layout, Z[j, i] at (x[i], y[j]).
-                Finite values only. Read in place when C-contiguous float64.
-            levels: the number of levels (default 10), spread evenly inside the values'
-                range, or a sequence of evenly spaced level values.
-            color, linestyle, linewidth, label: as for plot().
+                Read in place when C-contiguous float64. Level lines need finite values;
+                filled maps leave NaN cells empty.
+            levels: a number of levels (default 10), or the level values (increasing).
+                Level lines with a number: evenly spaced inside the values' range; filled
+                maps and labelled lines: about that many levels at round numbers.
+            filled (bool): bands between the levels filled through the colour map.
+            cmap: the colour map of filled bands: "viridis" (default), "magma", "inferno",
+                "plasma", "cividis", "coolwarm", "greys", or a list of colours.
+            colorbar (bool): a colour bar right of the plot (filled maps).
+            labels (bool): the levels' values written along the lines (filled maps: lines
+                on the band edges too).
+            extend: filled maps: "neither" (default), "min", "max" or "both" fill below
+                the lowest / above the highest level too.
+            vmin, vmax: the values at the colour map's ends (default the data's range).
+            color, linestyle, linewidth, label: the lines, as for plot().
 
         Returns the figure.
 
         Raises:
-            ValueError: Z not of shape (len(y), len(x)), a grid below 2 x 2, uneven levels.
-            Error: 20804 for values that are not finite.
+            ValueError: Z not of shape (len(y), len(x)), a grid below 2 x 2, bad levels.
+            Error: 20804 for values that are not finite (level lines).
 
         Example:
             >>> x = numpy.linspace(-2, 2, 200); y = numpy.linspace(-1, 3, 200)
             >>> X, Y = numpy.meshgrid(x, y)
-            >>> fig.contour(X, Y, (1 - X)**2 + 10 * (Y - X**2)**2, levels=12)
+            >>> Z = (1 - X)**2 + 10 * (Y - X**2)**2
+            >>> fig.contour(X, Y, Z, levels=12, filled=True, cmap="viridis", colorbar=True)
         """
-        if filled or cmap is not None or colorbar or labels:
-            raise Error(-2, "filled contours, colour maps, colour bars and contour labels "
-                        "need a newer library")
         graph = self._handle()
         x, y, z = _grid_arguments(args, "contour")
+        if extend not in _EXTEND:
+            raise ValueError(f"extend must be one of {', '.join(_EXTEND)}, not {extend!r}")
+        if not filled and (cmap is not None or colorbar or extend != "neither"):
+            raise ValueError("cmap, colorbar and extend go with filled=True")
+        if filled or labels:
+            return self._colour_contour(graph, x, y, z, levels, filled, cmap, colorbar, labels,
+                                        extend, vmin, vmax, color, linestyle, linewidth, label)
         count, low, high = _levels(levels)
-        style = _style.style(color, linestyle, linewidth, None, label)
-        code = lib.fenplot_plot_contour(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0], count,
-                                        low, high, ctypes.byref(style))
-        return self._draw(code, "contour")
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_contour, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
+                          "contour", style)
 
-    def surface(self, *args, elevation=None, azimuth=None, color=None, edgecolor=None,
+    def _colour_contour(self, graph, x, y, z, levels, filled, cmap, colorbar, labels, extend,
+                        vmin, vmax, color, linestyle, linewidth, label):
+        _need_colour()
+        values, count = _level_values(levels)
+        pointer = _arrays.pointer(values) if values is not None else None
+        kept = (x, y, z) if values is None else (x, y, z, values)
+        if filled:
+            # Lines in the axes' colour unless given: the palette is for data, not edges.
+            style = _style.style(color, linestyle, linewidth, None, label)
+            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z)
+            flags = (_native.COLOR_BAR * bool(colorbar) | _EXTEND[extend] |
+                     (_native.LEVEL_LINES | _native.LEVEL_LABELS) * bool(labels))
+            return self._draw(_Plot(kept + (colour_map,), lib.fenplot_plot_filled_contour,
+                                    graph, *_pointers(x, y, z), x.shape[0], y.shape[0],
+                                    pointer, count, colour_map.handle, flags,
+                                    ctypes.byref(style)), "contour", style)
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot(kept, lib.fenplot_plot_contour_labels, graph,
+                                *_pointers(x, y, z), x.shape[0], y.shape[0], pointer, count,
+                                0.0, ctypes.byref(style)), "contour", style)
+
+    def heatmap(self, *args, cmap=None, vmin=None, vmax=None, colorbar=False, smooth=False,
+                log=False):
+        """A heat map of a grid: heatmap(Z) or heatmap(x, y, Z), one cell per value around
+        its node (or smooth=True: an image interpolated between the nodes).
+
+        Parameters:
+            x, y, Z: as for contour(); Z[j, i] at (x[i], y[j]); a grid may be 1 wide. NaN
+                cells take the map's "bad" colour (magenta).
+            cmap: "viridis" (default), "magma", "inferno", "plasma", "cividis",
+                "coolwarm", "greys", or a list of colours.
+            vmin, vmax: the values at the map's ends (default the data's range).
+            colorbar (bool): a colour bar right of the plot.
+            smooth (bool): interpolate between the nodes.
+            log (bool): a logarithmic colour scale (values above 0).
+
+        Returns the figure.
+
+        Example:
+            >>> Z = numpy.random.default_rng(0).normal(size=(40, 60))
+            >>> fig.heatmap(Z, cmap="coolwarm", colorbar=True)
+        """
+        graph = self._handle()
+        _need_colour()
+        x, y, z = _grid_arguments(args, "heatmap", minimum=1)
+        colour_map = _style.ColorMap(cmap, vmin, vmax, log, data=z)
+        flags = _native.COLOR_BAR * bool(colorbar) | _native.SMOOTH * bool(smooth)
+        return self._draw(_Plot((x, y, z, colour_map), lib.fenplot_plot_heat_map, graph,
+                                *_pointers(x, y, z), x.shape[0], y.shape[0], colour_map.handle,
+                                flags, None), "heatmap")
+
+    def legend(self, loc="best"):
+        """The legend of the curves and points drawn with a label: a framed box with a
+        sample and the label of each.
+
+        Parameters:
+            loc: "best" (default: where it covers the least), "upper right", "upper left",
+                "lower left", "lower right", or the numbers 0 to 4 in that order.
+
+        Returns the figure.
+
+        Example:
+            >>> fig.plot(x, numpy.sin(x), label="sin").plot(x, numpy.cos(x), label="cos")
+            >>> fig.legend("lower left")
+        """
+        graph = self._handle()
+        _need_colour()
+        corner = _LOCATIONS.get(loc, loc)
+        if isinstance(corner, bool) or corner not in range(5):
+            raise ValueError(f"loc must be one of {', '.join(map(repr, _LOCATIONS))} or 0..4, "
+                             f"not {loc!r}")
+        return self._draw(_Plot((), lib.fenplot_legend, graph, corner), "legend")
+
+    def surface(self, *args, elevation=None, azimuth=None, shaded=False, cmap=None,
+                light=None, mesh=None, vmin=None, vmax=None, color=None, edgecolor=None,
                 linestyle=None, linewidth=None, label=None):
-        """The grid as a wire-frame surface with hidden lines removed: surface(Z) or
-        surface(x, y, Z).
+        """A surface of a grid: surface(Z) or surface(x, y, Z). By default a wire frame
+        with hidden lines removed; shaded=True or a cmap fills its facets.
 
         Parameters:
             x, y, Z: as for contour(): Z of shape (len(y), len(x)), Z[j, i] at (x[i], y[j]).
-            elevation, azimuth: the view in DEGREES (default 60 and -75 on a fresh figure);
-                given here, they apply when this plot frames the figure (its first plot).
-            color: the upper side's lines; edgecolor: the underside's (default a darker
-                shade of color).
-            linestyle, linewidth, label: as for plot().
+            elevation, azimuth: the view in DEGREES, as fenplot_plot.h takes them: elevation
+                is the tilt away from looking straight down (0 looks down on the x-y plane,
+                90 looks along it; default 60), azimuth turns the viewer about z (-90 looks
+                along +y; default -75). Given here, they apply when this plot frames the
+                figure (its first plot; see view()).
+            shaded (bool): facets lit by a light (from the viewer's upper left, or `light`).
+            cmap: facets coloured by height through a colour map (see contour()).
+            light: (x, y, z), the direction towards the light, in the axes' units.
+            mesh (bool): the facets' edges on top (filled surfaces; default True without a
+                colour map, False with one).
+            vmin, vmax: the colour map's ends (default the data's range).
+            color: the wire frame's upper side, or the facets without a cmap; edgecolor:
+                the underside's lines, or the mesh of filled surfaces.
+            linestyle, linewidth, label: the wire frame's lines, as for plot().
 
         Returns the figure.
 
         Example:
             >>> x = y = numpy.linspace(-3, 3, 40)
             >>> X, Y = numpy.meshgrid(x, y)
-            >>> fig.surface(x, y, numpy.exp(-(X**2 + Y**2) / 2), elevation=30, azimuth=-60)
+            >>> fig.surface(x, y, numpy.exp(-(X**2 + Y**2) / 2), shaded=True, cmap="viridis")
         """
         graph = self._handle()
         x, y, z = _grid_arguments(args, "surface")
         if elevation is not None or azimuth is not None:
             self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
-        style = _style.style(color, linestyle, linewidth, None, label, edgecolor)
-        code = lib.fenplot_plot_surface(graph, _arrays.pointer(x), _arrays.pointer(y),
-                                        _arrays.pointer(z), x.shape[0], y.shape[0],
-                                        ctypes.byref(style))
-        return self._draw(code, "surface")
+        if shaded or cmap is not None:
+            _need_colour()
+            style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z) if cmap is not None else None
+            direction = None
+            if light is not None:
+                direction = _arrays.vector(light, "light")
+                if direction.shape != (3,):
+                    raise ValueError(f"light must be (x, y, z), shape (3,); got shape "
+                                     f"{direction.shape}")
+            mesh = (cmap is None) if mesh is None else mesh
+            flags = _native.LIGHT * bool(shaded) | _native.MESH * bool(mesh)
+            return self._draw(_Plot((x, y, z, colour_map, direction),
+                                    lib.fenplot_plot_shaded_surface, graph, *_pointers(x, y, z),
+                                    x.shape[0], y.shape[0],
+                                    colour_map.handle if colour_map else None,
+                                    _arrays.pointer(direction) if direction is not None else None,
+                                    flags, ctypes.byref(style)), "surface", style)
+        style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+        return self._draw(_Plot((x, y, z), lib.fenplot_plot_surface, graph, *_pointers(x, y, z),
+                                x.shape[0], y.shape[0], ctypes.byref(style)), "surface", style)
 
     # ---- output ----
     def clear(self):
         """Erases everything drawn and forgets the frame: the next plot fits its axes anew.
         Returns the figure."""
         _native.raise_for(lib.fenplot_clear(self._handle()), "clear")
+        self._operations, self._labelled, self._next_colour = [], [], 0
         return self
 
     def save(self, path, scale=1.0, format=None):
@@ -403,23 +553,92 @@ class Figure:
     def show(self, block=True):
         """Shows the figure in a window on the display.
 
-        With a display (the "sdl" backend), the window appears and, with block=True, show
-        returns when it is closed; closing hides it and the figure stays usable. Headless
-        (no display, or use_headless()) nothing appears and show returns at once.
+        With a display (the "sdl" backend) the window appears, drawn smoothly; the mouse
+        wheel zooms about the cursor, a left drag pans (rotates a surface), a right drag
+        zooms into a box, Home goes back, Ctrl+S saves, q closes; the figure follows the
+        window's size. With block=True, show returns when the window is closed; closing
+        hides it and the figure stays usable. In a notebook the figure is shown inline
+        instead; headless (no display, or use_headless()) show returns at once.
 
         Example:
             >>> fig.show()
         """
         graph = self._handle()
+        if _in_notebook():
+            from IPython.display import display
+            display(self)
+            return
         lib.VZDISPATCHTOWINDOW(graph)
         if backend() == "headless":
             fenwin.fenwin_pump()
             return
+        self._plot_window()
         fenwin.fenwin_show_window(self._window, 1)
         _shown.add(self._window)
         fenwin.fenwin_pump()
         if block:
             _run()
+
+    def _plot_window(self):
+        """The plot window's interaction, once: smooth drawing, zoom and pan through
+        redraws of the kept plot calls, and the graph following its window's size."""
+        if self._redraw is not None or not _native.WINDOW:
+            return
+        figure = weakref.ref(self)
+
+        def redraw(graph, view, user):
+            target = figure()
+            if target is None or target.closed or not view:
+                return
+            try:
+                target._draw_view(view.contents)
+            except Exception:  # nothing may unwind through the library
+                traceback.print_exc()
+
+        self._redraw = _native.REDRAW_FUNCTION(redraw)
+        graph = self._graph
+        lib.fenplot_window_enable(graph, 1)
+        lib.fenplot_window_set_smooth(graph, 1)
+        lib.fenplot_window_set_redraw(graph, self._redraw, None)
+        lib.fenplot_window_follow_parent(graph, 0.0, 0.0, 1.0, 1.0)
+
+    def _draw_view(self, view):
+        """Draws every kept plot for a view of the plot window: the first view as at first
+        (framed afresh, which also fits a new window size), others in its ranges."""
+        graph = self._graph
+        if view.first:
+            lib.fenplot_clear(graph)
+        else:
+            lib.VZCLEARWINDOW(graph)
+            if view.space:
+                lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
+                                 view.z_low, view.z_high)
+                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+            else:
+                lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
+            lib.VZSETSCALES(graph)
+            lib.VZDRAWAXES(graph)
+            lib.VZLABELAXES(graph)
+        for operation in self._operations:
+            operation()
+        lib.VZDISPATCHTOWINDOW(graph)
+
+
+class _Plot:
+    """One plot call of a figure: the C entry with its arguments, and the arrays they point
+    into, kept alive (not copied) for as long as the figure may draw again."""
+
+    __slots__ = ("arrays", "entry", "arguments")
+
+    def __init__(self, arrays, entry, *arguments):
+        self.arrays, self.entry, self.arguments = arrays, entry, arguments
+
+    def __call__(self):
+        return self.entry(*self.arguments)
+
+
+def _pointers(*arrays):
+    return [_arrays.pointer(a) for a in arrays]
 
 
 def _either(value, alias, name, alias_name):
@@ -428,15 +647,38 @@ def _either(value, alias, name, alias_name):
     return value if value is not None else alias
 
 
-def _grid_arguments(args, what):
+_EXTEND = {"neither": 0, "min": 8, "max": 16, "both": 24}
+_LOCATIONS = {"best": 0, "upper right": 1, "upper left": 2, "lower left": 3, "lower right": 4}
+
+
+def _need_colour():
+    if not _native.COLOR:
+        raise Error(-2, "colour maps, filled contours, heat maps and legends need a newer "
+                    "fenplot library")
+
+
+def _level_values(levels):
+    """(values or None, count) of the colour plots: a count asks for about that many round
+    levels; values must be finite and increasing, at least two."""
+    if isinstance(levels, (int, np.integer)) and not isinstance(levels, bool):
+        if not 1 <= levels <= 100000:
+            raise ValueError(f"levels must be 1 to 100000 levels, not {levels}")
+        return None, int(levels)
+    values = _arrays.vector(levels, "levels", 2)
+    if not (np.all(np.isfinite(values)) and np.all(np.diff(values) > 0)):
+        raise ValueError("level values must be finite and increasing")
+    return values, values.shape[0]
+
+
+def _grid_arguments(args, what, minimum=2):
     if len(args) == 1:
         z = _arrays._float64(args[0], "Z")
         if z.ndim != 2:
             raise ValueError(f"Z must be 2-D, shape (ny, nx); got shape {z.shape}")
         return _arrays.grid(np.arange(z.shape[1], dtype=np.float64),
-                            np.arange(z.shape[0], dtype=np.float64), z)
+                            np.arange(z.shape[0], dtype=np.float64), z, minimum)
     if len(args) == 3:
-        return _arrays.grid(*args)
+        return _arrays.grid(*args, minimum=minimum)
     raise TypeError(f"{what}() takes Z or x, y, Z, not {len(args)} positional arguments")
 
 
@@ -457,6 +699,14 @@ def _levels(levels):
     if not step > 0 or not np.allclose(values, even, rtol=0, atol=abs(step) * 1e-9):
         raise ValueError("levels must be increasing and evenly spaced (or give a count)")
     return values.size, values[0] - step, values[-1] + step
+
+
+def _in_notebook():
+    shell = sys.modules.get("IPython")
+    try:
+        return shell is not None and type(shell.get_ipython()).__name__ == "ZMQInteractiveShell"
+    except Exception:
+        return False
 
 
 def _run():

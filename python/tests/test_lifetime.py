@@ -2,10 +2,12 @@
 cycles and in module globals, headless and on a (virtual) display."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -35,8 +37,11 @@ def test_exit_headless():
     assert run(dict(os.environ, FENWIN_BACKEND="headless")).startswith("done headless")
 
 
-@pytest.mark.skipif(shutil.which("Xvfb") is None, reason="needs Xvfb")
-def test_exit_on_a_display():
+@pytest.fixture(scope="module")
+def display():
+    """A virtual display of its own (Xvfb picks a free number)."""
+    if shutil.which("Xvfb") is None:
+        pytest.skip("needs Xvfb")
     read, write = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24",
                                "-nolisten", "tcp"], pass_fds=(write,),
@@ -44,14 +49,78 @@ def test_exit_on_a_display():
     os.close(write)
     try:
         with os.fdopen(read) as reader:
-            display = reader.readline().strip()
-        assert display, "Xvfb gave no display number"
-        environment = {k: v for k, v in os.environ.items() if k != "FENWIN_BACKEND"}
-        environment["DISPLAY"] = ":" + display
-        output = run(environment)
-        assert output.startswith("done")
-        if not output.startswith("done sdl"):
-            pytest.skip(f"the display did not take the sdl backend: {output.strip()}")
+            number = reader.readline().strip()
+        assert number, "Xvfb gave no display number"
+        yield ":" + number
     finally:
         server.terminate()
         server.wait(timeout=30)
+
+
+def on_display(display):
+    environment = {k: v for k, v in os.environ.items() if k != "FENWIN_BACKEND"}
+    environment["DISPLAY"] = display
+    return environment
+
+
+def test_exit_on_a_display(display):
+    output = run(on_display(display))
+    if not output.startswith("done sdl"):
+        pytest.skip(f"the display did not take the sdl backend: {output.strip()}")
+
+
+SHOW_UNTIL_CLOSED = textwrap.dedent("""
+    import sys, fenplot
+    fig = fenplot.Figure(300, 200, caption="fenplot-close-test").plot([1, 3, 2])
+    print(fenplot.backend(), flush=True)
+    fig.show()
+    fig.title("after").save(sys.argv[1])
+    print("returned", fig.closed, flush=True)
+""")
+
+
+@pytest.mark.skipif(shutil.which("xdotool") is None or shutil.which("xwininfo") is None,
+                    reason="needs xdotool and xwininfo")
+def test_show_returns_when_its_window_is_closed(display, tmp_path):
+    environment = on_display(display)
+    child = subprocess.Popen([sys.executable, "-c", SHOW_UNTIL_CLOSED, str(tmp_path / "a.svg")],
+                             env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True)
+    try:
+        if child.stdout.readline().strip() != "sdl":
+            pytest.skip("the display did not take the sdl backend")
+        place = None
+        for _ in range(200):
+            # Created hidden with the figure, the window is there before show() maps it.
+            info = subprocess.run(["xwininfo", "-name", "fenplot-close-test"], env=environment,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width):\s*(-?\d+)",
+                                         info, re.M))
+                place = [int(values["Width"]), 0, int(values["Absolute upper-left X"]),
+                         int(values["Absolute upper-left Y"])]
+                break
+            time.sleep(0.1)
+        assert place, "the figure's window never appeared"
+        width, _, left, top = place
+        # The close box at the right end of the caption; clicked again while the window
+        # stays (a click that comes before the window takes input is lost, as on any
+        # desktop).
+        x, y = left + width - 15, top + 13
+        out = err = None
+        for _ in range(60):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"],
+                           env=environment, check=True)
+            try:
+                out, err = child.communicate(timeout=1)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        assert out is not None, "show() did not return when its window was closed"
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert child.returncode == 0, err
+    assert out.strip() == "returned False"
+    assert (tmp_path / "a.svg").read_bytes().startswith(b"<?xml")

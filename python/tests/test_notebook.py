@@ -43,4 +43,4 @@ def test_the_example_notebook_runs_and_shows_its_figures(tmp_path):
                 assert png.startswith(b"\x89PNG")
                 (tmp_path / f"figure-{pictures}.png").write_bytes(png)
                 pictures += 1
-    assert pictures == 5
+    assert pictures == 7

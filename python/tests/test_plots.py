@@ -17,9 +17,8 @@ def exact_png(figure, folder, name):
     return path.read_bytes()
 
 
-def c_contour_png(x, y, z_rows, size, folder):
-    """The same plot drawn by the C entry on a graph of its own, the grid laid out by
-    hand: z[j * nx + i] = f(x[i], y[j])."""
+def c_png(size, folder, draw):
+    """The picture that draw(graph) makes through the C entries on a graph of its own."""
     lib, fenwin = _native.lib, _native.fenwin
     from fenplot.figure import _c_procedure
     window = fenwin.fenwin_create_hidden_main_window(b"c", size[0], size[1], _c_procedure)
@@ -27,16 +26,27 @@ def c_contour_png(x, y, z_rows, size, folder):
     try:
         lib.VZSKORPSTYLE(graph, 1)
         lib.VZCLEARWINDOW(graph)
-        values = [v for row in z_rows for v in row]
-        as_c = lambda seq: (ctypes.c_double * len(seq))(*seq)
-        code = lib.fenplot_plot_contour(graph, as_c(x), as_c(y), as_c(values), len(x), len(y),
-                                        8, 0.0, 0.0, None)
-        assert code == 0
+        draw(graph)
         path = folder / "c.png"
         assert lib.fenplot_save_graph_scaled(graph, bytes(path), 4, 1.0) == 0
         return path.read_bytes()
     finally:
         fenwin.fenwin_destroy_window(window)
+
+
+def as_c(values):
+    return (ctypes.c_double * len(values))(*values)
+
+
+def c_contour_png(x, y, z_rows, size, folder):
+    """The contour plot by the C entry, the grid laid out by hand: z[j * nx + i] = f(x[i],
+    y[j])."""
+    values = [v for row in z_rows for v in row]
+
+    def draw(graph):
+        assert _native.lib.fenplot_plot_contour(graph, as_c(x), as_c(y), as_c(values), len(x),
+                                                len(y), 8, 0.0, 0.0, None) == 0
+    return c_png(size, folder, draw)
 
 
 class TestLayout:
@@ -52,6 +62,20 @@ class TestLayout:
             with fenplot.Figure(300, 220) as fig:
                 fig.contour(*args, levels=8)
                 assert exact_png(fig, tmp_path, "py.png") == expected
+
+    def test_automatic_colours_are_the_libraries(self, tmp_path):
+        t = [k / 50 for k in range(101)]
+        curves = [[math.sin(3 * v + p) for v in t] for p in range(12)]
+
+        def draw(graph):
+            for y in curves:
+                assert _native.lib.fenplot_plot_curve_strided(graph, as_c(t), 1, as_c(y), 1,
+                                                              len(t), None) == 0
+        expected = c_png((240, 180), tmp_path, draw)
+        with fenplot.Figure(240, 180) as fig:
+            for y in curves:
+                fig.plot(t, y)
+            assert exact_png(fig, tmp_path, "py.png") == expected
 
     def test_a_transposed_square_grid_draws_its_transpose(self, tmp_path):
         x = y = np.linspace(0, 1, 30)
@@ -116,7 +140,23 @@ class TestLayout:
                             (lambda: figure.plot([1, 2], color="r", c="b"), TypeError),
                             (lambda: figure.contour(np.ones((3, 3)), levels=0), ValueError),
                             (lambda: figure.contour(np.ones((3, 3)), levels=[1, 2, 4]),
-                             ValueError)):
+                             ValueError),
+                            (lambda: figure.contour(np.ones((3, 3)), cmap="viridis"), ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, cmap="nosuch"),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, cmap=["red"]),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, levels=[2, 1]),
+                             ValueError),
+                            (lambda: figure.contour(np.eye(3), filled=True, extend="up"),
+                             ValueError),
+                            (lambda: figure.heatmap(np.eye(3), vmin=2, vmax=1), ValueError),
+                            (lambda: figure.heatmap(np.eye(3), log=True, vmin=-1), ValueError),
+                            (lambda: figure.heatmap(np.zeros((0, 3))), ValueError),
+                            (lambda: figure.surface(np.eye(3), shaded=True, light=(1, 2)),
+                             ValueError),
+                            (lambda: figure.legend("middle"), ValueError),
+                            (lambda: figure.legend(7), ValueError)):
             with pytest.raises(error):
                 call()
 
@@ -138,7 +178,18 @@ class TestPictures:
                  lambda f: f.scatter(x[::10], np.cos(x[::10]), color=(1, 0, 0), marker="s"),
                  lambda f: f.contour(X, Y, X * Y, levels=np.linspace(-3, 3, 7)),
                  lambda f: f.surface(X, Y, np.exp(-X ** 2 - Y ** 2), elevation=50,
-                                     azimuth=-60, color="#008080"))
+                                     azimuth=-60, color="#008080"),
+                 lambda f: f.contour(X, Y, X * Y, filled=True, cmap="magma", colorbar=True,
+                                     labels=True, extend="both", levels=[-2, -1, 0, 1, 2]),
+                 lambda f: f.contour(X, Y, np.where(X > 1, np.nan, X * Y), filled=True,
+                                     cmap=["navy", "white", (1, 0, 0)], vmin=-4, vmax=4),
+                 lambda f: f.contour(X, Y, X * Y, labels=True, levels=5, color="k"),
+                 lambda f: f.heatmap(X * Y, cmap="coolwarm", colorbar=True, smooth=True),
+                 lambda f: f.heatmap(np.arange(1.0, 6.0)[:, np.newaxis], log=True),
+                 lambda f: f.surface(X, Y, X * Y, shaded=True, light=(1, 1, 2)),
+                 lambda f: f.surface(X, Y, X * Y, cmap="viridis", mesh=True, vmin=-1),
+                 lambda f: f.plot(x, np.sin(x), label="a").scatter(x, np.cos(x), label="b")
+                 .legend("upper left"))
         blank = exact_png(fenplot.Figure(200, 150), tmp_path, "blank.png")
         for draw in draws:
             with fenplot.Figure(200, 150) as fig:
@@ -168,3 +219,33 @@ class TestPictures:
         with fenplot.Figure(400, 400) as fig:
             fig.surface(x[::10], x[::10], Z[::10, ::10])
             fig.save(tmp_path / "surface.png")
+
+
+class TestRedraw:
+    def test_the_plot_window_redraws_kept_plots_for_a_view(self, tmp_path):
+        x = np.linspace(0, 10, 300)
+        with fenplot.Figure(240, 180) as fig:
+            fig.title("kept").plot(x, np.sin(x), label="sin").scatter(x[::30], np.cos(x[::30]))
+            first = exact_png(fig, tmp_path, "a.png")
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "b.png") == first
+            fig._draw_view(_native.View(x_low=2, x_high=4, y_low=-1, y_high=1, first=0))
+            zoomed = exact_png(fig, tmp_path, "c.png")
+            assert zoomed != first
+            with fenplot.Figure(240, 180) as direct:
+                from fenplot._native import lib
+                lib.VZSETRANGES(direct._graph, 2.0, 4.0, -1.0, 1.0)
+                direct.title("kept").plot(x, np.sin(x)).scatter(x[::30], np.cos(x[::30]))
+                assert exact_png(direct, tmp_path, "d.png") == zoomed
+            fig._draw_view(_native.View(first=1))
+            assert exact_png(fig, tmp_path, "e.png") == first
+
+    def test_a_surface_turns(self, tmp_path):
+        g = np.linspace(-2, 2, 20)
+        X, Y = np.meshgrid(g, g)
+        with fenplot.Figure(200, 160) as fig:
+            first = exact_png(fig.surface(g, g, np.exp(-X * X - Y * Y)), tmp_path, "a.png")
+            fig._draw_view(_native.View(x_low=-2, x_high=2, y_low=-2, y_high=2, z_low=0,
+                                        z_high=1, elevation=math.radians(30),
+                                        azimuth=math.radians(-30), space=1, first=0))
+            assert exact_png(fig, tmp_path, "b.png") != first

@@ -8,6 +8,7 @@
 
 #include <fenplot_eval.h>
 #include <fenplot_output.h>
+#include <fenplot_plot.h>
 #include <fenplot_window.h>
 
 #include <fenwin/fenwin.h>
@@ -134,6 +135,7 @@ struct RowObjects {
     VZLABELSETTINGS labels;
     VZACTUALZOOM zoom;
     VZPSTRING pstring;
+    fenplot_style style{};
     fenplot_view view{};
 };
 
@@ -249,6 +251,30 @@ struct Values<fenplot_expr*> {
         return {o.expr, nullptr, o.freed_expr, foreign<fenplot_expr*>()};
     }
 };
+// The grid sizes and strides of the fenplot_plot.h rows (through the shims below): every
+// size either keeps the data within the shared buffers or is refused before anything is
+// read.
+struct GridCount {
+    std::size_t n;
+};
+struct Stride {
+    std::ptrdiff_t n;
+};
+template <>
+struct Values<GridCount> {
+    static std::vector<GridCount> of(RowObjects&) {
+        const std::size_t max = std::numeric_limits<std::size_t>::max();
+        return {{16}, {0}, {1}, {2}, {8192}, {max / 16}, {max / 8 + 1}, {(max >> 1) + 1}, {max}};
+    }
+};
+template <>
+struct Values<Stride> {
+    static std::vector<Stride> of(RowObjects&) {
+        const std::ptrdiff_t max = std::numeric_limits<std::ptrdiff_t>::max();
+        return {{1}, {0}, {-1}, {max / 2}, {std::numeric_limits<std::ptrdiff_t>::min()}};
+    }
+};
+
 template <>
 struct Values<fenplot_redraw_function> {
     static std::vector<fenplot_redraw_function> of(RowObjects&) { return {no_redraw, nullptr}; }
@@ -285,6 +311,8 @@ T* buffer_of(RowObjects& o) {
         return &o.zoom;
     else if constexpr (std::is_same_v<Plain, VZPSTRING>)
         return &o.pstring;
+    else if constexpr (std::is_same_v<Plain, fenplot_style>)
+        return &o.style;
     else if constexpr (std::is_same_v<Plain, fenplot_view>)
         return &o.view;
     else
@@ -358,6 +386,73 @@ template <typename R, typename... A>
 std::tuple<A...> row_arguments(R (*)(A...), RowObjects& objects, std::size_t varied,
                                std::size_t index) {
     return row_arguments<A...>(objects, varied, index, std::index_sequence_for<A...>{});
+}
+
+// Shims of the fenplot_plot.h entries whose sizes multiply or stride: the rows' sizes and
+// strides come from GridCount and Stride, and a backward stride starts at the last element.
+inline const double* strided_start(const double* data, Stride stride, std::size_t n) {
+    return data && stride.n < 0 && n > 0 && n <= (std::size_t(1) << 17) ? data + (n - 1) : data;
+}
+inline int plot_curve_strided(VZGRAPH graph, const double* x, Stride x_stride, const double* y,
+                              Stride y_stride, std::size_t n, const fenplot_style* style) {
+    return fenplot_plot_curve_strided(graph, strided_start(x, x_stride, n), x_stride.n,
+                                      strided_start(y, y_stride, n), y_stride.n, n, style);
+}
+inline int plot_points_strided(VZGRAPH graph, const double* x, Stride x_stride, const double* y,
+                               Stride y_stride, std::size_t n, const fenplot_style* style) {
+    return fenplot_plot_points_strided(graph, strided_start(x, x_stride, n), x_stride.n,
+                                       strided_start(y, y_stride, n), y_stride.n, n, style);
+}
+inline int plot_histogram_strided(VZGRAPH graph, const double* samples, Stride stride,
+                                  std::size_t n, std::size_t bins, const fenplot_style* style) {
+    return fenplot_plot_histogram_strided(graph, strided_start(samples, stride, n), stride.n, n,
+                                          bins, style);
+}
+inline int plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
+                        GridCount nx, GridCount ny, int levels, double low, double high,
+                        const fenplot_style* style) {
+    return fenplot_plot_contour(graph, x, y, z, nx.n, ny.n, levels, low, high, style);
+}
+inline int plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
+                        GridCount nx, GridCount ny, const fenplot_style* style) {
+    return fenplot_plot_surface(graph, x, y, z, nx.n, ny.n, style);
+}
+inline int plot_contour_expr(VZGRAPH graph, const char* text, const char* x_name,
+                             const char* y_name, double x_from, double x_to, double y_from,
+                             double y_to, GridCount nx, GridCount ny, int levels, double low,
+                             double high, const fenplot_style* style) {
+    return fenplot_plot_contour_expr(graph, text, x_name, y_name, x_from, x_to, y_from, y_to, nx.n,
+                                     ny.n, levels, low, high, style);
+}
+inline int plot_surface_expr(VZGRAPH graph, const char* text, const char* x_name,
+                             const char* y_name, double x_from, double x_to, double y_from,
+                             double y_to, GridCount nx, GridCount ny, const fenplot_style* style) {
+    return fenplot_plot_surface_expr(graph, text, x_name, y_name, x_from, x_to, y_from, y_to, nx.n,
+                                     ny.n, style);
+}
+
+// Runs `run(name, function)` for every entry of fenplot_plot.h (through the shims where
+// sizes multiply or stride).
+template <typename Run>
+void for_each_plot_entry(Run&& run) {
+    run("fenplot_set_title", &fenplot_set_title);
+    run("fenplot_set_x_title", &fenplot_set_x_title);
+    run("fenplot_set_y_title", &fenplot_set_y_title);
+    run("fenplot_set_z_title", &fenplot_set_z_title);
+    run("fenplot_set_view", &fenplot_set_view);
+    run("fenplot_clear", &fenplot_clear);
+    run("fenplot_plot_curve", &fenplot_plot_curve);
+    run("fenplot_plot_curve_strided", &plot_curve_strided);
+    run("fenplot_plot_points", &fenplot_plot_points);
+    run("fenplot_plot_points_strided", &plot_points_strided);
+    run("fenplot_plot_contour", &plot_contour);
+    run("fenplot_plot_surface", &plot_surface);
+    run("fenplot_plot_histogram", &fenplot_plot_histogram);
+    run("fenplot_plot_histogram_edges", &fenplot_plot_histogram_edges);
+    run("fenplot_plot_histogram_strided", &plot_histogram_strided);
+    run("fenplot_plot_curve_expr", &fenplot_plot_curve_expr);
+    run("fenplot_plot_contour_expr", &plot_contour_expr);
+    run("fenplot_plot_surface_expr", &plot_surface_expr);
 }
 
 } // namespace fenplot::abi

@@ -122,6 +122,9 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
         fenplot_set_interrupt_poll(nullptr, nullptr);
         run_export("fenplot_window_message", &fenplot_window_message, m_parent, tally);
     }
+    // The entries of fenplot_plot.h.
+    for_each_plot_entry(
+        [&](const char* name, auto function) { run_export(name, function, m_parent, tally); });
     std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
     RecordProperty("rows", std::to_string(tally.rows));
 

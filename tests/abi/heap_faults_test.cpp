@@ -202,6 +202,7 @@ struct Section {
 };
 
 constexpr const char* outside_table = "entries outside the export table";
+constexpr const char* plain_plots_section = "plots of caller arrays";
 
 std::vector<Section> table_sections() {
     std::vector<Section> sections;
@@ -219,6 +220,7 @@ std::vector<Section> table_sections() {
         }
     }
     sections.push_back({outside_table, {}});
+    sections.push_back({plain_plots_section, {}});
     return sections;
 }
 
@@ -267,6 +269,15 @@ TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
             sweep_export("plot window at work", &plot_window_at_work, m_parent, tally);
         }
     }
+    // The plots of fenplot_plot.h share their frame and working memory: one of each kind.
+    if (section.title == plain_plots_section)
+        for_each_plot_entry([&](const char* name, auto function) {
+            const std::string_view n(name);
+            if (n == "fenplot_set_title" || n == "fenplot_plot_curve" ||
+                n == "fenplot_plot_contour" || n == "fenplot_plot_histogram_edges" ||
+                n == "fenplot_plot_surface_expr")
+                sweep_export(name, function, m_parent, tally);
+        });
     std::cout << section.title << ": allocation sites failed: " << tally.sites << " in "
               << tally.runs << " runs\n";
     EXPECT_GT(tally.runs, 0) << "no export swept";

@@ -151,6 +151,37 @@ TEST(PlotWindowScenes, DragTurnsTheSurfaceAndHomeGivesTheFirstPictureBack) {
     EXPECT_TRUE(same_pixels(*first, *program.picture()));
 }
 
+// Every space scene turns with a drag and still shows its plot.
+TEST(PlotWindowScenes, EverySpaceSceneTurnsWithADrag) {
+    for (int smooth = 0; smooth <= 1; ++smooth)
+        for (std::uint16_t number : {command::curve_3d, command::revolution, command::surface}) {
+            SCOPED_TRACE(number);
+            SCOPED_TRACE(smooth ? "smooth" : "exact");
+            RunningProgram program;
+            ASSERT_TRUE(program.started());
+            program.window().set_smooth(smooth != 0);
+            program.choose(number);
+            const VZGRAPH graph = program.graph();
+            const fenplot_view before = view_of(graph);
+            EXPECT_TRUE(before.space);
+            auto first = program.picture();
+            const fenwin::Color background = first->pixel(first->width() - 1, first->height() - 1);
+            const fenwin::Rect plot{0, 80, first->width(), first->height()};
+            const int drawn =
+                count_pixels(*first, plot, [&](fenwin::Color c) { return c != background; });
+            move_to(graph, 330, 250);
+            drag(graph, fenwin::MouseButton::Left, {330, 250}, {250, 210});
+            const fenplot_view turned = view_of(graph);
+            EXPECT_NE(turned.azimuth, before.azimuth);
+            EXPECT_NE(turned.elevation, before.elevation);
+            auto now = program.picture();
+            EXPECT_FALSE(same_pixels(*first, *now));
+            const int still =
+                count_pixels(*now, plot, [&](fenwin::Color c) { return c != background; });
+            EXPECT_GT(still, drawn / 2) << "the plot is gone after the turn";
+        }
+}
+
 TEST(PlotWindowScenes, PanAndZoomBoxMoveThePlaneRanges) {
     RunningProgram program;
     ASSERT_TRUE(program.started());

@@ -472,9 +472,17 @@ TEST(RealWindow, ContourMapZoomsWithTheWheelAndSavesWithControlS) {
     screen.move({over.x - 2, over.y});
     std::this_thread::sleep_for(100ms);
     screen.move(over);
-    std::this_thread::sleep_for(500ms);
-    auto first = screen.grab(client, out / "first.png");
+    // The picture with the status line of the pointer's place at the top right (a loaded
+    // machine may take a while to show it).
+    std::unique_ptr<fenwin::Bitmap> first;
+    const fenwin::Color status_paper = fenwin::rgb(255, 255, 225);
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(200ms);
+        first = screen.grab(client, out / "first.png");
+        if (first && first->pixel(first->width() - 2, 2) == status_paper) break;
+    }
     ASSERT_TRUE(first);
+    ASSERT_EQ(first->pixel(first->width() - 2, 2), status_paper) << "no status line";
     ASSERT_TRUE(screen.xdotool("click 4"));
     const fenwin::Rect numbers{0, first->height() - 30, first->width(), first->height()};
     int changed = 0;
@@ -486,7 +494,7 @@ TEST(RealWindow, ContourMapZoomsWithTheWheelAndSavesWithControlS) {
     EXPECT_GE(changed, 20) << "the axis numbers did not change; see " << out / "zoomed.png";
 
     ASSERT_TRUE(screen.xdotool("key Home"));
-    EXPECT_EQ(screen.wait_for(client, *first, {0, 0}, out / "home.png", 40, 200ms), 0)
+    EXPECT_EQ(screen.wait_for(client, *first, {0, 0}, out / "home.png", 60, 250ms), 0)
         << "Home did not give the first picture back; see " << out / "home.png";
 
     const fs::path saved = out / "saved.svg";

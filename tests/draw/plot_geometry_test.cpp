@@ -54,11 +54,11 @@ TEST_F(PlotGeometry, PlanePointsJoinedAndMarkedBySymbolCode) {
 
 TEST_F(PlotGeometry, SymbolColourFlagColoursTheSymbolsNotThePen) {
     Array x = vector_of({1, 2}), y = vector_of({1, 2});
-    g.symbol_colour_flag = true;
+    g.symbol_color_flag = true;
     RecordingPen pen;
     EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 2, 12, plot_colour, 0, pen), 0);
     EXPECT_TRUE(pen.of(PenEvent::Colour).empty());
-    EXPECT_EQ(g.symbol_colour, plot_colour); // a lasting change
+    EXPECT_EQ(g.symbol_color, plot_colour); // a lasting change
 }
 
 TEST_F(PlotGeometry, NonFinitePointBreaksTheLineOfAPointPlot) {

@@ -155,7 +155,11 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointOnRandomTexts) {
         set_random_seeds(seeds);
         Evaluation expected = point_by_point(*compiled, x, y, z);
         set_random_seeds(seeds);
+        // Each lane width in turn (those the processor lacks run narrower).
+        const BlockWidth widths[] = {BlockWidth::Two, BlockWidth::Four, BlockWidth::Eight};
+        set_block_width(widths[round % 3]);
         Evaluation actual = by_block(*compiled, x, y, z);
+        set_block_width(BlockWidth::Automatic);
         for (std::size_t k = 0; k < count; ++k) {
             ASSERT_EQ(actual.codes[k], expected.codes[k])
                 << "point " << k << " x " << x[k] << " y " << y[k];
@@ -210,8 +214,13 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
     }
     bool reached[op_count] = {};
     for (const char* text : all) {
-        for (double z : {2.0, 0.0, 1e-170, 1e160}) {
-            SCOPED_TRACE(::testing::Message() << text << ", z " << z);
+        for (auto [z, width] : {std::pair{2.0, BlockWidth::Automatic},
+                                {0.0, BlockWidth::Two},
+                                {1e-170, BlockWidth::Four},
+                                {1e160, BlockWidth::Eight},
+                                {2.0, BlockWidth::Two},
+                                {2.0, BlockWidth::Four}}) {
+            SCOPED_TRACE(::testing::Message() << text << ", z " << z << ", width " << int(width));
             core::ClearError();
             ResetSymbols();
             OwnedExpression compiled = CompileForVariables(
@@ -223,7 +232,9 @@ TEST_F(ExpressionTest, BlocksMatchPointByPointForEachInstruction) {
             set_random_seeds(seeds);
             Evaluation expected = point_by_point(*compiled, x, y, z);
             set_random_seeds(seeds);
+            set_block_width(width);
             Evaluation actual = by_block(*compiled, x, y, z);
+            set_block_width(BlockWidth::Automatic);
             for (std::size_t k = 0; k < x.size(); ++k) {
                 ASSERT_EQ(actual.codes[k], expected.codes[k]) << "x " << x[k] << " y " << y[k];
                 ASSERT_TRUE(same_bits(actual.values[k], expected.values[k]))

@@ -192,6 +192,11 @@ TEST_F(OutputTest, BadInputIsRefusedAndWritesNothing) {
         {"scale 1e300", graph, ok.c_str(), FENPLOT_FORMAT_PDF, 1e300, FENPLOT_OUTPUT_BAD_SCALE},
         {"beyond 32767 pixels", graph, ok.c_str(), FENPLOT_FORMAT_PNG_EXACT, 300,
          FENPLOT_OUTPUT_BAD_SCALE},
+        // 24000 x 16000 pixels cannot be held in memory: out of memory, not "cannot write".
+        {"a PNG too large for memory", graph, ok.c_str(), FENPLOT_FORMAT_PNG, 200,
+         FENPLOT_OUTPUT_FAILED},
+        {"an exact PNG too large for memory", graph, ok.c_str(), FENPLOT_FORMAT_PNG_EXACT, 200,
+         FENPLOT_OUTPUT_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

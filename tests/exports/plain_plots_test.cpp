@@ -140,5 +140,277 @@ TEST_F(PlainPlots, ContourAndSurfaceHaveThePixelsOfTheNumberedPlots) {
     VZDISPOSEARRAY(va);
 }
 
+TEST_F(PlainPlots, HistogramHasThePixelsOfTheNumberedBarChart) {
+    // 7 samples into 4 bins over 0..4: counts 1, 2, 3, 1 (the top edge is in the last bin).
+    const std::vector<double> samples = {0.5, 1.2, 1.9, 2.1, 2.5, 2.9, 4.0};
+    const std::vector<double> edges = {0, 1, 2, 3, 4};
+    VZGRAPH theirs = numbered(nullptr);
+    VZSETRANGES(theirs, 0, 4, 0, 3);
+    VZSETSCALES(theirs);
+    VZDRAWAXES(theirs);
+    VZLABELAXES(theirs);
+    VZARRAY xa = array_of({0, 1, 2, 3}), ya = array_of({1, 2, 3, 1});
+    ASSERT_EQ(VZDRAWHISTOGRAM1(theirs, xa, ya, 4, 1.0, 0.0, plot_colour, 0), 0);
+    VZDISPOSEARRAY(xa);
+    VZDISPOSEARRAY(ya);
+
+    const fenplot_style style = colour_style(plot_colour);
+    for (bool by_edges : {true, false}) {
+        SCOPED_TRACE(by_edges ? "edges" : "bin count");
+        VZGRAPH ours = fresh();
+        ASSERT_EQ(by_edges
+                      ? fenplot_plot_histogram_edges(ours, samples.data(), samples.size(),
+                                                     edges.data(), edges.size(), &style)
+                      : fenplot_plot_histogram(ours, samples.data(), samples.size(), 4, &style),
+                  0);
+        EXPECT_GT(count_colour(ours, plot_colour), 1000);
+        // Bins by count span the samples' range (0.5..4), so only the edges match exactly.
+        if (by_edges) {
+            EXPECT_EQ(differing_pixels(theirs, ours), 0);
+        }
+        VZCLOSEGRAPH(ours);
+    }
+    VZCLOSEGRAPH(theirs);
+}
+
+TEST_F(PlainPlots, ExpressionFormsDrawTheirSampledArrays) {
+    constexpr std::size_t nx = 50, ny = 40, n = 300;
+    std::vector<double> x(nx), y(ny), z(nx * ny), cx(n), cy(n);
+    for (std::size_t i = 0; i < nx; ++i) x[i] = -2 + 4.0 * double(i) / (nx - 1);
+    x[nx - 1] = 2;
+    for (std::size_t j = 0; j < ny; ++j) y[j] = -1 + 3.0 * double(j) / (ny - 1);
+    y[ny - 1] = 2;
+    for (std::size_t j = 0; j < ny; ++j)
+        for (std::size_t i = 0; i < nx; ++i) z[j * nx + i] = x[i] * x[i] - y[j];
+    for (std::size_t k = 0; k < n; ++k) {
+        cx[k] = 0.01 + double(k) * ((3.0 - 0.01) / (n - 1));
+        cy[k] = std::log(cx[k]);
+    }
+    const fenplot_style style = colour_style(plot_colour, under_colour);
+    struct Case {
+        const char* name;
+        std::function<int(VZGRAPH)> expression, arrays;
+    } cases[] = {
+        {"curve",
+         [&](VZGRAPH g) { return fenplot_plot_curve_expr(g, "ln(t)", "t", 0.01, 3, n, &style); },
+         [&](VZGRAPH g) { return fenplot_plot_curve(g, cx.data(), cy.data(), n, &style); }},
+        {"contour",
+         [&](VZGRAPH g) {
+             return fenplot_plot_contour_expr(g, "x^2 - y", "x", "y", -2, 2, -1, 2, nx, ny, 7, 0, 0,
+                                              &style);
+         },
+         [&](VZGRAPH g) {
+             return fenplot_plot_contour(g, x.data(), y.data(), z.data(), nx, ny, 7, 0, 0, &style);
+         }},
+        {"surface",
+         [&](VZGRAPH g) {
+             return fenplot_plot_surface_expr(g, "x^2 - y", "x", "y", -2, 2, -1, 2, nx, ny, &style);
+         },
+         [&](VZGRAPH g) {
+             return fenplot_plot_surface(g, x.data(), y.data(), z.data(), nx, ny, &style);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VZGRAPH a = fresh(), b = fresh();
+        ASSERT_EQ(c.expression(a), 0);
+        ASSERT_EQ(c.arrays(b), 0);
+        EXPECT_GT(count_colour(a, plot_colour), 200);
+        EXPECT_EQ(differing_pixels(a, b), 0);
+        VZCLOSEGRAPH(a);
+        VZCLOSEGRAPH(b);
+    }
+    // Where the expression fails the curve breaks; where it fails everywhere nothing is drawn.
+    VZGRAPH graph = fresh();
+    EXPECT_EQ(fenplot_plot_curve_expr(graph, "sqrt(x)", "x", -1, 1, 101, &style), 0);
+    EXPECT_GT(count_colour(graph, plot_colour), 50);
+    VZCLOSEGRAPH(graph);
+    graph = fresh();
+    EXPECT_GT(fenplot_plot_curve_expr(graph, "sqrt(x - 5)", "x", -1, 1, 101, &style), 10400);
+    const int compile_error =
+        fenplot_plot_contour_expr(graph, "x +", "x", "y", 0, 1, 0, 1, 10, 10, 3, 0, 0, &style);
+    EXPECT_GT(compile_error, 10400);
+    EXPECT_EQ(fenplot_last_error_code(), compile_error);
+    EXPECT_EQ(count_colour(graph, plot_colour), 0);
+    VZCLOSEGRAPH(graph);
+}
+
+TEST_F(PlainPlots, DenseCurveHasThePixelsOfEverySegment) {
+    // 10^5 points of a random walk over 320 columns, drawn by columns and segment by segment.
+    std::mt19937 random(26);
+    std::normal_distribution<double> step;
+    std::vector<double> x(100000), y(x.size());
+    double at = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        x[k] = double(k);
+        y[k] = at += step(random);
+    }
+    y[50000] = std::nan(""); // a hole as well
+    const fenplot_style style = colour_style(plot_colour);
+    VZGRAPH dense = fresh();
+    ASSERT_EQ(fenplot_plot_curve(dense, x.data(), y.data(), x.size(), &style), 0);
+
+    VZGRAPH every = fresh();
+    fenplot_style frame_only = style;
+    frame_only.line = FENPLOT_LINE_NONE;
+    ASSERT_EQ(fenplot_plot_curve(every, x.data(), y.data(), x.size(), &frame_only), 0);
+    VZGRAPHCOLOR(every, plot_colour);
+    bool down = false;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (std::isnan(y[k])) {
+            down = false;
+            continue;
+        }
+        if (down)
+            VZDRAWABS(every, x[k], y[k]);
+        else
+            VZMOVEABS(every, x[k], y[k]);
+        down = true;
+    }
+    EXPECT_GT(count_colour(dense, plot_colour), 2000);
+    EXPECT_EQ(differing_pixels(dense, every), 0);
+    VZCLOSEGRAPH(dense);
+    VZCLOSEGRAPH(every);
+}
+
+TEST_F(PlainPlots, SizesPastTheNumberedCapDrawWithoutTheLibraryHeap) {
+    // The library heap may not give even one grid's marks: the plots' memory is the system's.
+    const fenplot_style style = colour_style(plot_colour);
+    for (std::size_t n : {1000, 2000}) {
+        SCOPED_TRACE(n);
+        std::vector<double> x(n), z(n * n);
+        for (std::size_t i = 0; i < n; ++i) x[i] = double(i) / double(n - 1);
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t i = 0; i < n; ++i)
+                z[j * n + i] = std::sin(6 * x[i]) * std::cos(5 * x[j]);
+        VZGRAPH graph = fresh();
+        fenwin::heap::set_budget(fenwin::heap::used_memory() + 200000);
+        EXPECT_EQ(fenplot_plot_contour(graph, x.data(), x.data(), z.data(), n, n, 5, 0, 0, &style),
+                  0);
+        fenwin::heap::reset_limits();
+        EXPECT_GT(count_colour(graph, plot_colour), 1000);
+        VZCLOSEGRAPH(graph);
+    }
+    std::vector<double> y(1000000);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] = std::sin(double(k) * 1e-4);
+    VZGRAPH graph = fresh();
+    fenwin::heap::set_budget(fenwin::heap::used_memory() + 200000);
+    EXPECT_EQ(fenplot_plot_curve(graph, nullptr, y.data(), y.size(), &style), 0);
+    fenwin::heap::reset_limits();
+    EXPECT_GT(count_colour(graph, plot_colour), 500);
+    VZCLOSEGRAPH(graph);
+}
+
+TEST_F(PlainPlots, NonFinitePointsBreakTheCurve) {
+    // A level line with a hole of NaN and infinite values in the middle third.
+    std::vector<double> x(90), y(90, 1.0);
+    for (std::size_t k = 0; k < x.size(); ++k) x[k] = double(k);
+    for (std::size_t k = 30; k < 60; ++k) y[k] = k % 2 ? std::nan("") : HUGE_VAL;
+    const fenplot_style style = colour_style(plot_colour);
+    VZGRAPH graph = fresh();
+    ASSERT_EQ(fenplot_plot_curve(graph, x.data(), y.data(), x.size(), &style), 0);
+    const int row = VZUSERTOWINDOWY(graph, 10, 1);
+    auto drawn = [&](double at) { return held(graph, 1, VZUSERTOWINDOWX(graph, at, 1), row); };
+    EXPECT_EQ(drawn(10), plot_colour);
+    EXPECT_EQ(drawn(70), plot_colour);
+    for (double at : {31.0, 40.0, 45.0, 58.0}) EXPECT_NE(drawn(at), plot_colour) << at;
+    VZCLOSEGRAPH(graph);
+}
+
+TEST_F(PlainPlots, BadArgumentsAndSizesAreRefusedWithTheirCode) {
+    const double xs[4] = {0, 1, 2, 3}, decreasing[4] = {0, 2, 1, 3};
+    const double grid[16] = {0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6};
+    double holes[16];
+    std::copy(grid, grid + 16, holes);
+    holes[5] = std::nan("");
+    const std::size_t huge = std::numeric_limits<std::size_t>::max();
+    fenplot_style reserved{};
+    reserved.reserved[3] = 1;
+    fenplot_style bad_width{};
+    bad_width.line_width = std::nan("");
+    fenplot_style bad_symbol{};
+    bad_symbol.symbol = 10;
+    VZGRAPH graph = fresh();
+    VZGRAPH closed = fresh();
+    VZCLOSEGRAPH(closed);
+    struct Row {
+        const char* what;
+        std::function<int()> call;
+        int code;
+    } rows[] = {
+        {"NULL graph", [&] { return fenplot_plot_curve(nullptr, xs, xs, 4, nullptr); },
+         FENPLOT_PLOT_NO_GRAPH},
+        {"closed graph", [&] { return fenplot_set_title(closed, "t"); }, FENPLOT_PLOT_NO_GRAPH},
+        {"NULL y", [&] { return fenplot_plot_points(graph, xs, nullptr, 4, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"reserved room", [&] { return fenplot_plot_curve(graph, xs, xs, 4, &reserved); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"NaN width", [&] { return fenplot_plot_curve(graph, xs, xs, 4, &bad_width); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"symbol 10", [&] { return fenplot_plot_points(graph, xs, xs, 4, &bad_symbol); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"curve count past memory",
+         [&] { return fenplot_plot_curve(graph, xs, xs, huge, nullptr); }, FENPLOT_PLOT_TOO_LARGE},
+        {"stride past memory",
+         [&] { return fenplot_plot_curve_strided(graph, xs, PTRDIFF_MAX / 4, xs, 1, 4, nullptr); },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"nx * ny beyond SIZE_MAX / 8",
+         [&] { return fenplot_plot_contour(graph, xs, xs, grid, huge / 16, 3, 5, 0, 0, nullptr); },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"nx * ny wrapping to a small size",
+         [&] { return fenplot_plot_surface(graph, xs, xs, grid, (huge >> 1) + 1, 2, nullptr); },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"expression grid beyond SIZE_MAX / 8",
+         [&] {
+             return fenplot_plot_surface_expr(graph, "x", "x", "y", 0, 1, 0, 1, huge / 8, 9,
+                                              nullptr);
+         },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"NULL grid",
+         [&] { return fenplot_plot_contour(graph, xs, xs, nullptr, 4, 4, 5, 0, 0, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"grid of one column",
+         [&] { return fenplot_plot_contour(graph, xs, xs, grid, 1, 4, 5, 0, 0, nullptr); }, 20802},
+        {"no contours",
+         [&] { return fenplot_plot_contour(graph, xs, xs, grid, 4, 4, 0, 0, 0, nullptr); }, 20805},
+        {"low above high",
+         [&] { return fenplot_plot_contour(graph, xs, xs, grid, 4, 4, 3, 2, 1, nullptr); }, 20803},
+        {"decreasing x",
+         [&] { return fenplot_plot_surface(graph, decreasing, xs, grid, 4, 4, nullptr); }, 20806},
+        {"NaN in the grid",
+         [&] { return fenplot_plot_contour(graph, xs, xs, holes, 4, 4, 3, 0, 0, nullptr); }, 20804},
+        {"one edge", [&] { return fenplot_plot_histogram_edges(graph, xs, 4, xs, 1, nullptr); },
+         20802},
+        {"NULL edges",
+         [&] { return fenplot_plot_histogram_edges(graph, xs, 4, nullptr, 3, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"decreasing edges",
+         [&] { return fenplot_plot_histogram_edges(graph, xs, 4, decreasing, 4, nullptr); }, 20806},
+        {"NULL text",
+         [&] { return fenplot_plot_curve_expr(graph, nullptr, "x", 0, 1, 10, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"infinite range",
+         [&] { return fenplot_plot_curve_expr(graph, "x", "x", 0, HUGE_VAL, 10, nullptr); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+        {"one sample", [&] { return fenplot_plot_curve_expr(graph, "x", "x", 0, 1, 1, nullptr); },
+         20802},
+        {"NaN view", [&] { return fenplot_set_view(graph, std::nan(""), 0); },
+         FENPLOT_PLOT_BAD_ARGUMENT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fenplot_last_error_clear();
+        EXPECT_EQ(row.call(), row.code);
+        EXPECT_EQ(fenplot_last_error_code(), row.code);
+    }
+    // Nothing of the refused plots was drawn.
+    EXPECT_EQ(count_held(graph, 1, white, width, height), width * height);
+    // Empty data is no error and draws nothing.
+    EXPECT_EQ(fenplot_plot_curve(graph, nullptr, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(fenplot_plot_histogram(graph, nullptr, 0, 0, nullptr), 0);
+    EXPECT_EQ(count_held(graph, 1, white, width, height), width * height);
+    VZCLOSEGRAPH(graph);
+}
+
 } // namespace
 } // namespace fenplot::testing

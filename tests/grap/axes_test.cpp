@@ -14,8 +14,8 @@
 namespace fenplot::testing {
 namespace {
 
-constexpr fenwin::Color axis_colour = 0x0000FF;
-constexpr fenwin::Color pip_colour = 0x00FF00;
+constexpr fenwin::Color axis_color = 0x0000FF;
+constexpr fenwin::Color pip_color = 0x00FF00;
 constexpr fenwin::Color grid_colour = 0xFF0000;
 
 // A headless graph on white with red axes and green pips, whose axis numbers and titles
@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(graph, nullptr);
         VZBACKCOLOR(graph, white);
         VZCLEARWINDOW(graph);
-        VZSETCOLORS(graph, axis_colour, pip_colour, black, black);
+        VZSETCOLORS(graph, axis_color, pip_color, black, black);
         cw = VZCELLWIDTH(graph);
         ch = VZCELLHEIGHT(graph);
     }
@@ -83,23 +83,23 @@ TEST_F(Axes, DefaultAxesCrossAtTheOriginWithCentredPips) {
     VZDRAWAXES(graph);
     const int x0 = wx(0, 0), y0 = wy(0, 0);
     // The axis lines run from end to end; pips sit on them every 2 units.
-    EXPECT_EQ(at(wx(-9.5, 0), y0), axis_colour);
-    EXPECT_EQ(at(x0, wy(0, 9.5)), axis_colour);
+    EXPECT_EQ(at(wx(-9.5, 0), y0), axis_color);
+    EXPECT_EQ(at(x0, wy(0, 9.5)), axis_color);
     const int major = 2 * int(std::lround(ch * 50 / 200.0));
     for (int k = -5; k <= 5; ++k) {
         if (k == 0) continue; // the y axis and its own pips run there
         SCOPED_TRACE("x pip at " + std::to_string(2 * k));
         const int x = wx(2 * k, 0);
-        EXPECT_EQ(column_pixels(x, y0 - major, y0 + major, pip_colour), major + 1);
+        EXPECT_EQ(column_pixels(x, y0 - major, y0 + major, pip_color), major + 1);
         EXPECT_EQ(at(x, y0 - major / 2 - 1), white);
         EXPECT_EQ(at(x, y0 + major / 2 + 1), white);
     }
     // Four minor pips between two major ones, shorter than these.
     const int minor_top = y0 - major / 2 + 1;
     int minors = 0;
-    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) minors += at(x, minor_top - 1) == pip_colour;
+    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) minors += at(x, minor_top - 1) == pip_color;
     EXPECT_EQ(minors, 0);
-    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) minors += at(x, y0 - 1) == pip_colour;
+    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) minors += at(x, y0 - 1) == pip_color;
     EXPECT_EQ(minors, 4);
 }
 
@@ -111,7 +111,7 @@ TEST_F(Axes, MinorPipsOnlyWhenFarEnoughApart) {
     VZDRAWAXES(graph);
     const int y0 = wy(0, 0);
     int on_axis = 0;
-    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) on_axis += at(x, y0 - 1) == pip_colour;
+    for (int x = wx(2, 0) + 1; x < wx(4, 0); ++x) on_axis += at(x, y0 - 1) == pip_color;
     EXPECT_EQ(on_axis, 0);
 }
 
@@ -121,8 +121,8 @@ TEST_F(Axes, PipModeThreeLeavesTheAxisUnpippedButNumbered) {
     VZDRAWAXES(graph);
     VZLABELAXES(graph);
     const int x0 = wx(0, 0);
-    EXPECT_EQ(at(x0, wy(0, 7)), axis_colour);
-    EXPECT_EQ(row_pixels(wy(0, 6), x0 - 10, x0 + 10, pip_colour), 0);
+    EXPECT_EQ(at(x0, wy(0, 7)), axis_color);
+    EXPECT_EQ(row_pixels(wy(0, 6), x0 - 10, x0 + 10, pip_color), 0);
     EXPECT_FALSE(texts_of(1).empty());
 }
 
@@ -135,16 +135,16 @@ TEST_F(Axes, BoxedPlaneViewHasMirroredPipsOnAllSides) {
     const int left = wx(-10, 0), right = wx(10, 0), bottom = wy(0, -10), top = wy(0, 10);
     const int x = wx(4, 0), y = wy(0, 4);
     // Pips start at the box edge and point inwards from each side.
-    EXPECT_EQ(at(x, bottom - 2), pip_colour);
+    EXPECT_EQ(at(x, bottom - 2), pip_color);
     EXPECT_EQ(at(x, bottom + 2), white);
-    EXPECT_EQ(at(x, top + 2), pip_colour);
+    EXPECT_EQ(at(x, top + 2), pip_color);
     EXPECT_EQ(at(x, top - 2), white);
-    EXPECT_EQ(at(left + 2, y), pip_colour);
+    EXPECT_EQ(at(left + 2, y), pip_color);
     EXPECT_EQ(at(left - 2, y), white);
-    EXPECT_EQ(at(right - 2, y), pip_colour);
+    EXPECT_EQ(at(right - 2, y), pip_color);
     EXPECT_EQ(at(right + 2, y), white);
     // The box itself, and no axes through the origin.
-    EXPECT_EQ(at(wx(5, 0) + 3, top), axis_colour);
+    EXPECT_EQ(at(wx(5, 0) + 3, top), axis_color);
     EXPECT_EQ(at(wx(5, 0) + 3, wy(0, 0)), white);
 }
 
@@ -422,11 +422,11 @@ TEST_F(Axes, SpaceBoxLeavesOutTheEdgesAtTheFarCorner) {
 }
 
 TEST_F(Axes, BorderOutlinesTheWindow) {
-    VZPEN(graph, axis_colour, 1, 1);
+    VZPEN(graph, axis_color, 1, 1);
     VZDRAWBORDER(graph);
-    EXPECT_EQ(at(0, 0), axis_colour);
-    EXPECT_EQ(at(399, 299), axis_colour);
-    EXPECT_EQ(at(200, 299), axis_colour);
+    EXPECT_EQ(at(0, 0), axis_color);
+    EXPECT_EQ(at(399, 299), axis_color);
+    EXPECT_EQ(at(200, 299), axis_color);
     EXPECT_EQ(at(200, 150), white);
 }
 

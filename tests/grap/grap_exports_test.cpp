@@ -248,7 +248,7 @@ TEST_F(GrapExports, UnknownColourIndexIsMisuse) {
         EXPECT_EQ(grap::last_misuse_text(), "set graph color index out of range");
     }
     EXPECT_EQ(std::memcmp(settings().label, before.label, sizeof before.label), 0);
-    EXPECT_EQ(settings().axis_colour, before.axis_colour);
+    EXPECT_EQ(settings().axis_color, before.axis_color);
 }
 
 TEST_F(GrapExports, LabelSettingsRecords) {

@@ -17,7 +17,7 @@ namespace fenplot::testing {
 namespace {
 
 constexpr fenwin::Color pen_colour = 0x0000FF;
-constexpr fenwin::Color symbol_colour = 0x00FF00;
+constexpr fenwin::Color symbol_color = 0x00FF00;
 
 // A 400 x 300 graph with 0..40 by 0..30 user units on the whole window, cleared to white
 // and drawing in a red pen of width 1.
@@ -132,8 +132,8 @@ TEST_F(UserDrawing, SymbolsOfTheTable) {
 
 TEST_F(UserDrawing, SymbolsThatDrawNothingLeaveThePenAlone) {
     VZPEN(graph, pen_colour, 3, 2);
-    VZSETGRAPHCOLOR(graph, 14, symbol_colour); // symbol colour
-    VZSETGRAPHPARAM(graph, 148, 1);            // symbol colour flag
+    VZSETGRAPHCOLOR(graph, 14, symbol_color); // symbol colour
+    VZSETGRAPHPARAM(graph, 148, 1);           // symbol colour flag
     const unsigned reports = grap::misuse_count();
     VZCLEARWINDOW(graph);
     VZPLOTSYMBOL(graph, 20, 15, 0);
@@ -144,14 +144,14 @@ TEST_F(UserDrawing, SymbolsThatDrawNothingLeaveThePenAlone) {
     VZPLOTSYMBOL(graph, 20, 15, -1);
     EXPECT_EQ(grap::misuse_count(), reports + 2);
     EXPECT_EQ(grap::last_misuse_text(), "wrong symbol constant");
-    EXPECT_EQ(count_shown(graph, symbol_colour, 400, 300), 0);
+    EXPECT_EQ(count_shown(graph, symbol_color, 400, 300), 0);
     const core::PenSetting& pen = record(graph).pen;
     EXPECT_EQ(pen.color, pen_colour);
     EXPECT_EQ(pen.style, 3);
     EXPECT_EQ(pen.width, 2);
     // A drawn symbol takes the symbol colour and gives the pen back.
     VZPLOTSYMBOL(graph, 20, 15, 7);
-    EXPECT_EQ(at(wx(20, 15), wy(20, 15)), symbol_colour);
+    EXPECT_EQ(at(wx(20, 15), wy(20, 15)), symbol_color);
     EXPECT_EQ(record(graph).pen.style, 3);
     EXPECT_EQ(record(graph).pen.width, 2);
 }

@@ -2,6 +2,9 @@
 
 #include <fenwin/png.h>
 
+#include "indexed_png.h"
+#include "png/png_file.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -20,45 +23,10 @@ struct File {
     }
 };
 
-// The colours of a bitmap that has at most 256, and each pixel's index into them.
-struct Palette {
-    std::vector<png_color> colors;
-    std::vector<png_byte> indices; // width * height, row by row
-};
-
-// False when the bitmap has more than 256 colours. A table of 512 slots (colour + 1, 0 for
-// an empty slot) finds a colour's index once per run of equal pixels.
-bool find_palette(const Bitmap& bitmap, Palette& palette) {
-    constexpr std::size_t slots = 512;
-    std::uint32_t keys[slots] = {};
-    png_byte values[slots] = {};
-    const std::size_t width = std::size_t(bitmap.width());
-    palette.indices.resize(width * std::size_t(bitmap.height()));
-    png_byte* out = palette.indices.data();
-    for (std::int32_t y = 0; y < bitmap.height(); ++y, out += width) {
-        const std::uint32_t* pixels = bitmap.row(y);
-        for (std::size_t x = 0; x < width;) {
-            const std::uint32_t key = (pixels[x] & 0xffffff) + 1;
-            std::size_t slot = (key * 2654435761u) >> 23;
-            while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % slots;
-            if (keys[slot] == 0) {
-                if (palette.colors.size() == 256) return false;
-                keys[slot] = key;
-                values[slot] = png_byte(palette.colors.size());
-                palette.colors.push_back({red(pixels[x]), green(pixels[x]), blue(pixels[x])});
-            }
-            std::size_t end = x + 1;
-            while (end < width && pixels[end] == pixels[x]) ++end;
-            std::memset(out + x, values[slot], end - x);
-            x = end;
-        }
-    }
-    return true;
-}
-
 // The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
-// With a palette the rows are its indices; without, RGB rows are made in `row`.
-bool write_png(std::FILE* file, const Bitmap& bitmap, const Palette* palette, png_byte* row) {
+// RGB rows are made in `row` (pictures of more than 256 colours; those of fewer go with a
+// palette through write_indexed_png).
+bool write_png(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -68,22 +36,17 @@ bool write_png(std::FILE* file, const Bitmap& bitmap, const Palette* palette, pn
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
-                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) png_set_PLTE(png, info, palette->colors.data(), int(palette->colors.size()));
-    // Pictures are mostly runs of one colour: run-length deflate at the fastest level (with
-    // the Sub filter for RGB rows) packs them about as small as the default level, at a
-    // fraction of the time.
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Pictures are mostly runs of one colour: run-length deflate at the fastest level with
+    // the Sub filter packs them about as small as the default level, at a fraction of the
+    // time.
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     const std::size_t width = std::size_t(bitmap.width());
     for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-        if (palette) {
-            png_write_row(png, palette->indices.data() + std::size_t(y) * width);
-            continue;
-        }
         const std::uint32_t* pixels = bitmap.row(y);
         for (std::size_t x = 0; x < width; ++x) {
             row[x * 3 + 0] = red(pixels[x]);
@@ -139,18 +102,31 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 
 } // namespace
 
-bool save_png(const Bitmap& bitmap, const std::string& path) {
-    // A picture of at most 256 colours (nearly every plot) is written with a palette: a
-    // third of the data to pack.
-    Palette palette;
-    const bool indexed = find_palette(bitmap, palette);
-    std::vector<png_byte> row(indexed ? 0 : std::size_t(bitmap.width()) * 3);
+files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = write_png(file, bitmap, indexed ? &palette : nullptr, row.data());
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(path.c_str());
-    return written;
+    if (!file) return files::Saved::CannotWrite;
+    // A picture of at most 256 colours (nearly every plot) goes with a palette, coded by
+    // runs; the others as RGB rows through libpng.
+    // Both writers allocate: a shortage closes the file before it goes on to the saver.
+    bool written = false;
+    try {
+        IndexedPng indexed = write_indexed_png(file, bitmap);
+        written = indexed == IndexedPng::Written;
+        if (indexed == IndexedPng::TooManyColours) {
+            std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
+            written = write_png(file, bitmap, row.data());
+        }
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    return files::close_written(file, written);
+}
+
+bool save_png(const Bitmap& bitmap, const std::string& path) {
+    return files::save(path, [&](const std::string& temporary) {
+               return write_png_file(bitmap, temporary);
+           }) == files::Saved::Ok;
 }
 
 std::unique_ptr<Bitmap> load_png(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -219,38 +220,67 @@ bool draw_content(cairo_surface_t* surface, const PictureContent& content, doubl
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
+// cairo's own file output leaves the file's close unchecked: cairo writes into a file of
+// ours instead.
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+}
+
+files::Saved failure_of(cairo_status_t status) {
+    return status == CAIRO_STATUS_NO_MEMORY ? files::Saved::OutOfMemory : files::Saved::CannotWrite;
+}
+
 } // namespace
 
-bool write_pdf(const PictureContent& content, const std::string& path) {
+files::Saved write_pdf(const PictureContent& content, const std::string& path) {
     // Pixels at 96 per inch on a page measured in points, 72 per inch.
     const double points = content.scale * 72.0 / 96.0;
-    SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), content.size.width * points,
-                                                content.size.height * points));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-    bool ok = draw_content(surface.get(), content, points);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return files::Saved::CannotWrite;
+    SurfacePtr surface(cairo_pdf_surface_create_for_stream(
+        write_to_file, file, content.size.width * points, content.size.height * points));
+    cairo_status_t status = cairo_surface_status(surface.get());
+    bool ok = status == CAIRO_STATUS_SUCCESS && draw_content(surface.get(), content, points);
     cairo_surface_finish(surface.get());
-    return ok && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    surface.reset();
+    const files::Saved closed = files::close_written(file, ok && status == CAIRO_STATUS_SUCCESS);
+    if (status != CAIRO_STATUS_SUCCESS) return failure_of(status);
+    return ok ? closed : files::Saved::OutOfMemory; // the drawing failed inside cairo
 }
 
 namespace {
 
-// The anti-aliased picture on an image surface, black to start with, as a new bitmap is.
-SurfacePtr antialiased_surface(const PictureContent& content) {
+// The anti-aliased picture on an image surface, black to start with, as a new bitmap is;
+// null (and why in `status`) when it cannot be made.
+SurfacePtr antialiased_surface(const PictureContent& content, cairo_status_t* status = nullptr) {
     const int width = std::max(1, int(std::lround(content.size.width * content.scale)));
     const int height = std::max(1, int(std::lround(content.size.height * content.scale)));
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    if (!draw_content(surface.get(), content, content.scale)) return nullptr;
+    cairo_status_t made = cairo_surface_status(surface.get());
+    if (made == CAIRO_STATUS_SUCCESS && !draw_content(surface.get(), content, content.scale))
+        made = CAIRO_STATUS_NO_MEMORY;
+    if (status) *status = made;
+    if (made != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(surface.get());
     return surface;
 }
 
 } // namespace
 
-bool write_antialiased_png(const PictureContent& content, const std::string& path) {
-    SurfacePtr surface = antialiased_surface(content);
-    return surface &&
-           cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+files::Saved write_antialiased_png(const PictureContent& content, const std::string& path) {
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    SurfacePtr surface = antialiased_surface(content, &status);
+    if (!surface) return failure_of(status);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return files::Saved::CannotWrite;
+    status = cairo_surface_write_to_png_stream(surface.get(), write_to_file, file);
+    const files::Saved closed = files::close_written(file, status == CAIRO_STATUS_SUCCESS);
+    return status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR
+               ? closed
+               : failure_of(status);
 }
 
 bool draw_antialiased(const PictureContent& content, Bitmap& out) {

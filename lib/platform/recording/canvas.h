@@ -4,6 +4,8 @@
 // coordinates (pixel edges at whole numbers), with a clip of rectangles. One canvas per
 // output kind: cairo (PDF, anti-aliased PNG) and the SVG writer.
 
+#include "system/file_save.h"
+
 #include <fenwin/bitmap.h>
 #include <fenwin/color.h>
 #include <fenwin/geometry.h>
@@ -105,10 +107,10 @@ struct PictureContent {
     double scale; // output units per picture pixel
 };
 
-// Each writes `path` whole and returns false when it cannot.
-bool write_pdf(const PictureContent& content, const std::string& path);
-bool write_antialiased_png(const PictureContent& content, const std::string& path);
-bool write_svg(const PictureContent& content, const std::string& path);
+// Each writes `path` whole (every write, flush and close checked) and says how it went.
+files::Saved write_pdf(const PictureContent& content, const std::string& path);
+files::Saved write_antialiased_png(const PictureContent& content, const std::string& path);
+files::Saved write_svg(const PictureContent& content, const std::string& path);
 // The anti-aliased picture into `out` (its size: the content's, times the scale, rounded).
 bool draw_antialiased(const PictureContent& content, Bitmap& out);
 // A PNG of an image, for embedding (empty when it cannot be made).

@@ -1,6 +1,7 @@
-// Writing a picture to a file under a temporary name, renamed when it is whole (a device or
-// a pipe gets the whole picture written into it).
+// Writing a picture to a file, safely (system/file_save.h): under a temporary name,
+// renamed when it is whole; a device or a pipe gets the whole picture written into it.
 
+#include "png/png_file.h"
 #include "recording/canvas.h"
 
 #include <fenwin/picture_output.h>
@@ -8,12 +9,8 @@
 #include <fenwin/recording.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fenwin {
 
@@ -46,34 +43,6 @@ std::unique_ptr<Bitmap> scaled_exact(const Image& image, Size out) {
         }
     }
     return bitmap;
-}
-
-// A fresh name beside `path` that nothing uses yet (the file is made, empty).
-std::string temporary_beside(const std::string& path) {
-    std::string name = path + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return {};
-    // mkstemp makes the file for its owner only; the picture is for others to read too.
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    return name;
-}
-
-// A path naming a device, a pipe or a socket (/dev/null, /dev/stdout): renaming a file over
-// it would swap the node for a plain file, so the picture is written into it instead.
-bool is_special_file(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-           !S_ISDIR(status.st_mode);
-}
-
-bool copy_into(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    if (!in || !out) return false;
-    out << in.rdbuf();
-    out.flush();
-    return bool(out);
 }
 
 } // namespace
@@ -115,6 +84,11 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
         out_height > max_output_side)
         return PictureResult::BadSize;
 
+    // A PNG's pixels are held whole in memory; beyond a bitmap's largest size they cannot be.
+    if ((format == PictureFormat::PngAntialiased || format == PictureFormat::PngExact) &&
+        out_width * out_height > double(Bitmap::max_pixels))
+        return PictureResult::OutOfMemory;
+
     PictureResult result = PictureResult::Vector;
     if (format == PictureFormat::PngExact)
         result = PictureResult::Exact;
@@ -130,36 +104,22 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
     content.size = size;
     content.scale = scale;
 
-    const bool special = is_special_file(path);
-    const std::string temporary = temporary_beside(
-        special ? (fs::temp_directory_path(error) / "fenwin-picture").string() : path);
-    if (temporary.empty()) return PictureResult::CannotWrite;
-    bool ok = false;
-    switch (format) {
-    case PictureFormat::Svg:
-        ok = output::write_svg(content, temporary);
-        break;
-    case PictureFormat::Pdf:
-        ok = output::write_pdf(content, temporary);
-        break;
-    case PictureFormat::PngAntialiased:
-        ok = output::write_antialiased_png(content, temporary);
-        break;
-    case PictureFormat::PngExact: {
+    const files::Saved saved = files::save(path, [&](const std::string& temporary) {
+        switch (format) {
+        case PictureFormat::Svg:
+            return output::write_svg(content, temporary);
+        case PictureFormat::Pdf:
+            return output::write_pdf(content, temporary);
+        case PictureFormat::PngAntialiased:
+            return output::write_antialiased_png(content, temporary);
+        case PictureFormat::PngExact:
+            break;
+        }
         auto bitmap = scaled_exact(image, {std::int32_t(out_width), std::int32_t(out_height)});
-        ok = bitmap && save_png(*bitmap, temporary);
-        break;
-    }
-    }
-    if (ok && special) {
-        ok = copy_into(temporary, path);
-        std::remove(temporary.c_str());
-        return ok ? result : PictureResult::CannotWrite;
-    }
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return PictureResult::CannotWrite;
-    }
+        return bitmap ? write_png_file(*bitmap, temporary) : files::Saved::OutOfMemory;
+    });
+    if (saved == files::Saved::OutOfMemory) return PictureResult::OutOfMemory;
+    if (saved != files::Saved::Ok) return PictureResult::CannotWrite;
     return result;
 }
 

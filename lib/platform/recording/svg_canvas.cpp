@@ -333,7 +333,7 @@ private:
 
 } // namespace
 
-bool write_svg(const PictureContent& content, const std::string& path) {
+files::Saved write_svg(const PictureContent& content, const std::string& path) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"";
@@ -352,10 +352,8 @@ bool write_svg(const PictureContent& content, const std::string& path) {
     }
     out += "</svg>\n";
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!file) return files::Saved::CannotWrite;
+    return files::close_written(file, std::fwrite(out.data(), 1, out.size(), file) == out.size());
 }
 
 } // namespace fenwin::output

@@ -201,6 +201,21 @@ bool take_key_press(int virtual_key, FwWindow window) {
     return false;
 }
 
+bool mouse_move_pending(FwWindow window) {
+    auto& s = state();
+    const FwWindow top = window ? GetTopLevel(window) : nullptr;
+    if (!top) return false;
+    for (const Msg& m : s.posted)
+        if (m.message == WM_MOUSEMOVE && m.window == window) return true;
+    if (auto& b = backend::current(); b.poll_events) b.poll_events(0);
+    for (const InputEvent& e : s.input) {
+        if (e.kind == InputEvent::Kind::MouseMove && e.top == top) return true;
+        // A button before the next move ends or starts something: this move counts.
+        if (e.kind == InputEvent::Kind::MouseButton && e.top == top) return false;
+    }
+    return false;
+}
+
 void PostQuitMessage(int exit_code) {
     auto& s = state();
     s.quit_posted = true;

@@ -363,5 +363,50 @@ TEST(Png, EveryColourCountReadsBackExactly) {
     }
 }
 
+// The palette coder works by runs and by rows equal to the one above: runs of every length
+// around the 258 of one match, rows of one pixel (too short to copy), rows as wide as a copy
+// reaches, equal rows after a first one, and one-pixel runs: each reads back exactly.
+TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
+    struct Case {
+        const char* name;
+        int width, height;
+        Color (*pixel)(int x, int y);
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, [](int, int) { return rgb(9, 8, 7); }},
+        {"one column", 1, 40, [](int, int y) { return rgb(0, 0, std::uint8_t(y % 3)); }},
+        {"two columns", 2, 9, [](int x, int) { return rgb(std::uint8_t(x), 0, 0); }},
+        {"runs of 1 to 600", 600, 30,
+         [](int x, int y) { return rgb(0, std::uint8_t(((x / (y + 1)) % 2) * 200), 0); }},
+        {"runs near 258", 1100, 12,
+         [](int x, int y) { return x < 255 + y || x == 1099 ? rgb(1, 1, 1) : rgb(2, 2, 2); }},
+        {"equal rows", 300, 50,
+         [](int x, int y) {
+             return y < 1 ? rgb(3, 3, 3) : x % 7 == 0 ? rgb(4, 4, 4) : rgb(5, 5, 5);
+         }},
+        {"widest copy", 32767, 3,
+         [](int x, int) { return x % 1000 == 0 ? rgb(6, 0, 0) : rgb(0, 6, 0); }},
+        {"noise of 256", 97, 61,
+         [](int x, int y) { return rgb(std::uint8_t((x * 7919 + y * 104729) % 256), 0, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) s.bitmap->set_pixel(x, y, c.pixel(x, y));
+        const std::string path = testing::TempDir() + "fenwin_png_runs.png";
+        ASSERT_TRUE(save_png(*s.bitmap, path));
+        auto back = load_png(path);
+        std::remove(path.c_str());
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->size(), (Size{c.width, c.height}));
+        int different = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                different += back->pixel(x, y) != s.bitmap->pixel(x, y);
+        EXPECT_EQ(different, 0);
+    }
+}
+
 } // namespace
 } // namespace fenwin::test

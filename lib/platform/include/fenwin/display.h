@@ -87,6 +87,11 @@ bool inject_close(FwWindow top_level);
 // stays queued in order.
 bool take_key_press(int virtual_key, FwWindow window);
 
+// Whether a later move of the mouse over `window` (or its top-level window) waits already,
+// before any button change: a drag that redraws may pass over this move. Lets the display's
+// events in without acting on them.
+bool mouse_move_pending(FwWindow window);
+
 // Takes and dispatches every message that is queued or can be made now (input, paints),
 // without waiting; returns how many were dispatched (0 when nothing was there). A quit
 // message is left for the program's own loop.

@@ -19,6 +19,9 @@
        fenwin_save_png(main, "plot.png");
        return fenwin_run();
 
+   Threads: fenwin runs on one thread, the thread that makes the windows and runs their
+   messages (fenwin_run, fenwin_pump); every call comes from it.
+
    Every call accepts NULL and stale handles and then fails cleanly (0, -1 or NULL); nothing
    thrown inside (a failed allocation, a C++ procedure that throws) reaches the caller: the
    call returns its failure value instead (fenwin_run -1). Pixels

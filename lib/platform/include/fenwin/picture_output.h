@@ -9,9 +9,10 @@
 // recording is missing or incomplete, or holds a combining step that is still visible,
 // the file shows the exact pixels as an image instead, and the result says why.
 //
-// Files are written under a temporary name in the same folder and renamed at the end, so
-// a failed write leaves no file (and an existing file as it was); a device or a pipe is
-// written into, not replaced.
+// Files are written under a short temporary name in the same folder and renamed at the
+// end, so a failed write leaves no file (and an existing file as it was); a link's target
+// is replaced, not the link; a device or a pipe is written into, never replaced or
+// removed, and a pipe whose reader left is a failure (CannotWrite), not a SIGPIPE.
 
 #include <fenwin/bitmap.h>
 #include <fenwin/geometry.h>
@@ -36,6 +37,8 @@ enum class PictureResult : std::uint8_t {
     BadPath,         // empty, or names a folder
     BadSize,         // the scaled picture is empty or larger than max_side
     CannotWrite,     // the file could not be made or written
+    OutOfMemory,     // the picture could not be had in memory (a PNG of more than
+                     // Bitmap::max_pixels pixels never can)
 };
 
 constexpr bool written(PictureResult result) {

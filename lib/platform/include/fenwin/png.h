@@ -11,8 +11,9 @@
 #pragma GCC visibility push(default)
 namespace fenwin {
 
-// Writes the bitmap as an RGB PNG. False when the file cannot be written; a partly
-// written file is removed.
+// Writes the bitmap as an RGB PNG. False when the file cannot be written. The file is made
+// under a temporary name and renamed when whole, so a failure leaves an existing file as it
+// was; a device or a pipe is written into, never replaced (fenwin/picture_output.h).
 bool save_png(const Bitmap& bitmap, const std::string& path);
 
 // Reads an 8-bit RGB or RGBA PNG into a new bitmap (alpha dropped); null when the file is

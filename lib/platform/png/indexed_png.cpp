@@ -1,0 +1,346 @@
+#include "indexed_png.h"
+
+#include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace fenwin {
+
+namespace {
+
+// [SECTION] Bits
+
+// Deflate's bits, least significant first, gathered in a 64-bit word and stored 32 at a
+// time.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    // Appends the low `count` bits of `bits` (count <= 32).
+    void put(std::uint64_t bits, int count) {
+        m_word |= bits << m_count;
+        m_count += count;
+        if (m_count >= 32) {
+            if (m_out.size() - m_used < 4) m_out.resize(2 * m_out.size() + 64);
+            const std::uint32_t low = std::uint32_t(m_word);
+            std::uint8_t bytes[4] = {std::uint8_t(low), std::uint8_t(low >> 8),
+                                     std::uint8_t(low >> 16), std::uint8_t(low >> 24)};
+            std::memcpy(m_out.data() + m_used, bytes, 4);
+            m_used += 4;
+            m_word >>= 32;
+            m_count -= 32;
+        }
+    }
+    // The last bits, padded to a byte; the buffer cut to what was written.
+    void flush() {
+        m_out.resize(m_used);
+        for (; m_count > 0; m_count -= 8, m_word >>= 8) m_out.push_back(std::uint8_t(m_word));
+        m_count = 0;
+        m_word = 0;
+        m_used = m_out.size();
+    }
+    void start_at(std::size_t used) { m_used = used; }
+
+private:
+    std::vector<std::uint8_t>& m_out;
+    std::size_t m_used = 0;
+    std::uint64_t m_word = 0;
+    int m_count = 0;
+};
+
+// A Huffman code as deflate sends it: most significant bit first, so reversed here.
+constexpr std::uint32_t reversed_code(std::uint32_t code, int length) {
+    std::uint32_t r = 0;
+    for (int k = 0; k < length; ++k) r |= ((code >> k) & 1u) << (length - 1 - k);
+    return r;
+}
+
+struct Code {
+    std::uint32_t bits;
+    int count;
+};
+
+// The fixed literal/length codes (RFC 1951, 3.2.6): 0-143 in 8 bits from 0x30, 144-255 in
+// 9 bits from 0x190, 256-279 in 7 bits from 0, 280-287 in 8 bits from 0xC0.
+constexpr Code literal_code(int symbol) {
+    if (symbol < 144) return {reversed_code(0x30 + symbol, 8), 8};
+    if (symbol < 256) return {reversed_code(0x190 + symbol - 144, 9), 9};
+    if (symbol < 280) return {reversed_code(symbol - 256, 7), 7};
+    return {reversed_code(0xC0 + symbol - 280, 8), 8};
+}
+
+// Length codes 257-285: base lengths and extra bits.
+constexpr int length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+// Distance codes 0-29 (5-bit fixed codes): base distances and extra bits.
+constexpr int distance_base[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int distance_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The whole code of a match length (3 to 258) or a distance (1 to 32768), extra bits
+// included, in one run of bits.
+Code length_code(int length) {
+    int k = 28;
+    while (length_base[k] > length) --k;
+    Code c = literal_code(257 + k);
+    return {c.bits | std::uint32_t(length - length_base[k]) << c.count, c.count + length_extra[k]};
+}
+Code distance_code(int distance) {
+    int k = 29;
+    while (distance_base[k] > distance) --k;
+    return {reversed_code(std::uint32_t(k), 5) | std::uint32_t(distance - distance_base[k]) << 5,
+            5 + distance_extra[k]};
+}
+
+struct Codes {
+    Code literal[256];
+    Code literal_end;
+    Code length[259];
+    Codes() {
+        for (int v = 0; v < 256; ++v) literal[v] = literal_code(v);
+        literal_end = literal_code(256);
+        for (int n = 3; n <= 258; ++n) length[n] = length_code(n);
+    }
+};
+
+const Codes& codes() {
+    static const Codes table;
+    return table;
+}
+
+// [SECTION] Adler-32 by runs
+
+constexpr std::uint32_t adler_base = 65521;
+
+// Adler-32 of the uncompressed stream, a run of n equal bytes at a time:
+// a' = a + n v, b' = b + n a + v n (n + 1) / 2, both modulo 65521.
+struct Adler {
+    std::uint64_t a = 1, b = 0;
+    // n < 2^16 (a run lies within a row and its filter byte): no term overflows 2^40.
+    void run(std::uint8_t v, std::uint64_t n) {
+        b = (b + n * a + v * (n * (n + 1) / 2)) % adler_base;
+        a = (a + n * v) % adler_base;
+    }
+    // A block of n bytes whose sum is `sum` and whose weighted sum, each byte times the
+    // count of bytes from it to the end, is `weighted` (both modulo 65521).
+    void block(std::uint64_t n, std::uint64_t sum, std::uint64_t weighted) {
+        b = (b + (n % adler_base) * a + weighted) % adler_base;
+        a = (a + sum) % adler_base;
+    }
+    std::uint32_t value() const { return std::uint32_t(b << 16 | a); }
+};
+
+// [SECTION] The coder
+
+class RunCoder {
+public:
+    // Codes into out from byte `used` on.
+    RunCoder(std::vector<std::uint8_t>& out, std::size_t used) : m_bits(out), m_codes(codes()) {
+        m_bits.start_at(used);
+    }
+
+    void start() { m_bits.put(0b011, 3); } // the last block, fixed codes
+    // n copies of v; `previous` is the byte before them in the stream (-1 at the start).
+    void run(std::uint8_t v, std::size_t n, int previous) {
+        if (n == 0) return;
+        if (previous != v) {
+            literal(v);
+            --n;
+        }
+        if (n < 3) {
+            for (; n > 0; --n) literal(v);
+            return;
+        }
+        matches(n, Code{0, 5}); // distance 1
+    }
+    // n >= 3 bytes equal to those `distance` bytes back.
+    void copy(std::size_t n, int distance) { matches(n, distance_code(distance)); }
+    void finish() {
+        const Code stop = m_codes.literal_end;
+        m_bits.put(stop.bits, stop.count);
+        m_bits.flush();
+    }
+
+private:
+    void literal(std::uint8_t v) { m_bits.put(m_codes.literal[v].bits, m_codes.literal[v].count); }
+    // n >= 3 bytes as matches of 3 to 258 bytes at one distance: 258 at a time, the one
+    // before the last shortened when the last would be under 3.
+    void matches(std::size_t n, Code distance) {
+        while (n > 0) {
+            std::size_t length = n <= 258 ? n : (n - 258 < 3 ? n - 3 : 258);
+            const Code& l = m_codes.length[length];
+            m_bits.put(l.bits, l.count);
+            m_bits.put(distance.bits, distance.count);
+            n -= length;
+        }
+    }
+
+    BitWriter m_bits;
+    const Codes& m_codes;
+};
+
+// The colours of the picture as they are met, and each one's index: a table of 512 slots
+// (colour + 1, 0 for an empty slot), looked up once per run of equal pixels.
+class ColourIndex {
+public:
+    // The index of the colour; -1 when it would be the 257th.
+    int index_of(std::uint32_t pixel) {
+        const std::uint32_t key = (pixel & 0xffffff) + 1;
+        if (key == m_last_key) return m_last_index;
+        std::size_t slot = (key * 2654435761u) >> 23;
+        while (m_keys[slot] != 0 && m_keys[slot] != key) slot = (slot + 1) % slots;
+        if (m_keys[slot] == 0) {
+            if (m_count == 256) return -1;
+            m_keys[slot] = key;
+            m_values[slot] = std::uint8_t(m_count);
+            m_colours[m_count++] = {red(pixel), green(pixel), blue(pixel)};
+        }
+        m_last_key = key;
+        m_last_index = m_values[slot];
+        return m_last_index;
+    }
+    const Rgb* colours() const { return m_colours; }
+    int count() const { return m_count; }
+
+private:
+    static constexpr std::size_t slots = 512;
+    std::uint32_t m_keys[slots] = {};
+    std::uint8_t m_values[slots] = {};
+    Rgb m_colours[256] = {};
+    int m_count = 0;
+    std::uint32_t m_last_key = 0;
+    int m_last_index = 0;
+};
+
+// The end of the run of pixels equal to row[x], from x + 1 on: four at a time, then one.
+std::size_t run_end(const std::uint32_t* row, std::size_t x, std::size_t width) {
+    const std::uint32_t p = row[x];
+    std::size_t end = x + 1;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(int(p));
+    for (; end + 4 <= width; end += 4) {
+        __m128i equal =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end)), wanted);
+        int mask = _mm_movemask_ps(_mm_castsi128_ps(equal));
+        if (mask != 0xF) return end + std::size_t(__builtin_ctz(unsigned(~mask)));
+    }
+#endif
+    while (end < width && row[end] == p) ++end;
+    return end;
+}
+
+// The zlib stream of the picture's rows of indices, each row its filter byte (0, none)
+// and its indices. A row of pixels equal to the one above goes as one copy from a row back;
+// the others by runs. False when the picture has more than 256 colours.
+bool compress_rows(const Bitmap& bitmap, ColourIndex& colours, std::vector<std::uint8_t>& out) {
+    // The buffer comes sized for a typical plot; the coder grows it when needed.
+    if (out.size() < 2) out.resize(2);
+    out[0] = 0x78; // deflate, 32 KiB window
+    out[1] = 0x01; // no dictionary, fastest; (0x78 * 256 + 0x01) % 31 == 0
+    out.resize(std::max<std::size_t>(out.size(), 64));
+    RunCoder coder(out, 2);
+    coder.start();
+    Adler adler;
+    const std::size_t w = std::size_t(bitmap.width());
+    const std::size_t stride = w + 1; // the row with its filter byte
+    // A copy reaches one row back at most 32768 bytes, and is at least 3 long.
+    const bool copies = stride >= 3 && stride <= 32768;
+    std::uint64_t row_sum = 0, row_weighted = 0; // of the last row coded by runs
+    int previous = -1;
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* row = bitmap.row(y);
+        if (copies && y > 0 && std::memcmp(row, bitmap.row(y - 1), w * sizeof *row) == 0) {
+            coder.copy(stride, int(stride));
+            adler.block(stride, row_sum, row_weighted);
+            continue; // `previous` is the index of the last pixel, as for the row above
+        }
+        // The filter byte, then the runs of the row.
+        coder.run(0, 1, previous);
+        adler.run(0, 1);
+        previous = 0;
+        row_sum = 0;
+        row_weighted = 0; // the filter byte is 0
+        for (std::size_t x = 0; x < w;) {
+            const int index = colours.index_of(row[x]);
+            if (index < 0) return false;
+            const std::uint8_t v = std::uint8_t(index);
+            const std::size_t end = run_end(row, x, w);
+            const std::size_t n = end - x;
+            coder.run(v, n, previous);
+            adler.run(v, n);
+            // Index x of the row is byte x + 1 of the stream row: it weighs stride - 1 - x,
+            // the count of bytes from it to the row's end.
+            const std::uint64_t last = stride - end; // the weight of index end - 1
+            // Sums of one row stay below 2^55 unreduced.
+            row_sum += n * v;
+            row_weighted += (2 * last + n - 1) * n / 2 * v;
+            previous = v;
+            x = end;
+        }
+        row_sum %= adler_base;
+        row_weighted %= adler_base;
+    }
+    coder.finish();
+    const std::uint32_t check = adler.value();
+    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(check >> (8 * k)));
+    return true;
+}
+
+// [SECTION] Chunks
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(v >> (8 * k)));
+}
+
+// Length, type, data, CRC of type and data.
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data,
+           std::size_t size) {
+    put32(out, std::uint32_t(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size) out.insert(out.end(), data, data + size);
+    put32(out, std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+} // namespace
+
+IndexedPng write_indexed_png(std::FILE* file, const Bitmap& bitmap) {
+    if (bitmap.width() <= 0 || bitmap.height() <= 0) return IndexedPng::TooManyColours;
+    ColourIndex colours;
+    std::vector<std::uint8_t> data;
+    data.resize(std::size_t(bitmap.width()) * std::size_t(bitmap.height()) / 16 + 256);
+    if (!compress_rows(bitmap, colours, data)) return IndexedPng::TooManyColours;
+    std::vector<std::uint8_t> out;
+    out.reserve(data.size() + 3 * std::size_t(colours.count()) + 64);
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), signature, signature + 8);
+    std::uint8_t header[13];
+    for (int k = 0; k < 4; ++k) {
+        header[k] = std::uint8_t(std::uint32_t(bitmap.width()) >> (24 - 8 * k));
+        header[4 + k] = std::uint8_t(std::uint32_t(bitmap.height()) >> (24 - 8 * k));
+    }
+    header[8] = 8;  // bits per index
+    header[9] = 3;  // indexed colour
+    header[10] = 0; // deflate
+    header[11] = 0; // adaptive filtering (each row says none)
+    header[12] = 0; // not interlaced
+    chunk(out, "IHDR", header, sizeof header);
+    static_assert(sizeof(Rgb) == 3);
+    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colours.colours()),
+          3 * std::size_t(colours.count()));
+    chunk(out, "IDAT", data.data(), data.size());
+    chunk(out, "IEND", nullptr, 0);
+    return std::fwrite(out.data(), 1, out.size(), file) == out.size() ? IndexedPng::Written
+                                                                      : IndexedPng::Failed;
+}
+
+} // namespace fenwin
