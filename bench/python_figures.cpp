@@ -40,7 +40,7 @@ void figure(benchmark::State& state, const char* library, const char* kind, cons
     }
 }
 
-const char* const kinds[] = {"line", "contour", "surface"};
+const char* const kinds[] = {"line", "contour", "surface", "wireframe"};
 const char* const extensions[] = {"png", "svg"};
 
 void compare(const std::map<std::string, double>& reported) {

@@ -1,6 +1,8 @@
 """The figures of bench_python_figures, drawn by the fenplot package and by matplotlib
 (Agg) from the same numpy data, each from a new figure to a file: a line of 10^6 points, a
-500 x 500 filled contour map with a colour bar, a surface of 60 x 60 nodes. Called by the
+500 x 500 filled contour map with a colour bar, a surface of 60 x 60 nodes (shaded and
+coloured by height; and as a wire frame, hidden lines removed in fenplot, not in
+matplotlib's plot_wireframe). Called by the
 benchmark program, which embeds this interpreter and times run()."""
 
 import os
@@ -31,6 +33,8 @@ def _fenplot_figure(kind):
             fig.contour(*CONTOUR, levels=12, filled=True, cmap="viridis", colorbar=True)
         except _fenplot.Error:  # a library without filled contours: level lines
             fig.contour(*CONTOUR, levels=12)
+    elif kind == "surface":
+        fig.surface(*SURFACE, shaded=True, cmap="viridis")
     else:
         fig.surface(*SURFACE)
     return fig
@@ -43,9 +47,12 @@ def _matplotlib_figure(kind):
     elif kind == "contour":
         axes = fig.add_subplot()
         fig.colorbar(axes.contourf(*CONTOUR, levels=12, cmap="viridis"))
-    else:
+    elif kind == "surface":
         fig.add_subplot(projection="3d").plot_surface(*np.meshgrid(SURFACE[0], SURFACE[1]),
-                                                      SURFACE[2])
+                                                      SURFACE[2], cmap="viridis")
+    else:
+        fig.add_subplot(projection="3d").plot_wireframe(*np.meshgrid(SURFACE[0], SURFACE[1]),
+                                                        SURFACE[2])
     return fig
 
 

@@ -137,6 +137,28 @@ declare(lib, "fenplot_plot_contour", c_int, c_void_p, p_double, p_double, p_doub
 declare(lib, "fenplot_plot_surface", c_int, c_void_p, p_double, p_double, p_double, c_size_t,
         c_size_t, c_void_p)
 
+HISTOGRAM = declare(lib, "fenplot_plot_histogram_strided", c_int, c_void_p, p_double, c_ptrdiff,
+                    c_size_t, c_size_t, c_void_p, optional=True)
+if HISTOGRAM:
+    declare(lib, "fenplot_plot_histogram_edges", c_int, c_void_p, p_double, c_size_t, p_double,
+            c_size_t, c_void_p)
+    declare(lib, "fenplot_plot_curve_expr", c_int, c_void_p, c_char_p, c_char_p, c_double,
+            c_double, c_size_t, c_void_p)
+    declare(lib, "fenplot_plot_contour_expr", c_int, c_void_p, c_char_p, c_char_p, c_char_p,
+            c_double, c_double, c_double, c_double, c_size_t, c_size_t, c_int, c_double,
+            c_double, c_void_p)
+    declare(lib, "fenplot_plot_surface_expr", c_int, c_void_p, c_char_p, c_char_p, c_char_p,
+            c_double, c_double, c_double, c_double, c_size_t, c_size_t, c_void_p)
+# Surfaces of revolution: the numbered plots (profiles through the library's arrays).
+declare(lib, "VZNEWARRAY1", c_void_p, c_int16)
+declare(lib, "VZDISPOSEARRAY", None, c_void_p)
+declare(lib, "VZGETARRAYADDRESS", p_double, c_void_p)
+declare(lib, "VZDRAWREVOLUTIONARRAY", c_int16, c_void_p, c_void_p, c_void_p, c_int16, c_int16,
+        c_uint8, c_uint32, c_uint32, c_uint8)
+declare(lib, "VZDRAWREVOLUTION", c_int16, c_void_p, c_char_p, c_char_p, c_double, c_double,
+        c_int16, c_int16, c_uint8, c_uint32, c_uint32, c_uint8)
+ARRAY_LIMIT = 6550
+
 # Colour that carries data (fenplot_plot.h, later entries: optional).
 COLOR = declare(lib, "fenplot_colormap_named", c_void_p, c_char_p, optional=True)
 if COLOR:

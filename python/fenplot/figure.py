@@ -296,6 +296,131 @@ class Figure:
         return self._draw(_Plot((x_array, y_array), entry, graph, x_pointer, x_stride,
                                 y_pointer, y_stride, n, ctypes.byref(style)), what, style)
 
+    def hist(self, samples, bins=None, *, color=None, edgecolor=None, label=None):
+        """A histogram of samples: bars from 0 to each bin's count.
+
+        Parameters:
+            samples: a 1-D array of n reals (read in place when float64, strided views
+                too); NaN and infinities are left out.
+            bins: None (default: the larger of Sturges' and Scott's rules, at most 1000
+                bins), a number of equal bins over the samples' range, or the bin edges
+                (finite, non-decreasing, at least 2; samples outside are left out).
+            color: the bars' fill (default the next palette colour); edgecolor: their
+                outline (default the axes' colour).
+            label: the name in the legend.
+
+        Returns the figure.
+
+        Example:
+            >>> samples = numpy.random.default_rng(0).normal(size=10000)
+            >>> fig.hist(samples, bins=40, color="steelblue")
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "histograms need a newer fenplot library")
+        array, pointer, stride = _arrays.strided(samples, "samples")
+        style = self._style(color, None, None, None, label, edgecolor)
+        if bins is None or (isinstance(bins, (int, np.integer)) and not isinstance(bins, bool)):
+            count = 0 if bins is None else int(bins)
+            if count < 0 or (bins is not None and count == 0):
+                raise ValueError(f"bins must be a positive number of bins, not {bins!r}")
+            return self._draw(_Plot((array,), lib.fenplot_plot_histogram_strided, graph, pointer,
+                                    stride, array.shape[0], count, ctypes.byref(style)),
+                              "hist", style)
+        edges = _arrays.vector(bins, "bins", 2)
+        contiguous = _arrays.vector(array, "samples")
+        return self._draw(_Plot((contiguous, edges), lib.fenplot_plot_histogram_edges, graph,
+                                _arrays.pointer(contiguous), contiguous.shape[0],
+                                _arrays.pointer(edges), edges.shape[0], ctypes.byref(style)),
+                          "hist", style)
+
+    def plot_expr(self, expression, n=10000, *, color=None, linestyle=None, linewidth=None,
+                  label=None, ls=None, lw=None, c=None, **variable):
+        """A curve of an expression text in one variable, evaluated in the library (block
+        evaluator) at n even steps over the range.
+
+        Parameters:
+            expression (str): the formula in the variable, as fenplot.evaluate() takes it.
+            n (int): the number of points, both ends included (default 10000; any size).
+            **variable: the variable's name and range, for example x=(0.01, 1).
+            color, linestyle, linewidth, label: as for plot().
+
+        A point where the expression cannot be evaluated breaks the curve.
+
+        Returns the figure.
+
+        Raises:
+            Error: the expression does not compile, or no point can be evaluated.
+
+        Example:
+            >>> fig.plot_expr("sin(1/x)", x=(0.01, 1))
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "plots of expressions need a newer fenplot library")
+        name, low, high = _one_range(variable)
+        count = _positive_count(n, "n")
+        style = self._style(_either(color, c, "color", "c"),
+                            _either(linestyle, ls, "linestyle", "ls"),
+                            _either(linewidth, lw, "linewidth", "lw"), None, label)
+        text = _native.text(expression, "expression")
+        return self._draw(_Plot((), lib.fenplot_plot_curve_expr, graph, text,
+                                _native.text(name, "variable name"), low, high, count,
+                                ctypes.byref(style)), f"plot_expr({expression!r})", style)
+
+    def revolution(self, profile, radius=None, *, n=64, sectors=36, hidden=True, color=None,
+                   edgecolor=None, **variable):
+        """A surface of revolution: a profile radius r(z) turned about the vertical z axis,
+        hidden lines removed (the library's numbered revolution plots).
+
+        Parameters:
+            profile: the heights z, a 1-D array (with radius), or an expression text of the
+                radius in one variable (with its range, for example z=(-3.14, 3.14)).
+            radius: the radii r[k] at the heights z[k] (arrays; at most 6550 points, the
+                library's array limit).
+            n (int): the expression's sample count (default 64, 2 to 6550).
+            sectors (int): steps of the full turn (default 36, at least 2).
+            hidden (bool): hidden lines removed (default), or False: the two-colour mesh.
+            color, edgecolor: the outer and the inner side.
+
+        Draws on a frame of its own (ranges fitted, axes in a box): use a figure of its
+        own. View angles as for surface() (view() before the plot). Returns the figure.
+
+        Example:
+            >>> fig.revolution("2 + sin(z)", z=(-numpy.pi, numpy.pi))
+        """
+        graph = self._handle()
+        sectors = _native.int16(sectors, "sectors", 2, 32767)
+        mode = 4 if hidden else 3
+        first = _style.color(color) or _style.palette(self._next_colour)
+        if not color:
+            self._next_colour += 1
+        second = _style.color(edgecolor, "edgecolor") or _style.rgb(80, 80, 255)
+        first, second = first & 0xFFFFFF, second & 0xFFFFFF
+        lib.VZSETGRAPHPARAM(graph, 131, 3)
+        # Room for the box's numbers and a title: the numbered plots keep the margins set.
+        lib.VZSETMARGINS(graph, 50, 36, 24, 30)
+        if isinstance(profile, (str, bytes)):
+            if radius is not None:
+                raise TypeError("an expression profile takes no radius array")
+            name, low, high = _one_range(variable)
+            count = _native.int16(n, "n", 2, _native.ARRAY_LIMIT)
+            text = _native.text(profile, "profile")
+            return self._draw(_Plot((), lib.VZDRAWREVOLUTION, graph, text,
+                                    _native.text(name, "variable name"), low, high, count,
+                                    sectors, mode, first, second, 3), "revolution")
+        if variable:
+            raise TypeError(f"unexpected keywords {', '.join(variable)} with array profiles")
+        if radius is None:
+            raise TypeError("revolution(z, r) needs the radii too")
+        z = _arrays.vector(profile, "z", 2)
+        r = _arrays.vector(radius, "radius", 2)
+        _arrays.same_length("z", z, "radius", r)
+        if z.shape[0] > _native.ARRAY_LIMIT:
+            raise ValueError(f"a profile has at most {_native.ARRAY_LIMIT} points (the "
+                             f"library's array limit), not {z.shape[0]}")
+        return self._draw(_Revolution(graph, z, r, sectors, mode, first, second), "revolution")
+
     def contour(self, *args, levels=10, filled=False, cmap=None, colorbar=False, labels=False,
                 extend="neither", vmin=None, vmax=None, color=None, linestyle=None,
                 linewidth=None, label=None):
@@ -635,6 +760,49 @@ class _Plot:
 
     def __call__(self):
         return self.entry(*self.arguments)
+
+
+class _Revolution:
+    """The numbered revolution plot of array profiles: the library's own arrays, filled
+    from the caller's at each draw and freed after it."""
+
+    def __init__(self, graph, z, r, sectors, mode, first, second):
+        self.graph, self.z, self.r = graph, z, r
+        self.settings = (sectors, mode, first, second)
+
+    def __call__(self):
+        n = self.z.shape[0]
+        arrays = [lib.VZNEWARRAY1(n), lib.VZNEWARRAY1(n)]
+        try:
+            if not all(arrays):
+                return lib.fenplot_last_error_code() or 1
+            for handle, values in zip(arrays, (self.z, self.r)):
+                ctypes.memmove(lib.VZGETARRAYADDRESS(handle), values.ctypes.data, 8 * n)
+            sectors, mode, first, second = self.settings
+            return lib.VZDRAWREVOLUTIONARRAY(self.graph, arrays[0], arrays[1], n, sectors, mode,
+                                             first, second, 3)
+        finally:
+            for handle in arrays:
+                lib.VZDISPOSEARRAY(handle)
+
+
+def _one_range(variable):
+    if len(variable) != 1:
+        raise TypeError("give the variable and its range as one keyword, e.g. x=(0, 1)")
+    (name, span), = variable.items()
+    try:
+        low, high = (_native.real(v, name) for v in span)
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be a range (low, high), not {span!r}") from None
+    if not (np.isfinite(low) and np.isfinite(high)):
+        raise ValueError(f"the range of {name} must be finite, not {span!r}")
+    return name, low, high
+
+
+def _positive_count(value, what):
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 2:
+        raise ValueError(f"{what} must be a whole number of at least 2, not {value!r}")
+    return int(value)
 
 
 def _pointers(*arrays):

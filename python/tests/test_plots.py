@@ -156,11 +156,30 @@ class TestLayout:
                             (lambda: figure.surface(np.eye(3), shaded=True, light=(1, 2)),
                              ValueError),
                             (lambda: figure.legend("middle"), ValueError),
+                            (lambda: figure.hist([1, 2], bins=0), ValueError),
+                            (lambda: figure.hist([1, 2], bins=[1]), ValueError),
+                            (lambda: figure.hist(np.zeros((2, 2))), ValueError),
+                            (lambda: figure.plot_expr("x"), TypeError),
+                            (lambda: figure.plot_expr("x", x=(0, 1), y=(0, 1)), TypeError),
+                            (lambda: figure.plot_expr("x", x=(0, np.inf)), ValueError),
+                            (lambda: figure.plot_expr("x", n=1, x=(0, 1)), ValueError),
+                            (lambda: figure.revolution([1, 2, 3]), TypeError),
+                            (lambda: figure.revolution([1, 2], [1, 2, 3]), ValueError),
+                            (lambda: figure.revolution(np.arange(7000.0), np.ones(7000)),
+                             ValueError),
+                            (lambda: figure.revolution("z", z=(0, 1), sectors=1), ValueError),
                             (lambda: figure.legend(7), ValueError)):
             with pytest.raises(error):
                 call()
 
     def test_library_errors(self, figure):
+        for expression, code in (("x +", 10406), ("sqrt(-1 - x*x)", 10415)):
+            with pytest.raises(fenplot.Error) as caught:
+                figure.plot_expr(expression, x=(0, 1))
+            assert caught.value.code == code
+        with pytest.raises(fenplot.Error) as caught:
+            figure.revolution("z +", z=(0, 1))
+        assert caught.value.code > 10400
         with pytest.raises(fenplot.Error) as caught:
             figure.contour(np.array([[0, 1], [np.nan, 2.0]]))
         assert caught.value.code == 20804
@@ -189,7 +208,15 @@ class TestPictures:
                  lambda f: f.surface(X, Y, X * Y, shaded=True, light=(1, 1, 2)),
                  lambda f: f.surface(X, Y, X * Y, cmap="viridis", mesh=True, vmin=-1),
                  lambda f: f.plot(x, np.sin(x), label="a").scatter(x, np.cos(x), label="b")
-                 .legend("upper left"))
+                 .legend("upper left"),
+                 lambda f: f.hist(np.sin(x)),
+                 lambda f: f.hist(np.sin(x)[::3], bins=12, color="gold", edgecolor="k"),
+                 lambda f: f.hist(np.sin(x).tolist(), bins=[-1, -0.5, 0, 0.25, 1]),
+                 lambda f: f.plot_expr("sin(1/x)", x=(0.01, 1)),
+                 lambda f: f.plot_expr("1/t", n=101, t=(-1, 1)),
+                 lambda f: f.revolution("2 + sin(z)", z=(-np.pi, np.pi), n=16, sectors=24),
+                 lambda f: f.revolution(np.linspace(0, 2, 9), 1 + np.linspace(0, 2, 9) ** 2,
+                                        hidden=False, color="navy"))
         blank = exact_png(fenplot.Figure(200, 150), tmp_path, "blank.png")
         for draw in draws:
             with fenplot.Figure(200, 150) as fig:
