@@ -1,5 +1,6 @@
 /* Plots of the caller's own arrays: measured points with a model curve, a surface of a
-   grid, and a contour map of a million grid values. */
+   grid, a contour map of a million grid values, a histogram of raw samples, and a curve
+   of an expression. */
 #include <math.h>
 #include <stdlib.h>
 
@@ -81,6 +82,31 @@ int main(void) {
     failed |= fenplot_plot_contour(graph, NULL, NULL, big, G, G, 16, 0, 0, NULL);
     failed |= save(graph, "data_big_contour.png");
     free(big);
+
+    /* A histogram of 100000 samples; bins 0 lets the library choose how many. */
+    enum { SAMPLES = 100000 };
+    double* samples = malloc(sizeof(double) * SAMPLES);
+    if (samples == NULL) return 1;
+    unsigned state = 12345;
+    for (int k = 0; k < SAMPLES; k++) { /* the sum of four uniform numbers */
+        double sum = 0;
+        for (int u = 0; u < 4; u++) {
+            state = state * 1103515245u + 12345u;
+            sum += (state >> 8) / 16777216.0;
+        }
+        samples[k] = sum;
+    }
+    graph = fresh_graph();
+    fenplot_set_title(graph, "Sum of four uniform numbers");
+    failed |= fenplot_plot_histogram(graph, samples, SAMPLES, 0, NULL);
+    failed |= save(graph, "data_histogram.png");
+    free(samples);
+
+    /* An expression sampled at 2000 points by the library itself. */
+    graph = fresh_graph();
+    fenplot_set_title(graph, "sin(1/x), sampled at 2000 points");
+    failed |= fenplot_plot_curve_expr(graph, "sin(1/x)", "x", 0.02, 0.5, 2000, NULL);
+    failed |= save(graph, "data_expression.png");
 
     fenwin_destroy_window(window);
     return failed ? 1 : 0;
