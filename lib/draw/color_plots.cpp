@@ -8,6 +8,7 @@
 #include "grap/user_drawing.h"
 #include "window/color_fill.h"
 #include "window/primitives.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 #include "window/text.h"
 
@@ -27,7 +28,9 @@ fenwin::Point window_point(double x, double y) {
             grap::to_window_coordinate(grap::ProjectY2(x, y))};
 }
 
+// Window pixels of a real position; NaN has no place and goes to the limit.
 int round_int(double v) {
+    if (std::isnan(v)) return 30000;
     return int(std::lround(std::clamp(v, -30000.0, 30000.0)));
 }
 
@@ -37,9 +40,13 @@ int round_int(double v) {
 // under the alternate rule, but some PDF viewers draw such bridges.
 class BandPainter final : public BandSink {
 public:
-    BandPainter(const window::ColorMap& map, std::span<const double> levels)
-        : m_map(map), m_levels(levels) {}
-    ~BandPainter() override { flush_all(); }
+    BandPainter(const window::ColorMap& map, std::span<const double> levels,
+                window::SolidFill& fill)
+        : m_map(map), m_levels(levels), m_fill(fill) {}
+    // Fills what is left; drawing can throw, so it is no destructor's work.
+    void finish() {
+        for (auto& [band, bucket] : m_buckets) flush(band, bucket);
+    }
 
     void band_polygon(int band, std::span<const Vertex> points) override {
         Bucket& bucket = m_buckets[band];
@@ -63,13 +70,9 @@ private:
         bucket.points.clear();
         bucket.ends.clear();
     }
-    void flush_all() {
-        for (auto& [band, bucket] : m_buckets) flush(band, bucket);
-    }
-
     const window::ColorMap& m_map;
     std::span<const double> m_levels;
-    window::SolidFill m_fill;
+    window::SolidFill& m_fill; // outside, as its destructor puts the pen back
     std::map<int, Bucket> m_buckets;
 };
 
@@ -126,40 +129,8 @@ void line_around(Vertex a, Vertex b, const std::vector<PixelBox>& boxes) {
                            a.y + v * (b.y - a.y));
 }
 
-struct SavedText {
-    SavedText() {
-        if (core::GraphRecord* graph = core::current_graph()) {
-            font = graph->font;
-            justification = graph->justification;
-            color = graph->text_color;
-            active = true;
-        }
-    }
-    ~SavedText() {
-        if (!active || !core::current_graph()) return;
-        window::set_font(font.face, font.style, font.size, font.orientation);
-        window::set_justification(justification);
-        window::set_text_color(color);
-    }
-    core::FontSetting font;
-    core::Justification justification = core::Justification::Start;
-    fenwin::Color color = 0;
-    bool active = false;
-};
-
-struct SavedPen {
-    SavedPen() {
-        if (core::GraphRecord* graph = core::current_graph()) {
-            pen = graph->pen;
-            active = true;
-        }
-    }
-    ~SavedPen() {
-        if (active && core::current_graph()) window::set_pen(pen.color, pen.style, pen.width);
-    }
-    core::PenSetting pen;
-    bool active = false;
-};
+constexpr window::Saved text_state =
+    window::Saved::Font | window::Saved::Justification | window::Saved::TextColor;
 
 // The font of the y axis numbers, upright, in their colour.
 void number_font(const core::GraphRecord& graph) {
@@ -203,7 +174,21 @@ PixelBox plot_box(const core::GraphRecord& graph) {
 PixelBox axes_box(const core::GraphRecord& graph) {
     const PixelBox area = plot_box(graph);
     const grap::GrapSettings& g = graph.grap;
-    if (g.space_view) return area;
+    if (g.space_view) {
+        // The window box round the projected corners of the axes' box.
+        const grap::ScaleState& s = g.scale;
+        double l = 1e9, r = -1e9, t = 1e9, b = -1e9;
+        for (int corner = 0; corner < 8; ++corner) {
+            const double x = corner & 1 ? s.high_end[0] : s.low_end[0];
+            const double y = corner & 2 ? s.high_end[1] : s.low_end[1];
+            const double z = corner & 4 ? s.high_end[2] : s.low_end[2];
+            const double wx = grap::ProjectX(g, x, y, z), wy = grap::ProjectY(g, x, y, z);
+            if (!std::isfinite(wx) || !std::isfinite(wy)) return area;
+            l = std::min(l, wx), r = std::max(r, wx), t = std::min(t, wy), b = std::max(b, wy);
+        }
+        const PixelBox box{round_int(l), round_int(t), round_int(r), round_int(b)};
+        return box.right > box.left && box.bottom > box.top ? box : area;
+    }
     // In the plane the axes' ends may lie inside the plot area (equal scales).
     const grap::ScaleState& s = g.scale;
     const double x1 = grap::ProjectX2(s.low_end[0], s.low_end[1]);
@@ -263,8 +248,10 @@ fenwin::Color band_color(const window::ColorMap& map, std::span<const double> le
 void draw_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                 const window::ColorMap& map) {
     if (!core::current_graph()) return;
-    BandPainter painter(map, levels);
+    window::SolidFill fill;
+    BandPainter painter(map, levels, fill);
     trace_bands(grid, levels, range, painter);
+    painter.finish();
 }
 
 std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,
@@ -272,45 +259,73 @@ std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,
                                       const PixelBox& area) {
     std::vector<PlacedLabel> placed;
     if (!(spacing > 0)) return placed;
+    const PixelBox inner{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
     for (const WindowLine& line : lines) {
         const auto& p = line.points;
         if (p.size() < 2 || line.level < 0 || std::size_t(line.level) >= widths.size()) continue;
         const int width = widths[std::size_t(line.level)];
-        // Cumulative length along the line.
-        std::vector<double> at(p.size(), 0.0);
-        for (std::size_t k = 1; k < p.size(); ++k)
-            at[k] = at[k - 1] + std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
-        const double length = at.back();
-        // A line shorter than its label with room on both sides gets none.
-        if (!(length > 2.0 * width) || !std::isfinite(length)) continue;
         const double gap = std::max(spacing, 2.0 * width);
-        // Candidates every few pixels from the first spot on; a placed label moves the
-        // next spot one spacing further.
-        double next = std::min(length / 2, gap / 2);
-        for (double s = next; s < length - width / 2.0;) {
-            const std::size_t k =
-                std::size_t(std::upper_bound(at.begin(), at.end(), s) - at.begin());
-            const std::size_t a = std::min(k, p.size() - 1);
-            const std::size_t b = a == 0 ? 0 : a - 1;
-            const double seg = at[a] - at[b];
-            const double f = seg > 0 ? (s - at[b]) / seg : 0;
-            const double x = p[b].x + f * (p[a].x - p[b].x), y = p[b].y + f * (p[a].y - p[b].y);
-            PlacedLabel label;
-            label.level = line.level;
-            label.x = x;
-            label.y = y;
-            label.box = {int(std::floor(x - width / 2.0)) - 1, int(std::floor(y - height / 2.0)),
-                         int(std::ceil(x + width / 2.0)) + 1, int(std::ceil(y + height / 2.0))};
-            bool free =
-                label.box.inside({area.left + 2, area.top + 2, area.right - 2, area.bottom - 2});
-            for (const PlacedLabel& other : placed)
-                if (free && label.box.overlaps(other.box)) free = false;
-            if (free) {
-                placed.push_back(label);
-                s += gap;
-            } else {
-                s += 4;
+        // Candidates every few pixels along the line, from half a spacing in; a placed label
+        // moves the next one a spacing on. `wait` is how far from the current segment's
+        // start the next candidate may come.
+        // A line shorter than a spacing gets its label half-way.
+        double length = 0;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            length += std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+        const double first = std::isfinite(length) ? std::min(gap, length) / 2 : gap / 2;
+        double wait = first;
+        for (std::size_t k = 1; k < p.size(); ++k) {
+            const Vertex a = p[k - 1], b = p[k];
+            const double seg = std::hypot(b.x - a.x, b.y - a.y);
+            if (!std::isfinite(seg)) {
+                wait = first; // the line is broken here: start afresh after it
+                continue;
             }
+            // Only the part of the segment inside the plot area holds labels (Liang-Barsky).
+            double t0 = 0, t1 = 1;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double pk[4] = {-dx, dx, -dy, dy};
+            const double qk[4] = {a.x - inner.left, inner.right - a.x, a.y - inner.top,
+                                  inner.bottom - a.y};
+            for (int e = 0; e < 4 && t0 <= t1; ++e) {
+                if (pk[e] == 0) {
+                    if (qk[e] < 0) t1 = -1;
+                } else if (pk[e] < 0) {
+                    t0 = std::max(t0, qk[e] / pk[e]);
+                } else {
+                    t1 = std::min(t1, qk[e] / pk[e]);
+                }
+            }
+            if (t0 <= t1) {
+                // The inside part runs from q0 to q1, `inside` long, from `before` on.
+                // Clamped into the box: far-away ends leave rounding errors in the cut.
+                auto in_box = [&](double t) {
+                    return Vertex{
+                        std::clamp(a.x + t * dx, double(inner.left), double(inner.right)),
+                        std::clamp(a.y + t * dy, double(inner.top), double(inner.bottom))};
+                };
+                const Vertex q0 = in_box(t0), q1 = in_box(t1);
+                const double before = t0 * seg, inside = std::hypot(q1.x - q0.x, q1.y - q0.y);
+                for (double v = std::max(0.0, wait - before); v <= inside; v += 4) {
+                    const double f = inside > 0 ? v / inside : 0;
+                    const double x = q0.x + f * (q1.x - q0.x), y = q0.y + f * (q1.y - q0.y);
+                    PlacedLabel label;
+                    label.level = line.level;
+                    label.x = x;
+                    label.y = y;
+                    label.box = {
+                        int(std::floor(x - width / 2.0)) - 1, int(std::floor(y - height / 2.0)),
+                        int(std::ceil(x + width / 2.0)) + 1, int(std::ceil(y + height / 2.0))};
+                    bool free = label.box.inside(inner);
+                    for (const PlacedLabel& other : placed)
+                        if (free && label.box.overlaps(other.box)) free = false;
+                    if (!free) continue;
+                    placed.push_back(label);
+                    wait = before + v + gap;
+                    v += gap - 4;
+                }
+            }
+            wait = std::max(0.0, wait - seg);
         }
     }
     return placed;
@@ -325,7 +340,7 @@ std::vector<PixelBox> draw_level_lines(const GridData& grid, std::span<const dou
     trace_level_lines(grid, levels, collector);
     std::vector<PlacedLabel> labels;
     std::vector<std::string> texts;
-    SavedText saved_text;
+    const window::StateSaver saved_text(*graph, text_state);
     if (label_density > 0 && std::isfinite(label_density)) {
         number_font(*graph);
         const double step = level_step(levels);
@@ -395,8 +410,10 @@ void draw_heat_map(const GridData& grid, const window::ColorMap& map, bool smoot
         smooth ? std::vector<double>(grid.y.begin(), grid.y.end()) : cell_edges(grid.y);
     const double y0 = grid.y[0], x0 = grid.x[0];
     std::vector<double> wx(xe.size()), wy(ye.size());
-    for (std::size_t k = 0; k < xe.size(); ++k) wx[k] = grap::ProjectX2(xe[k], y0);
-    for (std::size_t k = 0; k < ye.size(); ++k) wy[k] = grap::ProjectY2(x0, ye[k]);
+    // Window positions far outside the window only need their side: kept within the limit.
+    auto limited = [](double v) { return std::isnan(v) ? v : std::clamp(v, -30000.0, 30000.0); };
+    for (std::size_t k = 0; k < xe.size(); ++k) wx[k] = limited(grap::ProjectX2(xe[k], y0));
+    for (std::size_t k = 0; k < ye.size(); ++k) wy[k] = limited(grap::ProjectY2(x0, ye[k]));
     for (double v : wx)
         if (!std::isfinite(v)) return;
     for (double v : wy)
@@ -487,17 +504,19 @@ BarLayout bar_layout(const window::ColorMap& map, std::span<const double> levels
     const double hi = levels.empty() ? map.high() : levels.back();
     if (!levels.empty() && levels.size() <= 12) {
         layout.ticks.assign(levels.begin(), levels.end());
-    } else if (map.scale() == window::RangeScale::Logarithmic) {
-        for (double p = std::ceil(std::log10(lo) - 1e-9); p <= std::floor(std::log10(hi) + 1e-9);
-             ++p)
+    } else if (map.scale() == window::RangeScale::Logarithmic && lo > 0 && hi > lo) {
+        // Powers of ten (levels below 0 have none: the ends are written then).
+        const double first = std::ceil(std::log10(lo) - 1e-9);
+        const double last = std::floor(std::log10(hi) + 1e-9);
+        for (double p = first; p <= last && layout.ticks.size() < 700; ++p)
             layout.ticks.push_back(std::pow(10.0, p));
         if (layout.ticks.size() < 2) layout.ticks = {lo, hi};
     } else {
         for (double v : nice_levels(lo, hi, 6))
             if (v >= lo - (hi - lo) * 1e-9 && v <= hi + (hi - lo) * 1e-9) layout.ticks.push_back(v);
     }
-    const double step = map.scale() == window::RangeScale::Logarithmic ? std::max(lo, 1e-300)
-                                                                       : level_step(layout.ticks);
+    const double step =
+        map.scale() == window::RangeScale::Logarithmic && lo > 0 ? lo : level_step(layout.ticks);
     for (double v : layout.ticks) {
         layout.texts.push_back(format_number(v, step > 0 ? step : std::fabs(hi - lo)));
         layout.text_width = std::max(layout.text_width, window::text_advance(layout.texts.back()));
@@ -510,7 +529,7 @@ BarLayout bar_layout(const window::ColorMap& map, std::span<const double> levels
 int color_bar_room(const window::ColorMap& map, std::span<const double> levels) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return 0;
-    SavedText saved;
+    const window::StateSaver saved(*graph, text_state);
     number_font(*graph);
     const BarLayout layout = bar_layout(map, levels);
     return layout.gap + layout.width + layout.tick + 3 + layout.text_width +
@@ -520,12 +539,16 @@ int color_bar_room(const window::ColorMap& map, std::span<const double> levels) 
 void draw_color_bar(const window::ColorMap& map, std::span<const double> levels) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
-    SavedText saved_text;
-    SavedPen saved_pen;
+    const window::StateSaver saved(*graph, text_state | window::Saved::Pen);
     number_font(*graph);
     const BarLayout layout = bar_layout(map, levels);
     const PixelBox area = axes_box(*graph);
-    const int left = area.right + layout.gap, right = left + layout.width;
+    // In space the axes' numbers stand out beyond the box's corners.
+    const int numbers = graph->grap.space_view ? 3 * std::max<int>(window::cell_width(), 4) : 0;
+    const int left = std::min(area.right + layout.gap + numbers,
+                              graph->client_width - 1 -
+                                  (layout.width + layout.tick + 3 + layout.text_width)),
+              right = left + layout.width;
     const int top = area.top, bottom = area.bottom + 1;
     if (bottom - top < 4) return;
     const double lo = levels.empty() ? map.low() : levels.front();
@@ -585,8 +608,7 @@ long covered_pixels(const PixelBox& box) {
 PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph || entries.empty()) return {};
-    SavedText saved_text;
-    SavedPen saved_pen;
+    const window::StateSaver saved(*graph, text_state | window::Saved::Pen);
     const core::FontSetting font = graph->font;
     window::set_font(font.face, font.style, font.size, 1);
     const int ch = window::cell_height(), cw = std::max<int>(window::cell_width(), 4);
@@ -690,7 +712,7 @@ fenwin::Color shade(fenwin::Color c, double f) {
 void draw_shaded_surface(const GridData& grid, const SurfaceShading& shading) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
-    SavedPen saved_pen;
+    const window::StateSaver saved_pen(*graph, window::Saved::Pen);
     const ViewDepth view = view_depth();
     const std::size_t nx = grid.nx(), ny = grid.ny();
     // Light: given, or from the viewer's upper left.

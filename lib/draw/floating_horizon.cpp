@@ -75,6 +75,11 @@ void HorizonPainter::PlainLine(std::span<const WindowPoint> P, std::size_t a, st
 void HorizonPainter::draw_in_class(std::span<const WindowPoint> P, std::size_t a, std::size_t b,
                                    int c) {
     m_lines.set_color(c == 1 ? m_color_1 : m_color_2);
+    if (m_reflected) {
+        auto back = [&](std::int16_t x) { return clamp_round(2 * m_axis - x, -30000, 30000); };
+        m_lines.line(back(P[a].x), P[a].y, back(P[b].x), P[b].y);
+        return;
+    }
     PlainLine(P, a, b);
     if (!m_mirror) return;
     auto mirrored = [&](std::int16_t x) { return clamp_round(2 * m_origin_x - x, -30000, 30000); };

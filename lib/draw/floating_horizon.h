@@ -72,6 +72,12 @@ public:
         m_mirror = true;
         m_origin_x = origin_x;
     }
+    // The points are in a frame reflected about window x = axis: each segment is drawn only
+    // reflected back, with x replaced by 2 axis - x.
+    void set_reflection(int axis) {
+        m_reflected = true;
+        m_axis = axis;
+    }
 
     // Draws the visible part of P[a]-P[b]: a segment that changes class is split at the
     // first sixteenth of the way (from the far end) that has the class of the near end.
@@ -90,6 +96,8 @@ private:
     std::uint32_t m_color_2;
     bool m_mirror = false;
     double m_origin_x = 0;
+    bool m_reflected = false;
+    int m_axis = 0;
 };
 
 } // namespace fenplot::draw

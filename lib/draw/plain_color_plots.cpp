@@ -7,6 +7,7 @@
 #include "draw/plain_plots.h"
 #include "draw/plot_services.h"
 #include "grap/axes.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 
 #include <cmath>
@@ -90,19 +91,6 @@ std::uint32_t line_colour(const core::GraphRecord& graph, const PlainStyle& styl
     return style.colour_given ? style.colour & fenwin::color_mask : graph.grap.axis_color;
 }
 
-class PenKeeper {
-public:
-    explicit PenKeeper(core::GraphRecord& graph) : m_graph(graph), m_pen(graph.pen) {}
-    ~PenKeeper() {
-        if (core::current_graph() == &m_graph)
-            window::set_pen(m_pen.color, m_pen.style, m_pen.width);
-    }
-
-private:
-    core::GraphRecord& m_graph;
-    core::PenSetting m_pen;
-};
-
 } // namespace
 
 void plain_filled_contour(const GridData& grid, std::span<const double> levels, int count,
@@ -117,7 +105,7 @@ void plain_filled_contour(const GridData& grid, std::span<const double> levels, 
     const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false), {}};
     frame_plain(*graph, fit, false,
                 flags & color_flag::bar ? color_bar_room(colors, level_values) : 0);
-    PenKeeper keeper(*graph);
+    const window::StateSaver keeper(*graph, window::Saved::Pen);
     draw_bands(grid, level_values,
                {(flags & color_flag::below) != 0, (flags & color_flag::above) != 0}, colors);
     if (flags & (color_flag::lines | color_flag::labels)) {
@@ -139,7 +127,7 @@ void plain_contour_labels(const GridData& grid, std::span<const double> levels, 
     if (level_values.size() < 2) return void(RecordPlotError(PlotError::BadRange));
     const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false), {}};
     frame_plain(*graph, fit, false, 0);
-    PenKeeper keeper(*graph);
+    const window::StateSaver keeper(*graph, window::Saved::Pen);
     window::set_pen(plain_colour(*graph, style), style.line_style, style.line_width);
     draw_level_lines(grid, level_values, density > 0 ? density : 1.0);
 }
@@ -154,7 +142,7 @@ void plain_heat_map(const GridData& grid, const window::ColorMap& map, int flags
     const bool smooth = (flags & color_flag::smooth) != 0;
     const FitResult fit[3] = {axis_fit(grid.x, !smooth), axis_fit(grid.y, !smooth), {}};
     frame_plain(*graph, fit, false, flags & color_flag::bar ? color_bar_room(colors, {}) : 0);
-    PenKeeper keeper(*graph);
+    const window::StateSaver keeper(*graph, window::Saved::Pen);
     draw_heat_map(grid, colors, smooth);
     grap::DrawAxisLines();
     if (flags & color_flag::bar) draw_color_bar(colors, {});
@@ -172,7 +160,7 @@ void plain_shaded_surface(const GridData& grid, const window::ColorMap* map, con
     const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false),
                               axis_fit(std::vector<double>{z.low, z.high}, false)};
     frame_plain(*graph, fit, true, bar ? color_bar_room(*colors, {}) : 0);
-    PenKeeper keeper(*graph);
+    const window::StateSaver keeper(*graph, window::Saved::Pen);
     SurfaceShading shading;
     shading.map = colors ? &*colors : nullptr;
     shading.base = plain_colour(*graph, style);

@@ -28,7 +28,9 @@ void project_revolution_nodes(const grap::GrapSettings& view, const Profile& pro
                               std::span<WindowPoint> nodes);
 
 // Half turns against a floating horizon per window row (one entry per row 1..H), every
-// visible segment drawn a second time mirrored about the projected axis. One-sided: the
+// visible segment drawn a second time mirrored about the projected axis where that mirror
+// is the true other half (the axes x and y have the same pixel scale); otherwise the two
+// half turns either side of the axis are traced one after the other. One-sided: the
 // horizon keeps only the left-hand extent of what was drawn, so nothing is of class 2.
 // `points` has N + (K + 1) / 2 entries. Negative radii count as their absolute value.
 enum class HorizonSides { two, one };

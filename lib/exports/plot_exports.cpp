@@ -246,13 +246,17 @@ const ColorMap* map_of(const fenplot_colormap* map) {
     return map && live_maps().count(map) ? &map->map : nullptr;
 }
 
-fenplot_colormap* hand_out(std::optional<ColorMap> map) {
-    if (!map) return nullptr;
-    return fenplot::exports::guarded(static_cast<fenplot_colormap*>(nullptr), [&] {
-        auto owned = std::make_unique<fenplot_colormap>(fenplot_colormap{std::move(*map)});
-        live_maps().insert(owned.get());
-        return owned.release();
-    });
+// A new handle for the map that make() gives (nothing: NULL); NULL without memory.
+template <typename Make>
+fenplot_colormap* hand_out(Make&& make) {
+    return fenplot::exports::guarded(
+        static_cast<fenplot_colormap*>(nullptr), [&]() -> fenplot_colormap* {
+            std::optional<ColorMap> map = make();
+            if (!map) return nullptr;
+            auto owned = std::make_unique<fenplot_colormap>(fenplot_colormap{std::move(*map)});
+            live_maps().insert(owned.get());
+            return owned.release();
+        });
 }
 
 // The map a plot draws with: the caller's, or viridis for NULL; null for a dead handle.
@@ -404,15 +408,17 @@ int fenplot_plot_surface_expr(VZGRAPH graph, const char* text, const char* x_nam
 
 fenplot_colormap* fenplot_colormap_named(const char* name) {
     if (!name) return nullptr;
-    return hand_out(ColorMap::named(name));
+    return hand_out([&] { return ColorMap::named(name); });
 }
 
 fenplot_colormap* fenplot_colormap_from_stops(const uint32_t* colors, const double* positions,
                                               size_t count) {
     if (!colors || count < 2 || count > ColorMap::max_stops) return nullptr;
-    std::vector<fenwin::Color> masked(colors, colors + count);
-    for (fenwin::Color& c : masked) c &= fenwin::color_mask;
-    return hand_out(ColorMap::from_stops(masked, level_span(positions, count)));
+    return hand_out([&] {
+        std::vector<fenwin::Color> masked(colors, colors + count);
+        for (fenwin::Color& c : masked) c &= fenwin::color_mask;
+        return ColorMap::from_stops(masked, level_span(positions, count));
+    });
 }
 
 int fenplot_colormap_free(fenplot_colormap* map) {

@@ -11,21 +11,11 @@
 namespace fenplot::window {
 
 SolidFill::SolidFill() {
-    core::GraphRecord* graph = core::current_graph();
-    if (!graph) return;
-    m_active = true;
-    m_pen_color = graph->pen.color;
-    m_pen_style = graph->pen.style;
-    m_pen_width = graph->pen.width;
-}
-
-SolidFill::~SolidFill() {
-    if (m_active && m_has_color && core::current_graph())
-        set_pen(m_pen_color, m_pen_style, m_pen_width);
+    if (core::GraphRecord* graph = core::current_graph()) m_saver.emplace(*graph, Saved::Pen);
 }
 
 void SolidFill::set_color(fenwin::Color color) {
-    if (!m_active || (m_has_color && color == m_color)) return;
+    if (!m_saver || (m_has_color && color == m_color)) return;
     // Style 4 is the null pen; the brush takes the pen's colour.
     set_pen(color, 4, 1);
     m_color = color;
@@ -33,7 +23,7 @@ void SolidFill::set_color(fenwin::Color color) {
 }
 
 void SolidFill::fill(std::span<const fenwin::Point> points) {
-    if (m_active && m_has_color && points.size() >= 3) poly(points, true);
+    if (m_saver && m_has_color && points.size() >= 3) poly(points, true);
 }
 
 void put_pixels(std::int32_t x, std::int32_t y, fenwin::Bitmap& pixels) {

@@ -7,7 +7,10 @@
 #include <fenwin/color.h>
 #include <fenwin/geometry.h>
 
+#include "window/state_saver.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace fenplot::window {
@@ -17,19 +20,15 @@ namespace fenplot::window {
 class SolidFill {
 public:
     SolidFill();
-    ~SolidFill();
     SolidFill(const SolidFill&) = delete;
     SolidFill& operator=(const SolidFill&) = delete;
     void set_color(fenwin::Color color);
     void fill(std::span<const fenwin::Point> points);
 
 private:
-    bool m_active = false;
+    std::optional<StateSaver> m_saver; // puts the pen back
     bool m_has_color = false;
     fenwin::Color m_color = 0;
-    fenwin::Color m_pen_color = 0;
-    int m_pen_style = 1;
-    int m_pen_width = 1;
 };
 
 // Copies the bitmap to every drawing target with its top left at (x, y).

@@ -91,6 +91,10 @@ struct RowObjects {
         expr = fenplot_expr_compile(graph, "x*y+z", "x", "y", "z", nullptr);
         freed_expr = fenplot_expr_compile(nullptr, "1", nullptr, nullptr, nullptr, nullptr);
         fenplot_expr_free(freed_expr);
+        // The live map first, so that the freed one's address cannot come back as it.
+        colormap = fenplot_colormap_named("viridis");
+        freed_colormap = fenplot_colormap_named("magma");
+        fenplot_colormap_free(freed_colormap);
         std::memset(&paint, 0, sizeof paint);
         std::memset(&labels, 0, sizeof labels);
         std::memset(&zoom, 0, sizeof zoom);
@@ -103,6 +107,7 @@ struct RowObjects {
         VZDISPOSEARRAY(array3);
         if (!block_taken) VZDISPOSEBLOCK(block, 64);
         fenplot_expr_free(expr);
+        fenplot_colormap_free(colormap);
         VZCLOSEGRAPH(graph);
         fenwin_pump();
     }
@@ -116,6 +121,8 @@ struct RowObjects {
     void* block = nullptr;
     fenplot_expr* expr = nullptr;
     fenplot_expr* freed_expr = nullptr;
+    fenplot_colormap* colormap = nullptr;
+    fenplot_colormap* freed_colormap = nullptr;
     bool block_taken = false; // the export under test disposed the block
 
     // Room for any count a 16-bit argument can ask for, shared by all rows.
@@ -276,6 +283,18 @@ struct Values<Stride> {
 };
 
 template <>
+struct Values<fenplot_colormap*> {
+    static std::vector<fenplot_colormap*> of(RowObjects& o) {
+        return {o.colormap, nullptr, o.freed_colormap, foreign<fenplot_colormap*>()};
+    }
+};
+template <>
+struct Values<const fenplot_colormap*> {
+    static std::vector<const fenplot_colormap*> of(RowObjects& o) {
+        return {o.colormap, nullptr, o.freed_colormap, foreign<fenplot_colormap*>()};
+    }
+};
+template <>
 struct Values<fenplot_redraw_function> {
     static std::vector<fenplot_redraw_function> of(RowObjects&) { return {no_redraw, nullptr}; }
 };
@@ -329,7 +348,8 @@ std::vector<T> values_of(RowObjects& o) {
                        !std::is_same_v<T, VZGRAPH> && !std::is_same_v<T, VZARRAY> &&
                        !std::is_same_v<T, VZODE> && !std::is_same_v<T, VZIMAGE> &&
                        !std::is_same_v<T, VZWINDOW> && !std::is_same_v<T, VZMODULE> &&
-                       !std::is_same_v<T, fenplot_expr*>)
+                       !std::is_same_v<T, fenplot_expr*> && !std::is_same_v<T, fenplot_colormap*> &&
+                       !std::is_same_v<T, const fenplot_colormap*>)
         return {buffer_of<std::remove_pointer_t<T>>(o), nullptr};
     else
         return Values<T>::of(o);
@@ -350,6 +370,8 @@ void take_back(R result) {
         VZDISPOSEBLOCK(result, 0);
     else if constexpr (std::is_same_v<R, fenplot_expr*>)
         fenplot_expr_free(result);
+    else if constexpr (std::is_same_v<R, fenplot_colormap*>)
+        fenplot_colormap_free(result);
 }
 
 // The rows of the output entries write files named by the odd texts: they run in a
@@ -431,6 +453,31 @@ inline int plot_surface_expr(VZGRAPH graph, const char* text, const char* x_name
                                      ny.n, style);
 }
 
+inline int plot_filled_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
+                               GridCount nx, GridCount ny, const double* levels,
+                               std::size_t level_count, const fenplot_colormap* map, int flags,
+                               const fenplot_style* style) {
+    return fenplot_plot_filled_contour(graph, x, y, z, nx.n, ny.n, levels, level_count, map, flags,
+                                       style);
+}
+inline int plot_contour_labels(VZGRAPH graph, const double* x, const double* y, const double* z,
+                               GridCount nx, GridCount ny, const double* levels,
+                               std::size_t level_count, double density,
+                               const fenplot_style* style) {
+    return fenplot_plot_contour_labels(graph, x, y, z, nx.n, ny.n, levels, level_count, density,
+                                       style);
+}
+inline int plot_heat_map(VZGRAPH graph, const double* x, const double* y, const double* z,
+                         GridCount nx, GridCount ny, const fenplot_colormap* map, int flags,
+                         const fenplot_style* style) {
+    return fenplot_plot_heat_map(graph, x, y, z, nx.n, ny.n, map, flags, style);
+}
+inline int plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
+                               GridCount nx, GridCount ny, const fenplot_colormap* map,
+                               const double* light, int flags, const fenplot_style* style) {
+    return fenplot_plot_shaded_surface(graph, x, y, z, nx.n, ny.n, map, light, flags, style);
+}
+
 // Runs `run(name, function)` for every entry of fenplot_plot.h (through the shims where
 // sizes multiply or stride).
 template <typename Run>
@@ -453,6 +500,17 @@ void for_each_plot_entry(Run&& run) {
     run("fenplot_plot_curve_expr", &fenplot_plot_curve_expr);
     run("fenplot_plot_contour_expr", &plot_contour_expr);
     run("fenplot_plot_surface_expr", &plot_surface_expr);
+    run("fenplot_colormap_named", &fenplot_colormap_named);
+    run("fenplot_colormap_from_stops", &fenplot_colormap_from_stops);
+    run("fenplot_colormap_free", &fenplot_colormap_free);
+    run("fenplot_colormap_set_range", &fenplot_colormap_set_range);
+    run("fenplot_colormap_set_bad", &fenplot_colormap_set_bad);
+    run("fenplot_colormap_color", &fenplot_colormap_color);
+    run("fenplot_plot_filled_contour", &plot_filled_contour);
+    run("fenplot_plot_contour_labels", &plot_contour_labels);
+    run("fenplot_plot_heat_map", &plot_heat_map);
+    run("fenplot_plot_shaded_surface", &plot_shaded_surface);
+    run("fenplot_legend", &fenplot_legend);
 }
 
 } // namespace fenplot::abi

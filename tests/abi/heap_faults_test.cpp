@@ -8,10 +8,12 @@
 
 #include "export_rows.h"
 
+#include <fenplot_plot.h>
 #include <fenwin/heap.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -194,6 +196,43 @@ int plot_window_at_work(VZGRAPH graph) {
     return folded;
 }
 
+// The colour plots at work: a map, filled contours with lines, labels and a colour bar, a
+// heat map as cells and as a smooth image, a shaded surface with light and mesh, and a
+// legend of labelled curves; each result folded into one number.
+int colour_plots_at_work(VZGRAPH graph) {
+    double x[6], y[5], z[6 * 5];
+    for (int i = 0; i < 6; ++i) x[i] = i;
+    for (int j = 0; j < 5; ++j) y[j] = j;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 6; ++i) z[j * 6 + i] = std::sin(i) * std::cos(j / 2.0);
+    fenplot_colormap* map = fenplot_colormap_named("viridis");
+    const uint32_t stops[] = {0x0000FF, 0xFFFFFF, 0xFF0000};
+    fenplot_colormap* own = fenplot_colormap_from_stops(stops, nullptr, 3);
+    int folded = (map != nullptr) * 2 + (own != nullptr);
+    const int all = FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES | FENPLOT_LEVEL_LABELS;
+    folded =
+        folded * 16 +
+        (fenplot_plot_filled_contour(graph, x, y, z, 6, 5, nullptr, 4, map, all, nullptr) + 12);
+    fenplot_clear(graph);
+    folded = folded * 16 +
+             (fenplot_plot_heat_map(graph, x, y, z, 6, 5, own, FENPLOT_COLOR_BAR, nullptr) + 12);
+    fenplot_clear(graph);
+    folded = folded * 16 +
+             (fenplot_plot_heat_map(graph, x, y, z, 6, 5, map, FENPLOT_SMOOTH, nullptr) + 12);
+    fenplot_clear(graph);
+    folded = folded * 16 + (fenplot_plot_shaded_surface(graph, x, y, z, 6, 5, map, nullptr,
+                                                        FENPLOT_LIGHT | FENPLOT_MESH, nullptr) +
+                            12);
+    fenplot_clear(graph);
+    fenplot_style style{};
+    style.label = "sin";
+    folded = folded * 16 + (fenplot_plot_curve(graph, x, z, 6, &style) + 12);
+    folded = folded * 16 + (fenplot_legend(graph, 0) + 12);
+    fenplot_colormap_free(own);
+    fenplot_colormap_free(map);
+    return folded;
+}
+
 // A section of the export table: the exports between its "// ---- title ----" line and
 // its end line. The entries outside the table make a last section of their own.
 struct Section {
@@ -249,6 +288,17 @@ TEST(HeapFaultSections, EveryExportIsInOneSection) {
 #define FENPLOT_EXPORT(NAME, NUMBER) EXPECT_EQ(sections_of(#NAME), 1) << #NAME;
 #include "exports/export_table.def"
 #undef FENPLOT_EXPORT
+}
+
+// The colour plots on their own, so that they run beside the sections.
+class ColourPlotHeapFaults : public LiveGraph {};
+
+TEST_F(ColourPlotHeapFaults, SurviveEveryFailedAllocation) {
+    FaultTally tally;
+    sweep_export("colour plots at work", &colour_plots_at_work, m_parent, tally);
+    std::cout << "colour plots: allocation sites failed: " << tally.sites << " in " << tally.runs
+              << " runs\n";
+    EXPECT_GT(tally.sites, 0);
 }
 
 TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
