@@ -55,7 +55,8 @@ int main(void) {
     failed |= fenplot_plot_curve(graph, cx, cy, M, &model);
     failed |= save(graph, "data_points.png");
 
-    /* A 60 x 60 grid as a surface with hidden lines removed, seen from 30 degrees up. */
+    /* A 60 x 60 grid as a surface with hidden lines removed, the view tilted 30 degrees
+       from straight down and turned to -60 degrees. */
     enum { S = 60 };
     double sx[S], sy[S], sz[S * S];
     for (int i = 0; i < S; i++) sx[i] = sy[i] = -3 + 6.0 * i / (S - 1);
