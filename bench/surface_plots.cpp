@@ -110,7 +110,8 @@ void ContourScaling(benchmark::State& state) {
     for (auto _ : state) {
         VZCLEARWINDOW(s.graph);
         fenplot::core::set_current_graph(graph_record(s.graph));
-        fenplot::draw::draw_contour_map(data.grid(), 20, 0, 20, 1, cyan, 1);
+        fenplot::draw::draw_contour_map(data.grid(), 20, 0, 20,
+                                        fenplot::draw::ContourMode::PlaneView, cyan, 1);
     }
     set_per_node(state, std::size_t(n) * std::size_t(n));
 }
@@ -125,7 +126,8 @@ void SurfaceScaling(benchmark::State& state) {
         VZCLEARWINDOW(s.graph);
         surface_view(s.graph);
         fenplot::core::set_current_graph(graph_record(s.graph));
-        fenplot::draw::draw_surface(data.grid(), mode, cyan, light_blue, 0);
+        fenplot::draw::draw_surface(data.grid(), fenplot::draw::surface_mode_of(mode), cyan,
+                                    light_blue, 0);
     }
     set_per_node(state, std::size_t(n) * std::size_t(n));
 }

@@ -14,6 +14,7 @@
 #include "grap/titles.h"
 #include "grap/user_drawing.h"
 #include "window/primitives.h"
+#include "window/state_saver.h"
 #include "window/style.h"
 #include "window/surfaces.h"
 
@@ -106,21 +107,6 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
     grap::DrawAxes();
     grap::LabelAxes();
 }
-
-// Puts the graph's pen back when a plot ends: the plots of caller arrays leave it as
-// they found it.
-class PenKeeper {
-public:
-    explicit PenKeeper(core::GraphRecord& graph) : m_graph(graph), m_pen(graph.pen) {}
-    ~PenKeeper() {
-        if (core::current_graph() == &m_graph)
-            window::set_pen(m_pen.color, m_pen.style, m_pen.width);
-    }
-
-private:
-    core::GraphRecord& m_graph;
-    core::PenSetting m_pen;
-};
 
 // Keeps a labelled plot for the legend.
 void note_legend(core::GraphRecord& graph, const PlainStyle& style, std::uint32_t colour,
@@ -307,7 +293,7 @@ void draw_histogram(core::GraphRecord& graph, const double* edges, const double*
     box.fit[0] = {edges[0], edges[bins], true};
     box.fit[1] = {0, highest > 0 ? highest : 1, true};
     frame(graph, box);
-    PenKeeper keeper(graph);
+    const window::StateSaver saved(graph, window::Saved::Pen);
     const std::uint32_t outline =
         style.second_colour_given ? style.second_colour & fenwin::color_mask : graph.pen.color;
     const std::uint32_t colour = set_style_pen(graph, style);
@@ -435,7 +421,7 @@ void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainSty
     const DataBox box = fit_points(x, y, n);
     if (!box.fit[0].found) return; // not one finite point
     frame(*graph, box);
-    PenKeeper keeper(*graph);
+    const window::StateSaver saved(*graph, window::Saved::Pen);
     const std::uint32_t colour = set_style_pen(*graph, style);
     note_legend(*graph, style, colour, style.line_style, style.symbol);
     if (style.line_style != 4) {
@@ -459,7 +445,7 @@ void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainSt
     const DataBox box = fit_points(x, y, n);
     if (!box.fit[0].found) return;
     frame(*graph, box);
-    PenKeeper keeper(*graph);
+    const window::StateSaver saved(*graph, window::Saved::Pen);
     PlainStyle solid = style;
     solid.line_style = 1; // symbols are outlined in a solid pen
     const std::uint32_t colour = set_style_pen(*graph, solid);
@@ -490,9 +476,10 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
     box.fit[0] = fit_values(grid.x.data(), std::ptrdiff_t(grid.nx()));
     box.fit[1] = fit_values(grid.y.data(), std::ptrdiff_t(grid.ny()));
     frame(*graph, box);
-    PenKeeper keeper(*graph);
+    const window::StateSaver saved(*graph, window::Saved::Pen);
     const std::uint32_t colour = set_style_pen(*graph, style);
-    draw_contour_map(grid, levels, low, high, 0, colour, 0, WorkingMemory::System);
+    draw_contour_map(grid, levels, low, high, ContourMode::KeepView, colour, 0,
+                     WorkingMemory::System);
 }
 
 void plain_surface(const GridData& grid, const PlainStyle& style) {
@@ -504,11 +491,11 @@ void plain_surface(const GridData& grid, const PlainStyle& style) {
     box.fit[1] = fit_values(grid.y.data(), std::ptrdiff_t(grid.ny()));
     box.fit[2] = fit_grid(grid);
     frame(*graph, box);
-    PenKeeper keeper(*graph);
+    const window::StateSaver saved(*graph, window::Saved::Pen);
     const std::uint32_t colour = set_style_pen(*graph, style);
     const std::uint32_t underside =
         style.second_colour_given ? style.second_colour & fenwin::color_mask : darker(colour);
-    draw_surface(grid, 4, colour, underside, 0, WorkingMemory::System);
+    draw_surface(grid, SurfaceMode::HiddenLines, colour, underside, 0, WorkingMemory::System);
 }
 
 void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,

@@ -123,7 +123,7 @@ void start_pen(std::uint32_t color) {
 
 } // namespace
 
-void draw_contour_map(const GridData& grid, int contours, double low, double high, int mode,
+void draw_contour_map(const GridData& grid, int contours, double low, double high, ContourMode mode,
                       std::uint32_t color, std::uint8_t option, WorkingMemory memory) {
     core::GraphRecord* graph = usable_graph();
     if (!graph) return;
@@ -133,8 +133,8 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
     if (low > high) return void(record(PlotError::BadRange));
     if (!check_grid(grid)) return;
     if (fits_ranges(option)) {
-        if (mode == 1) set_plane_view();
-        if (mode == 2) ensure_space_view();
+        if (mode == ContourMode::PlaneView) set_plane_view();
+        if (mode == ContourMode::SpaceView) ensure_space_view();
     }
     const FitResult x = fit_span(grid.x);
     const FitResult y = fit_span(grid.y);
@@ -149,7 +149,7 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
     }
     draw_axes_for_option(option);
     start_pen(color);
-    if (mode < 0 || mode > 2) return void(record(PlotError::BadOption));
+    if (mode == ContourMode::Unknown) return void(record(PlotError::BadOption));
 
     if (memory == WorkingMemory::System) {
         // nx * ny cannot overflow: the caller's grid of doubles already has that many.
@@ -169,8 +169,8 @@ void draw_contour_map(const GridData& grid, int contours, double low, double hig
                    {fractions.data(), grid.nx() - 1}, graph_pen());
 }
 
-void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::uint32_t color_2,
-                  std::uint8_t option, WorkingMemory memory) {
+void draw_surface(const GridData& grid, SurfaceMode mode, std::uint32_t color_1,
+                  std::uint32_t color_2, std::uint8_t option, WorkingMemory memory) {
     core::GraphRecord* graph = usable_graph();
     if (!graph || !check_grid(grid)) return;
     if (fits_ranges(option)) {
@@ -182,12 +182,12 @@ void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::ui
     start_pen(color_1);
     GraphLines lines(*graph);
     const std::size_t nx = grid.nx(), ny = grid.ny();
-    if (mode == 3) {
+    if (mode == SurfaceMode::TwoColorMesh) {
         EntryBlock<WindowPoint> nodes(nx * ny, memory);
         if (!nodes) return;
         project_mesh_nodes(graph->grap, grid, nodes.span());
         draw_two_colour_mesh(nodes.span(), nx, ny, color_1, color_2, lines);
-    } else if (mode == 4) {
+    } else if (mode == SurfaceMode::HiddenLines) {
         const std::size_t width = std::size_t(std::max<int>(graph->client_width, 0));
         EntryBlock<HorizonEntry> horizon(width + nx + ny + 1, memory);
         if (!horizon) return;
@@ -201,7 +201,7 @@ void draw_surface(const GridData& grid, int mode, std::uint32_t color_1, std::ui
     }
 }
 
-void draw_revolution(const Profile& profile, bool radii_given, int sectors, int mode,
+void draw_revolution(const Profile& profile, bool radii_given, int sectors, RevolutionMode mode,
                      std::uint32_t color_1, std::uint32_t color_2, std::uint8_t option) {
     core::GraphRecord* graph = usable_graph();
     if (!graph) return;
@@ -221,15 +221,15 @@ void draw_revolution(const Profile& profile, bool radii_given, int sectors, int 
     start_pen(color_1);
     GraphLines lines(*graph);
     const std::size_t n = profile.z.size();
-    if (mode == 0 || mode == 2) {
+    if (mode == RevolutionMode::Rings) {
         draw_rings(profile, sectors, graph_pen());
-    } else if (mode == 3) {
+    } else if (mode == RevolutionMode::Mesh) {
         const std::size_t around = std::size_t(sectors) + 1;
         EntryBlock<WindowPoint> nodes(n * around, WorkingMemory::LibraryHeap);
         if (!nodes) return;
         project_revolution_nodes(graph->grap, profile, sectors, nodes.span());
         draw_two_colour_mesh(nodes.span(), n, around, color_1, color_2, lines);
-    } else if (mode == 4 || mode == 5) {
+    } else if (mode == RevolutionMode::HiddenTwoSided || mode == RevolutionMode::HiddenOneSided) {
         const std::size_t height = std::size_t(std::max<int>(graph->client_height, 0));
         const std::size_t half = std::size_t(sectors + 1) / 2;
         EntryBlock<HorizonEntry> horizon(height + n + half, WorkingMemory::LibraryHeap);
@@ -238,7 +238,8 @@ void draw_revolution(const Profile& profile, bool radii_given, int sectors, int 
         const std::span<WindowPoint> points{reinterpret_cast<WindowPoint*>(block.data() + height),
                                             n + half};
         draw_hidden_revolution(graph->grap, profile, sectors,
-                               mode == 4 ? HorizonSides::two : HorizonSides::one,
+                               mode == RevolutionMode::HiddenTwoSided ? HorizonSides::two
+                                                                      : HorizonSides::one,
                                block.first(height), points, color_1, color_2, lines);
     } else {
         record(PlotError::BadOption);
@@ -267,7 +268,7 @@ struct ArrayGrid {
 
 std::int16_t contours_of_arrays(const arrays::RealArray* x, const arrays::RealArray* y,
                                 const arrays::RealArray* values, int nx, int ny, int contours,
-                                double low, double high, int mode, std::uint32_t color,
+                                double low, double high, ContourMode mode, std::uint32_t color,
                                 std::uint8_t option) {
     const std::int16_t check = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2);
     core::ClearError();
@@ -278,7 +279,7 @@ std::int16_t contours_of_arrays(const arrays::RealArray* x, const arrays::RealAr
 }
 
 std::int16_t surface_of_arrays(const arrays::RealArray* x, const arrays::RealArray* y,
-                               const arrays::RealArray* values, int nx, int ny, int mode,
+                               const arrays::RealArray* values, int nx, int ny, SurfaceMode mode,
                                std::uint32_t color_1, std::uint32_t color_2, std::uint8_t option) {
     const std::int16_t check = CheckArrays(x, y, nullptr, values, nx, ny, 0, 2);
     core::ClearError();
@@ -289,7 +290,7 @@ std::int16_t surface_of_arrays(const arrays::RealArray* x, const arrays::RealArr
 }
 
 std::int16_t revolution_of_arrays(const arrays::RealArray* z, const arrays::RealArray* r, int n,
-                                  int sectors, int mode, std::uint32_t color_1,
+                                  int sectors, RevolutionMode mode, std::uint32_t color_1,
                                   std::uint32_t color_2, std::uint8_t option) {
     const std::int16_t check = CheckArrays(z, r, nullptr, r, n, 0, 0, 1);
     core::ClearError();
@@ -342,7 +343,7 @@ std::int16_t on_sampled_grid(const char* text, const char* x_name, const char* y
 
 std::int16_t contours_of_expression(const char* text, const char* x_name, const char* y_name,
                                     double x_from, double x_to, double y_from, double y_to, int nx,
-                                    int ny, int contours, double low, double high, int mode,
+                                    int ny, int contours, double low, double high, ContourMode mode,
                                     std::uint32_t color, std::uint8_t option) {
     return on_sampled_grid(text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny,
                            [&](auto x, auto y, auto values) {
@@ -353,8 +354,8 @@ std::int16_t contours_of_expression(const char* text, const char* x_name, const 
 
 std::int16_t surface_of_expression(const char* text, const char* x_name, const char* y_name,
                                    double x_from, double x_to, double y_from, double y_to, int nx,
-                                   int ny, int mode, std::uint32_t color_1, std::uint32_t color_2,
-                                   std::uint8_t option) {
+                                   int ny, SurfaceMode mode, std::uint32_t color_1,
+                                   std::uint32_t color_2, std::uint8_t option) {
     return on_sampled_grid(
         text, x_name, y_name, x_from, x_to, y_from, y_to, nx, ny, [&](auto x, auto y, auto values) {
             return surface_of_arrays(x, y, values, nx, ny, mode, color_1, color_2, option);
@@ -362,8 +363,9 @@ std::int16_t surface_of_expression(const char* text, const char* x_name, const c
 }
 
 std::int16_t revolution_of_expression(const char* text, const char* name, double from, double to,
-                                      int n, int sectors, int mode, std::uint32_t color_1,
-                                      std::uint32_t color_2, std::uint8_t option) {
+                                      int n, int sectors, RevolutionMode mode,
+                                      std::uint32_t color_1, std::uint32_t color_2,
+                                      std::uint8_t option) {
     SampleArrays a{OwnedArray(arrays::new_real_array(1, n, 1, 1)),
                    OwnedArray(arrays::new_real_array(1, n, 1, 1)), nullptr};
     if (!a) return no_room_for_arrays;

@@ -45,7 +45,8 @@ int16_t VZDRAWCONTOURSARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values,
     return plot_on(graph, [&] {
         const core::HandlesInUse held{x, y, values};
         return draw::contours_of_arrays(array_of(x), array_of(y), array_of(values), nx, ny,
-                                        contours, low, high, mode, color, option);
+                                        contours, low, high, draw::contour_mode_of(mode), color,
+                                        option);
     });
 }
 
@@ -54,8 +55,8 @@ int16_t VZDRAWSURFACEARRAY(VZGRAPH graph, VZARRAY x, VZARRAY y, VZARRAY values, 
                            uint8_t option) {
     return plot_on(graph, [&] {
         const core::HandlesInUse held{x, y, values};
-        return draw::surface_of_arrays(array_of(x), array_of(y), array_of(values), nx, ny, mode,
-                                       color1, color2, option);
+        return draw::surface_of_arrays(array_of(x), array_of(y), array_of(values), nx, ny,
+                                       draw::surface_mode_of(mode), color1, color2, option);
     });
 }
 
@@ -63,8 +64,8 @@ int16_t VZDRAWREVOLUTIONARRAY(VZGRAPH graph, VZARRAY z, VZARRAY radius, int16_t 
                               uint8_t mode, VZCOLOR color1, VZCOLOR color2, uint8_t option) {
     return plot_on(graph, [&] {
         const core::HandlesInUse held{z, radius};
-        return draw::revolution_of_arrays(array_of(z), array_of(radius), n, sectors, mode, color1,
-                                          color2, option);
+        return draw::revolution_of_arrays(array_of(z), array_of(radius), n, sectors,
+                                          draw::revolution_mode_of(mode), color1, color2, option);
     });
 }
 
@@ -74,7 +75,8 @@ int16_t VZDRAWCONTOURS(VZGRAPH graph, const char* expression, const char* x_name
                        uint8_t mode, VZCOLOR color, uint8_t option) {
     return plot_on(graph, [&] {
         return draw::contours_of_expression(expression, x_name, y_name, x_from, x_to, y_from, y_to,
-                                            nx, ny, contours, low, high, mode, color, option);
+                                            nx, ny, contours, low, high,
+                                            draw::contour_mode_of(mode), color, option);
     });
 }
 
@@ -83,7 +85,8 @@ int16_t VZDRAWSURFACE(VZGRAPH graph, const char* expression, const char* x_name,
                       int16_t ny, uint8_t mode, VZCOLOR color1, VZCOLOR color2, uint8_t option) {
     return plot_on(graph, [&] {
         return draw::surface_of_expression(expression, x_name, y_name, x_from, x_to, y_from, y_to,
-                                           nx, ny, mode, color1, color2, option);
+                                           nx, ny, draw::surface_mode_of(mode), color1, color2,
+                                           option);
     });
 }
 
@@ -91,8 +94,9 @@ int16_t VZDRAWREVOLUTION(VZGRAPH graph, const char* expression, const char* name
                          double to, int16_t n, int16_t sectors, uint8_t mode, VZCOLOR color1,
                          VZCOLOR color2, uint8_t option) {
     return plot_on(graph, [&] {
-        return draw::revolution_of_expression(expression, name, from, to, n, sectors, mode, color1,
-                                              color2, option);
+        return draw::revolution_of_expression(expression, name, from, to, n, sectors,
+                                              draw::revolution_mode_of(mode), color1, color2,
+                                              option);
     });
 }
 

@@ -3,7 +3,9 @@ PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
 import os
+import signal
 import sys
+import threading
 import tempfile
 import traceback
 import warnings
@@ -117,6 +119,12 @@ class Figure:
         _native.check_alive()
         if self._graph is None:
             raise Error(-1, "the figure was closed")
+        if not fenwin.fenwin_is_window(self._window):
+            # Destroyed behind the figure's back (a program's own fenwin calls): its graph
+            # went with it.
+            self._graph = self._window = None
+            self._finalizer.detach()
+            raise Error(-1, "the figure's window was destroyed")
         return self._graph
 
     @property
@@ -367,6 +375,62 @@ class Figure:
         return self._draw(_Plot((), lib.fenplot_plot_curve_expr, graph, text,
                                 _native.text(name, "variable name"), low, high, count,
                                 ctypes.byref(style)), f"plot_expr({expression!r})", style)
+
+    def contour_expr(self, expression, n=100, levels=10, *, color=None, linestyle=None,
+                     linewidth=None, label=None, **variables):
+        """Contour lines of an expression text in two variables, sampled in the library
+        (block evaluator) on an n x n grid (or n = (nx, ny)) over their ranges.
+
+        Parameters:
+            expression (str): the formula, as fenplot.evaluate() takes it.
+            n: the grid's nodes per axis (default 100), or (nx, ny); any size.
+            levels (int): the number of levels, evenly spaced inside the values' range.
+            **variables: the two variables and their ranges, x first: x=(-2, 2), y=(-1, 3).
+            color, linestyle, linewidth, label: as for plot().
+
+        Returns the figure.
+
+        Example:
+            >>> fig.contour_expr("10*(y - x^2)^2 + (1 - x)^2", x=(-2, 2), y=(-1, 3), levels=12)
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "plots of expressions need a newer fenplot library")
+        names, ranges, (nx, ny) = _two_ranges(variables, n)
+        count, low, high = _levels(levels)
+        style = self._style(color, linestyle, linewidth, None, label)
+        return self._draw(_Plot((), lib.fenplot_plot_contour_expr, graph,
+                                _native.text(expression, "expression"), *names, *ranges, nx, ny,
+                                count, low, high, ctypes.byref(style)),
+                          f"contour_expr({expression!r})", style)
+
+    def surface_expr(self, expression, n=40, *, elevation=None, azimuth=None, color=None,
+                     edgecolor=None, linestyle=None, linewidth=None, label=None, **variables):
+        """A hidden-line surface of an expression text in two variables, sampled in the
+        library on an n x n grid (or n = (nx, ny)) over their ranges.
+
+        Parameters:
+            expression (str): the formula, as fenplot.evaluate() takes it.
+            n: the grid's nodes per axis (default 40), or (nx, ny).
+            **variables: the two variables and their ranges, x first: x=(-3, 3), y=(-3, 3).
+            elevation, azimuth, color, edgecolor, linestyle, linewidth, label: as for
+                surface().
+
+        Returns the figure.
+
+        Example:
+            >>> fig.surface_expr("exp(-(x^2 + y^2) / 2)", x=(-3, 3), y=(-3, 3))
+        """
+        graph = self._handle()
+        if not _native.HISTOGRAM:
+            raise Error(-2, "plots of expressions need a newer fenplot library")
+        names, ranges, (nx, ny) = _two_ranges(variables, n)
+        if elevation is not None or azimuth is not None:
+            self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
+        style = self._style(color, linestyle, linewidth, None, label, edgecolor)
+        return self._draw(_Plot((), lib.fenplot_plot_surface_expr, graph,
+                                _native.text(expression, "expression"), *names, *ranges, nx, ny,
+                                ctypes.byref(style)), f"surface_expr({expression!r})", style)
 
     def revolution(self, profile, radius=None, *, n=64, sectors=36, hidden=True, color=None,
                    edgecolor=None, **variable):
@@ -799,6 +863,22 @@ def _one_range(variable):
     return name, low, high
 
 
+def _two_ranges(variables, n):
+    """(encoded names, (x_from, x_to, y_from, y_to), (nx, ny)) of the expression grids."""
+    if len(variables) != 2:
+        raise TypeError("give the two variables and their ranges as keywords, e.g. "
+                        "x=(-1, 1), y=(0, 2)")
+    names, ranges = [], []
+    for name, span in variables.items():
+        _, low, high = _one_range({name: span})
+        names.append(_native.text(name, "variable name"))
+        ranges += [low, high]
+    sizes = (n, n) if isinstance(n, (int, np.integer)) and not isinstance(n, bool) else tuple(n)
+    if len(sizes) != 2:
+        raise ValueError(f"n must be a count or (nx, ny), not {n!r}")
+    return names, ranges, tuple(_positive_count(v, "n") for v in sizes)
+
+
 def _positive_count(value, what):
     if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or value < 2:
         raise ValueError(f"{what} must be a whole number of at least 2, not {value!r}")
@@ -878,8 +958,25 @@ def _in_notebook():
 
 
 def _run():
-    while _shown and _native._alive:
-        fenwin.fenwin_run()
+    """The message loop until every shown window is closed. Ctrl+C ends it with
+    KeyboardInterrupt, SIGTERM with SystemExit: the loop takes the two signals for its time
+    where their action is the default, so Python's own SIGINT handler steps aside."""
+    main_thread = threading.current_thread() is threading.main_thread()
+    previous = signal.getsignal(signal.SIGINT) if main_thread else None
+    if main_thread:
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+    try:
+        while _shown and _native._alive:
+            code = fenwin.fenwin_run()
+            if code == 128 + signal.SIGINT:
+                raise KeyboardInterrupt
+            if code == 128 + signal.SIGTERM:
+                raise SystemExit(code)
+            if code < 0:
+                raise Error(code, "the window's message loop failed")
+    finally:
+        if main_thread:
+            signal.signal(signal.SIGINT, previous)
 
 
 def show(*figures):

@@ -4,6 +4,7 @@ cycles and in module globals, headless and on a (virtual) display."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import textwrap
@@ -124,3 +125,31 @@ def test_show_returns_when_its_window_is_closed(display, tmp_path):
     assert child.returncode == 0, err
     assert out.strip() == "returned False"
     assert (tmp_path / "a.svg").read_bytes().startswith(b"<?xml")
+
+
+INTERRUPTED = textwrap.dedent("""
+    import fenplot
+    fig = fenplot.Figure(200, 150).plot([1, 3, 2])
+    print(fenplot.backend(), flush=True)
+    try:
+        fig.show()
+    except KeyboardInterrupt:
+        print("interrupted", fig.closed, flush=True)
+""")
+
+
+def test_ctrl_c_ends_show_with_keyboard_interrupt(display):
+    child = subprocess.Popen([sys.executable, "-c", INTERRUPTED], env=on_display(display),
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        if child.stdout.readline().strip() != "sdl":
+            pytest.skip("the display did not take the sdl backend")
+        time.sleep(2)  # well inside the loop: one Ctrl+C, as a person presses it
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert out.strip() == "interrupted False", err
+    assert child.returncode == 0

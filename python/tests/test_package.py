@@ -33,3 +33,19 @@ def test_every_public_name_has_a_docstring_with_an_example():
             for attribute, member in vars(item).items():
                 if callable(member) and not attribute.startswith("_"):
                     assert member.__doc__, f"fenplot.{name}.{attribute} has no docstring"
+
+
+def test_the_readme_example_runs(tmp_path):
+    readme = os.path.join(os.path.dirname(__file__), "..", "..", "README.md")
+    with open(readme, encoding="utf-8") as file:
+        text = file.read()
+    start = text.index("## Use it from Python")
+    block = text[text.index("```python\n", start) + 10:]
+    block = block[:block.index("```")]
+    assert len(block.strip().splitlines()) == 3
+    result = subprocess.run([sys.executable, "-c", block], cwd=tmp_path, capture_output=True,
+                            text=True, timeout=120, env=dict(os.environ,
+                                                             FENWIN_BACKEND="headless"))
+    assert result.returncode == 0, result.stderr
+    svg = (tmp_path / "sine.svg").read_text()
+    assert svg.startswith("<?xml") and ("<path" in svg or "<polyline" in svg)

@@ -94,6 +94,10 @@ TEST(FilledContourGeometry, BandsTileTheGridOnceAndFollowTheValues) {
         {"saddle", {{0, 1}, {0, 1}, {3, 0, 0, 3}}, {-1, 1, 2, 4}},
         {"saddle the other way", {{0, 1}, {0, 1}, {0, 3, 3, 0}}, {-1, 1, 2, 4}},
         {"node on a level", {{0, 1, 2}, {0, 1}, {1, 2, 3, 0, 1, 2}}, {0, 1, 2, 3}},
+        // The band of 0 has no width in the left cell and is joined to the right one's.
+        {"a band that starts on a cell edge",
+         {{-2, 0, 2}, {0, 3}, {-0.8, 0, 0.8, -0.8, 0, 0.8}},
+         {-1.5, -1, -0.5, 0, 0.25, 0.5, 1}},
         {"smooth",
          sample(23, 17, -2, 2, -1.5, 1.5,
                 [](double x, double y) { return std::sin(2 * x) * std::cos(3 * y) + x / 3; }),

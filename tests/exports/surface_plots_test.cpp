@@ -430,7 +430,7 @@ TEST_F(SurfacePlots, LargeGridsAreServed) {
     const draw::GridData grid{axis, axis, values.data()};
     core::set_current_graph(&record(graph));
     core::ClearError();
-    draw::draw_contour_map(grid, 5, 0, 1, 1, cyan, 1);
+    draw::draw_contour_map(grid, 5, 0, 1, draw::ContourMode::PlaneView, cyan, 1);
     EXPECT_EQ(core::error_code(), 0);
     EXPECT_GT(count(cyan), 0);
     for (int mode : {3, 4}) {
@@ -438,7 +438,7 @@ TEST_F(SurfacePlots, LargeGridsAreServed) {
         VZCLEARWINDOW(graph);
         VZSETVIEW3D(graph);
         core::set_current_graph(&record(graph));
-        draw::draw_surface(grid, mode, cyan, blue, 1);
+        draw::draw_surface(grid, draw::surface_mode_of(mode), cyan, blue, 1);
         EXPECT_EQ(core::error_code(), 0);
         EXPECT_GT(count(cyan), 0);
     }

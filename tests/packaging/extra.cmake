@@ -15,7 +15,7 @@ endif()
 
 if(NOT FENPLOT_SANITIZE)
     # Both stage through the build folder's install manifest: one at a time.
-    foreach(test install read_only_install)
+    foreach(test install read_only_install big_data)
         add_test(NAME packaging.${test}
                  COMMAND bash ${packaging_dir}/${test}_test.sh ${PROJECT_SOURCE_DIR}
                          ${PROJECT_BINARY_DIR})

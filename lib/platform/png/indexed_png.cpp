@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace fenwin {
@@ -65,15 +67,6 @@ struct Code {
     int count;
 };
 
-// The fixed literal/length codes (RFC 1951, 3.2.6): 0-143 in 8 bits from 0x30, 144-255 in
-// 9 bits from 0x190, 256-279 in 7 bits from 0, 280-287 in 8 bits from 0xC0.
-constexpr Code literal_code(int symbol) {
-    if (symbol < 144) return {reversed_code(0x30 + symbol, 8), 8};
-    if (symbol < 256) return {reversed_code(0x190 + symbol - 144, 9), 9};
-    if (symbol < 280) return {reversed_code(symbol - 256, 7), 7};
-    return {reversed_code(0xC0 + symbol - 280, 8), 8};
-}
-
 // Length codes 257-285: base lengths and extra bits.
 constexpr int length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -85,37 +78,6 @@ constexpr int distance_base[30] = {1,    2,    3,    4,    5,    7,    9,    13,
                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr int distance_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-// The whole code of a match length (3 to 258) or a distance (1 to 32768), extra bits
-// included, in one run of bits.
-Code length_code(int length) {
-    int k = 28;
-    while (length_base[k] > length) --k;
-    Code c = literal_code(257 + k);
-    return {c.bits | std::uint32_t(length - length_base[k]) << c.count, c.count + length_extra[k]};
-}
-Code distance_code(int distance) {
-    int k = 29;
-    while (distance_base[k] > distance) --k;
-    return {reversed_code(std::uint32_t(k), 5) | std::uint32_t(distance - distance_base[k]) << 5,
-            5 + distance_extra[k]};
-}
-
-struct Codes {
-    Code literal[256];
-    Code literal_end;
-    Code length[259];
-    Codes() {
-        for (int v = 0; v < 256; ++v) literal[v] = literal_code(v);
-        literal_end = literal_code(256);
-        for (int n = 3; n <= 258; ++n) length[n] = length_code(n);
-    }
-};
-
-const Codes& codes() {
-    static const Codes table;
-    return table;
-}
 
 // [SECTION] Adler-32 by runs
 
@@ -141,14 +103,103 @@ struct Adler {
 
 // [SECTION] The coder
 
+// Huffman code lengths for symbols of the given frequencies, none longer than `limit`:
+// the lengths of a Huffman tree, the frequencies halved (keeping every used symbol) until
+// the tree is shallow enough. An alphabet with fewer than two symbols in use gets two codes
+// of one bit, so that every code is complete.
+std::vector<std::uint8_t> code_lengths(const std::vector<std::uint64_t>& frequencies, int limit) {
+    const std::size_t n = frequencies.size();
+    std::vector<std::uint8_t> lengths(n, 0);
+    std::vector<std::uint64_t> f = frequencies;
+    std::size_t used = 0;
+    for (std::uint64_t v : f) used += v != 0;
+    if (used < 2) {
+        std::size_t marked = 0;
+        for (std::size_t k = 0; k < n && marked < 2; ++k)
+            if (f[k] != 0 || used + marked < 2) lengths[k] = 1, marked += f[k] == 0;
+        // The used symbol (if any) and the first unused ones until there are two.
+        std::size_t ones = 0;
+        for (std::uint8_t l : lengths) ones += l;
+        for (std::size_t k = 0; k < n && ones > 2; ++k)
+            if (lengths[k] && f[k] == 0) lengths[k] = 0, --ones;
+        return lengths;
+    }
+    for (;;) {
+        // Nodes 0 .. n-1 are the symbols, the others the joins; parent[] gives the tree.
+        using Entry = std::pair<std::uint64_t, std::size_t>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        std::vector<std::size_t> parent(2 * n, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            if (f[k]) queue.push({f[k], k});
+        std::size_t next = n;
+        while (queue.size() > 1) {
+            Entry a = queue.top();
+            queue.pop();
+            Entry b = queue.top();
+            queue.pop();
+            parent[a.second] = parent[b.second] = next;
+            queue.push({a.first + b.first, next++});
+        }
+        const std::size_t root = next - 1;
+        int deepest = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!f[k]) continue;
+            int depth = 0;
+            for (std::size_t node = k; node != root; node = parent[node]) ++depth;
+            lengths[k] = std::uint8_t(depth);
+            deepest = std::max(deepest, depth);
+        }
+        if (deepest <= limit) return lengths;
+        for (std::uint64_t& v : f)
+            if (v) v = (v >> 1) | 1;
+    }
+}
+
+// Canonical codes of the lengths (RFC 1951, 3.2.2), reversed for the bit stream.
+std::vector<Code> canonical_codes(const std::vector<std::uint8_t>& lengths) {
+    int counts[16] = {};
+    for (std::uint8_t l : lengths) ++counts[l];
+    counts[0] = 0;
+    std::uint32_t next[16] = {};
+    std::uint32_t code = 0;
+    for (int bits = 1; bits < 16; ++bits) {
+        code = (code + std::uint32_t(counts[bits - 1])) << 1;
+        next[bits] = code;
+    }
+    std::vector<Code> out(lengths.size(), Code{0, 0});
+    for (std::size_t k = 0; k < lengths.size(); ++k)
+        if (lengths[k]) out[k] = {reversed_code(next[lengths[k]]++, lengths[k]), lengths[k]};
+    return out;
+}
+
+// The symbol of a match length (257 + k) and of a distance (k), with their extra bits.
+struct Coded {
+    int symbol;
+    std::uint32_t extra;
+    int extra_bits;
+};
+Coded length_symbol(int length) {
+    int k = 28;
+    while (length_base[k] > length) --k;
+    return {257 + k, std::uint32_t(length - length_base[k]), length_extra[k]};
+}
+Coded distance_symbol(int distance) {
+    int k = 29;
+    while (distance_base[k] > distance) --k;
+    return {k, std::uint32_t(distance - distance_base[k]), distance_extra[k]};
+}
+
+// The picture's runs as deflate tokens (literals and matches), then one block with codes
+// made for them: plots use few indices and few match lengths, so their own Huffman codes
+// pack them about as small as zlib does.
 class RunCoder {
 public:
     // Codes into out from byte `used` on.
-    RunCoder(std::vector<std::uint8_t>& out, std::size_t used) : m_bits(out), m_codes(codes()) {
+    RunCoder(std::vector<std::uint8_t>& out, std::size_t used) : m_bits(out) {
         m_bits.start_at(used);
     }
 
-    void start() { m_bits.put(0b011, 3); } // the last block, fixed codes
+    void start() {}
     // n copies of v; `previous` is the byte before them in the stream (-1 at the start).
     void run(std::uint8_t v, std::size_t n, int previous) {
         if (n == 0) return;
@@ -160,33 +211,141 @@ public:
             for (; n > 0; --n) literal(v);
             return;
         }
-        matches(n, Code{0, 5}); // distance 1
+        matches(n, 1);
     }
     // n >= 3 bytes equal to those `distance` bytes back.
-    void copy(std::size_t n, int distance) { matches(n, distance_code(distance)); }
-    void finish() {
-        const Code stop = m_codes.literal_end;
-        m_bits.put(stop.bits, stop.count);
-        m_bits.flush();
-    }
+    void copy(std::size_t n, int distance) { matches(n, distance); }
+    void finish();
 
 private:
-    void literal(std::uint8_t v) { m_bits.put(m_codes.literal[v].bits, m_codes.literal[v].count); }
+    // A literal v as v, a match as length << 16 | distance (length >= 3, so >= 0x30000).
+    void literal(std::uint8_t v) { m_tokens.push_back(v); }
     // n >= 3 bytes as matches of 3 to 258 bytes at one distance: 258 at a time, the one
     // before the last shortened when the last would be under 3.
-    void matches(std::size_t n, Code distance) {
+    void matches(std::size_t n, int distance) {
         while (n > 0) {
             std::size_t length = n <= 258 ? n : (n - 258 < 3 ? n - 3 : 258);
-            const Code& l = m_codes.length[length];
-            m_bits.put(l.bits, l.count);
-            m_bits.put(distance.bits, distance.count);
+            m_tokens.push_back(std::uint32_t(length) << 16 | std::uint32_t(distance));
             n -= length;
         }
     }
+    void put(const Code& c) { m_bits.put(c.bits, c.count); }
 
     BitWriter m_bits;
-    const Codes& m_codes;
+    std::vector<std::uint32_t> m_tokens;
 };
+
+void RunCoder::finish() {
+    // Frequencies of the literal/length and distance symbols.
+    std::vector<std::uint64_t> literal_counts(286, 0), distance_counts(30, 0);
+    int last_distance = 1; // the distance of the last match, whose symbol is kept
+    Coded distance = distance_symbol(1);
+    for (std::uint32_t token : m_tokens) {
+        if (token < 256) {
+            ++literal_counts[token];
+            continue;
+        }
+        ++literal_counts[std::size_t(length_symbol(int(token >> 16)).symbol)];
+        const int d = int(token & 0xFFFF);
+        if (d != last_distance) distance = distance_symbol(d), last_distance = d;
+        ++distance_counts[std::size_t(distance.symbol)];
+    }
+    literal_counts[256] = 1; // the end of the block
+    const std::vector<std::uint8_t> literal_lengths = code_lengths(literal_counts, 15);
+    const std::vector<std::uint8_t> distance_lengths = code_lengths(distance_counts, 15);
+    std::size_t literals = 286, distances = 30;
+    while (literals > 257 && literal_lengths[literals - 1] == 0) --literals;
+    while (distances > 1 && distance_lengths[distances - 1] == 0) --distances;
+
+    // The lengths of both codes in one sequence, run-length coded: 16 repeats the last
+    // length 3-6 times, 17 and 18 give 3-10 and 11-138 zeros.
+    std::vector<std::uint8_t> sequence(literal_lengths.begin(),
+                                       literal_lengths.begin() + long(literals));
+    sequence.insert(sequence.end(), distance_lengths.begin(),
+                    distance_lengths.begin() + long(distances));
+    struct LengthToken {
+        int symbol;
+        std::uint32_t extra;
+        int extra_bits;
+    };
+    std::vector<LengthToken> length_tokens;
+    for (std::size_t i = 0; i < sequence.size();) {
+        const std::uint8_t v = sequence[i];
+        std::size_t run = 1;
+        while (i + run < sequence.size() && sequence[i + run] == v) ++run;
+        i += run;
+        if (v == 0) {
+            while (run >= 11) {
+                std::size_t r = std::min<std::size_t>(run, 138);
+                length_tokens.push_back({18, std::uint32_t(r - 11), 7});
+                run -= r;
+            }
+            if (run >= 3) {
+                length_tokens.push_back({17, std::uint32_t(run - 3), 3});
+                run = 0;
+            }
+        } else {
+            length_tokens.push_back({v, 0, 0});
+            --run;
+            while (run >= 3) {
+                std::size_t r = std::min<std::size_t>(run, 6);
+                length_tokens.push_back({16, std::uint32_t(r - 3), 2});
+                run -= r;
+            }
+        }
+        for (; run > 0; --run) length_tokens.push_back({v, 0, 0});
+    }
+    std::vector<std::uint64_t> length_counts(19, 0);
+    for (const LengthToken& t : length_tokens) ++length_counts[std::size_t(t.symbol)];
+    const std::vector<std::uint8_t> length_lengths = code_lengths(length_counts, 7);
+    static constexpr int order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
+    std::size_t lengths_sent = 19;
+    while (lengths_sent > 4 && length_lengths[std::size_t(order[lengths_sent - 1])] == 0)
+        --lengths_sent;
+
+    // The block header: last block, dynamic codes; the counts; the code of the lengths.
+    m_bits.put(0b101, 3);
+    m_bits.put(literals - 257, 5);
+    m_bits.put(distances - 1, 5);
+    m_bits.put(lengths_sent - 4, 4);
+    for (std::size_t k = 0; k < lengths_sent; ++k)
+        m_bits.put(length_lengths[std::size_t(order[k])], 3);
+    const std::vector<Code> length_codes = canonical_codes(length_lengths);
+    for (const LengthToken& t : length_tokens) {
+        put(length_codes[std::size_t(t.symbol)]);
+        if (t.extra_bits) m_bits.put(t.extra, t.extra_bits);
+    }
+
+    // The tokens, then the end of the block.
+    const std::vector<Code> literal_codes = canonical_codes(literal_lengths);
+    const std::vector<Code> distance_codes = canonical_codes(distance_lengths);
+    Code length_of[259] = {};
+    for (int n = 3; n <= 258; ++n) {
+        Coded l = length_symbol(n);
+        const Code& c = literal_codes[std::size_t(l.symbol)];
+        length_of[n] = {c.bits | l.extra << c.count, c.count + l.extra_bits};
+    }
+    last_distance = 0;
+    Code distance_code_of_last{0, 0};
+    for (std::uint32_t token : m_tokens) {
+        if (token < 256) {
+            put(literal_codes[token]);
+            continue;
+        }
+        put(length_of[token >> 16]);
+        const int d = int(token & 0xFFFF);
+        if (d != last_distance) {
+            Coded c = distance_symbol(d);
+            const Code& code = distance_codes[std::size_t(c.symbol)];
+            distance_code_of_last = {code.bits | c.extra << code.count, code.count + c.extra_bits};
+            last_distance = d;
+        }
+        put(distance_code_of_last);
+    }
+    put(literal_codes[256]);
+    m_bits.flush();
+}
 
 // The colours of the picture as they are met, and each one's index: a table of 512 slots
 // (colour + 1, 0 for an empty slot), looked up once per run of equal pixels.

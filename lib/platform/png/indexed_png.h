@@ -2,7 +2,7 @@
 
 // PNG files of palette pictures written without libpng: the rows of indices packed by a
 // deflate coder that sees only runs (of one index, and of a row equal to the row above),
-// with the fixed Huffman codes. Plots are long runs of few colours, so the work goes by
+// with Huffman codes made for the picture. Plots are long runs of few colours, so the work goes by
 // runs instead of by bytes, and the files stay within a few per cent of zlib's.
 
 #include <fenwin/bitmap.h>

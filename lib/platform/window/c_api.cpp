@@ -79,10 +79,12 @@ public:
             ours.sa_flags = SA_RESETHAND;
             m_installed[i] = sigaction(m_signals[i], &ours, &m_previous[i]) == 0;
         }
+        wm::set_waiting_interruptible(true);
     }
     ~RunSignals() {
         for (std::size_t i = 0; i < std::size(m_signals); ++i)
             if (m_installed[i]) sigaction(m_signals[i], &m_previous[i], nullptr);
+        wm::set_waiting_interruptible(false);
         wm::interrupt_waiting(false);
         g_run_signal = 0;
     }
@@ -128,8 +130,8 @@ FwWindow fenwin_create_main_window(const char* caption, int client_width, int cl
     return create_main_window(caption, client_width, client_height, procedure, WS_VISIBLE);
 }
 
-FwWindow fenwin_create_hidden_main_window(const char* caption, int client_width,
-                                          int client_height, fenwin_procedure procedure) {
+FwWindow fenwin_create_hidden_main_window(const char* caption, int client_width, int client_height,
+                                          fenwin_procedure procedure) {
     return create_main_window(caption, client_width, client_height, procedure, 0);
 }
 
@@ -269,9 +271,8 @@ int fenwin_read_pixels(FwWindow window, uint32_t* pixels, int width, int height)
 }
 
 uint32_t fenwin_pixel(FwWindow window, int x, int y) {
-    return shielded<uint32_t>(invalid_color, [&]() -> uint32_t {
-        return read_window_pixel(window, x, y);
-    });
+    return shielded<uint32_t>(invalid_color,
+                              [&]() -> uint32_t { return read_window_pixel(window, x, y); });
 }
 
 int fenwin_save_png(FwWindow window, const char* path) {

@@ -64,6 +64,18 @@ bool waiting_interrupted() {
     return g_interrupted != 0;
 }
 
+namespace {
+bool g_interruptible = false;
+} // namespace
+
+void set_waiting_interruptible(bool on) {
+    g_interruptible = on;
+}
+
+bool waiting_interruptible() {
+    return g_interruptible;
+}
+
 void post_input(InputEvent event) {
     if (event.time == 0) event.time = GetTickCount();
     state().input.push_back(std::move(event));

@@ -225,6 +225,10 @@ void post_input(InputEvent event);
 // come any more, until it is cleared.
 void interrupt_waiting(bool on);
 bool waiting_interrupted();
+// While set (fenwin_run's signal handlers are in place), a wait for display events returns
+// now and then, so that an interruption is seen soon.
+void set_waiting_interruptible(bool on);
+bool waiting_interruptible();
 
 // Input (input.cpp): one raw event into messages.
 void process_input(const InputEvent& event);

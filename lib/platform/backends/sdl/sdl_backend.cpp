@@ -361,15 +361,16 @@ void translate(const SDL_Event& e) {
     wm::post_input(in);
 }
 
-// Waits at most a tenth of a second even when asked to wait for ever: a signal does not
-// wake SDL's wait, and the loop above must see it soon.
-constexpr int longest_wait_ms = 100;
+// While fenwin_run catches signals, a wait for ever lasts at most a tenth of a second: a
+// signal does not wake SDL's wait, and the loop above must see it soon.
+constexpr int longest_interruptible_wait_ms = 100;
 
 bool poll_events(int timeout_ms) {
+    if (timeout_ms < 0 && wm::waiting_interruptible()) timeout_ms = longest_interruptible_wait_ms;
     SDL_Event e;
-    bool got = timeout_ms == 0
-                   ? SDL_PollEvent(&e) != 0
-                   : SDL_WaitEventTimeout(&e, timeout_ms < 0 ? longest_wait_ms : timeout_ms) != 0;
+    bool got = timeout_ms < 0    ? SDL_WaitEvent(&e) != 0
+               : timeout_ms == 0 ? SDL_PollEvent(&e) != 0
+                                 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
     if (got) {
         translate(e);
         while (SDL_PollEvent(&e)) translate(e);
