@@ -228,6 +228,23 @@ public:
         m_next.push_back(std::move(open));
     }
 
+    // A cell wholly in one band, from x0 to x1 and y0 to y1 (the common case, without the
+    // walk round the cell): it continues the open polygon that ends on its left edge.
+    void add_whole(int band, double x0, double x1, double y0, double y1) {
+        for (Open& o : m_open)
+            if (!o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
+                same(o.ring.front(), {x0, y1})) {
+                o.used = true;
+                Open open{band, std::move(o.ring), false};
+                open.ring.push_front({x1, y1});
+                open.ring.push_back({x1, y0});
+                m_next.push_back(std::move(open));
+                return;
+            }
+        Open open{band, {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}}, false};
+        m_next.push_back(std::move(open));
+    }
+
     // After each cell: polygons no piece of it continued are done.
     void end_cell() {
         for (Open& o : m_open)
@@ -300,6 +317,13 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     for (std::size_t i = 0; i + 1 < grid.ny(); ++i) {
         for (std::size_t j = 0; j + 1 < grid.nx(); ++j) {
             if (corners(grid, levels, j, i, c)) {
+                const int band = c[0].band;
+                if (c[1].band == band && c[2].band == band && c[3].band == band) {
+                    if (drawn(band, n, range))
+                        joiner.add_whole(band, c[0].x, c[1].x, c[0].y, c[2].y);
+                    joiner.end_cell();
+                    continue;
+                }
                 cell.build(c);
                 cell_pieces(cell, n, range, visited, pieces);
                 for (Piece& piece : pieces) joiner.add(piece);
