@@ -11,7 +11,10 @@ import sys
 import time
 
 DIR = sys.argv[1]
-LIMIT = float(sys.argv[2]) if len(sys.argv) > 2 else 300
+# Debian's matplotlib lives with the system's interpreter, which a virtual environment on the
+# path may hide.
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+LIMIT = float(sys.argv[2]) if len(sys.argv) > 2 else 120
 
 GNUPLOT = {
     "curve": f"""set terminal png size 1000,700
@@ -86,7 +89,7 @@ def timed(command, stdin):
 
 for picture in ("curve", "contour", "surface"):
     for peer, command, script in (("gnuplot", ["gnuplot"], GNUPLOT[picture]),
-                                  ("matplotlib", [sys.executable, "-"], MATPLOTLIB[picture])):
+                                  ("matplotlib", [PYTHON, "-"], MATPLOTLIB[picture])):
         seconds = timed(command, script)
         if seconds is not None:
             print(peer, picture, seconds, flush=True)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 namespace fenplot::draw {
@@ -29,7 +30,7 @@ enum Edge : int { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 struct BoundaryPoint {
     Vertex v;
     int level; // -1: a corner
-    int edge;
+    int edge;  // the crossing's edge; for a corner, the edge that starts there
 };
 
 struct Node {
@@ -47,8 +48,10 @@ public:
         m_points.clear();
         m_arc_band.clear();
         int band = c[0].band;
-        auto corner = [&](const Node& n) {
-            m_points.push_back({{n.x, n.y}, -1, -1});
+        // A corner carries the edge that starts at it, so that each arc of the walk knows
+        // its edge.
+        auto corner = [&](const Node& n, int edge) {
+            m_points.push_back({{n.x, n.y}, -1, edge});
             band = n.band;
             m_arc_band.push_back(band);
         };
@@ -67,13 +70,13 @@ public:
                 m_arc_band.push_back(band);
             }
         };
-        corner(c[0]);
+        corner(c[0], Bottom);
         crossings(c[0], c[1], Bottom, false);
-        corner(c[1]);
+        corner(c[1], Right);
         crossings(c[1], c[2], Right, false);
-        corner(c[2]);
+        corner(c[2], Top);
         crossings(c[3], c[2], Top, true);
-        corner(c[3]);
+        corner(c[3], Left);
         crossings(c[0], c[3], Left, true);
         pair_chords();
     }
@@ -133,32 +136,157 @@ bool drawn(int band, int n, BandRange range) {
     return band >= 0 && band < n - 1;
 }
 
-// The band pieces of one cell that has crossings: each face of the cell cut by its chords,
-// found by walking the boundary and jumping along a chord at each crossing.
+constexpr std::size_t none = std::size_t(-1);
+
+// A piece of one cell: its polygon (anticlockwise), and where its side on the cell's left
+// and right edge begins in it (none when it has none): the left side runs down from
+// points[left] to points[left + 1], the right side up from points[right] to points[right + 1].
+struct Piece {
+    int band = 0;
+    std::vector<Vertex> points;
+    std::size_t left = none, right = none;
+};
+
+// The band pieces of one cell: each face of the cell cut by its chords, found by walking
+// the boundary and jumping along a chord at each crossing. A band meets an edge in one
+// interval, so a piece has at most one side on each edge.
 void cell_pieces(const Cell& cell, int n, BandRange range, std::vector<char>& visited,
-                 std::vector<Vertex>& polygon, BandSink& sink) {
+                 std::vector<Piece>& pieces) {
     const std::size_t m = cell.size();
     visited.assign(m, 0);
+    pieces.clear();
     for (std::size_t start = 0; start < m; ++start) {
         if (visited[start]) continue;
-        const int band = cell.arc_band(start);
-        polygon.clear();
+        Piece piece;
+        piece.band = cell.arc_band(start);
         std::size_t q = start;
         // Each arc is visited once, so the walk ends within m steps.
         for (std::size_t guard = 0; guard <= m; ++guard) {
             visited[q] = 1;
-            polygon.push_back(cell.point(q).v);
+            if (cell.point(q).edge == Left) piece.left = piece.points.size();
+            if (cell.point(q).edge == Right) piece.right = piece.points.size();
+            piece.points.push_back(cell.point(q).v);
             std::size_t next = (q + 1) % m;
             if (cell.point(next).level >= 0) {
-                polygon.push_back(cell.point(next).v);
+                piece.points.push_back(cell.point(next).v);
                 next = cell.partner(next);
             }
             q = next;
             if (q == start) break;
         }
-        if (drawn(band, n, range) && polygon.size() >= 3) sink.band_polygon(band, polygon);
+        if (drawn(piece.band, n, range) && piece.points.size() >= 3)
+            pieces.push_back(std::move(piece));
     }
 }
+
+bool same(Vertex a, Vertex b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The pieces of one row of cells joined across the cells' shared edges: a piece whose left
+// side is the right side of an open polygon of its band (the same two points: both cells
+// computed them from the same nodes) continues it. Open polygons keep their right side as
+// the closing edge, from back() (lower) to front() (upper), so joining only adds at the ends.
+class RowJoiner {
+public:
+    explicit RowJoiner(BandSink& sink) : m_sink(sink) {}
+
+    void add(Piece& piece) {
+        const std::vector<Vertex>& p = piece.points;
+        const std::size_t n = p.size();
+        auto at = [&](std::size_t k) { return p[k % n]; };
+        Open* host = nullptr;
+        if (piece.left != none && !same(at(piece.left), at(piece.left + 1)))
+            for (Open& o : m_open)
+                if (!o.used && o.band == piece.band && same(o.ring.back(), at(piece.left + 1)) &&
+                    same(o.ring.front(), at(piece.left)))
+                    host = &o;
+        const bool right = piece.right != none && !same(at(piece.right), at(piece.right + 1));
+        if (!host) {
+            if (!right) return emit(piece.band, p.begin(), p.end());
+            Open open{piece.band, {}, false};
+            for (std::size_t k = 1; k <= n; ++k) open.ring.push_back(at(piece.right + k));
+            m_next.push_back(std::move(open));
+            return;
+        }
+        host->used = true;
+        const std::size_t l = piece.left;
+        if (!right) {
+            // Closed: the host, then the piece from below its left side round to above it.
+            std::vector<Vertex> closed(host->ring.begin(), host->ring.end());
+            for (std::size_t k = l + 2; k < l + n; ++k) closed.push_back(at(k));
+            return emit(piece.band, closed.begin(), closed.end());
+        }
+        // The piece's part after its right side up to its left side goes in front, the part
+        // after its left side up to its right side behind: its right side closes the ring.
+        const std::size_t r = piece.right;
+        Open open{piece.band, std::move(host->ring), false};
+        const std::size_t tail = (l + n - (r + 1) % n) % n; // points r + 1 .. l - 1
+        for (std::size_t k = 0; k < tail; ++k) open.ring.push_front(at(l + n - 1 - k));
+        const std::size_t head = (r + n - (l + 2) % n) % n + 1; // points l + 2 .. r
+        for (std::size_t k = 0; k < head; ++k) open.ring.push_back(at(l + 2 + k));
+        m_next.push_back(std::move(open));
+    }
+
+    // A cell wholly in one band, from x0 to x1 and y0 to y1 (the common case, without the
+    // walk round the cell): it continues the open polygon that ends on its left edge.
+    void add_whole(int band, double x0, double x1, double y0, double y1) {
+        for (Open& o : m_open)
+            if (!o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
+                same(o.ring.front(), {x0, y1})) {
+                o.used = true;
+                Open open{band, std::move(o.ring), false};
+                open.ring.push_front({x1, y1});
+                open.ring.push_back({x1, y0});
+                m_next.push_back(std::move(open));
+                return;
+            }
+        Open open{band, {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}}, false};
+        m_next.push_back(std::move(open));
+    }
+
+    // After each cell: polygons no piece of it continued are done.
+    void end_cell() {
+        for (Open& o : m_open)
+            if (!o.used) emit(o.band, o.ring.begin(), o.ring.end());
+        m_open.swap(m_next);
+        m_next.clear();
+    }
+    // After a row's last cell: what reaches the grid's right edge is done too.
+    void end_row() { end_cell(); }
+
+private:
+    struct Open {
+        int band;
+        std::deque<Vertex> ring;
+        bool used;
+    };
+
+    // Emits the polygon without repeated points and without the points that lie inside a
+    // straight axis-parallel run (the joins leave them on the cells' top and bottom edges).
+    template <typename It>
+    void emit(int band, It first, It last) {
+        m_kept.clear();
+        // m lies strictly between a and v on one horizontal or vertical line.
+        auto inside_run = [](Vertex a, Vertex m, Vertex v) {
+            return (a.x == m.x && m.x == v.x && (m.y - a.y) * (v.y - m.y) > 0) ||
+                   (a.y == m.y && m.y == v.y && (m.x - a.x) * (v.x - m.x) > 0);
+        };
+        for (It it = first; it != last; ++it) {
+            const Vertex v = *it;
+            if (!m_kept.empty() && same(m_kept.back(), v)) continue;
+            while (m_kept.size() >= 2 && inside_run(m_kept[m_kept.size() - 2], m_kept.back(), v))
+                m_kept.pop_back();
+            m_kept.push_back(v);
+        }
+        if (m_kept.size() > 1 && same(m_kept.back(), m_kept.front())) m_kept.pop_back();
+        if (m_kept.size() >= 3) m_sink.band_polygon(band, m_kept);
+    }
+
+    BandSink& m_sink;
+    std::vector<Open> m_open, m_next;
+    std::vector<Vertex> m_kept;
+};
 
 // The four corners of cell (j, i), or false when a node is not finite.
 bool corners(const GridData& grid, std::span<const double> levels, std::size_t j, std::size_t i,
@@ -183,40 +311,26 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     const int n = int(levels.size());
     Cell cell(levels);
     std::vector<char> visited;
-    std::vector<Vertex> polygon;
+    std::vector<Piece> pieces;
     std::array<Node, 4> c;
+    RowJoiner joiner(sink);
     for (std::size_t i = 0; i + 1 < grid.ny(); ++i) {
-        // A run of whole cells of one band: from x index run_start to the current one.
-        int run_band = -3;
-        std::size_t run_start = 0;
-        auto flush = [&](std::size_t end) {
-            if (run_band != -3 && drawn(run_band, n, range)) {
-                const Vertex box[4] = {{grid.x[run_start], grid.y[i]},
-                                       {grid.x[end], grid.y[i]},
-                                       {grid.x[end], grid.y[i + 1]},
-                                       {grid.x[run_start], grid.y[i + 1]}};
-                sink.band_polygon(run_band, box);
-            }
-            run_band = -3;
-        };
         for (std::size_t j = 0; j + 1 < grid.nx(); ++j) {
-            if (!corners(grid, levels, j, i, c)) {
-                flush(j);
-                continue;
-            }
-            cell.build(c);
-            if (cell.whole()) {
-                if (run_band != c[0].band) {
-                    flush(j);
-                    run_band = c[0].band;
-                    run_start = j;
+            if (corners(grid, levels, j, i, c)) {
+                const int band = c[0].band;
+                if (c[1].band == band && c[2].band == band && c[3].band == band) {
+                    if (drawn(band, n, range))
+                        joiner.add_whole(band, c[0].x, c[1].x, c[0].y, c[2].y);
+                    joiner.end_cell();
+                    continue;
                 }
-                continue;
+                cell.build(c);
+                cell_pieces(cell, n, range, visited, pieces);
+                for (Piece& piece : pieces) joiner.add(piece);
             }
-            flush(j);
-            cell_pieces(cell, n, range, visited, polygon, sink);
+            joiner.end_cell();
         }
-        flush(grid.nx() - 1);
+        joiner.end_row();
     }
 }
 

@@ -55,9 +55,9 @@ int band_of(double value, std::span<const double> levels);
 // of the way from a; the drawer's formula, so that both give the same point.
 double edge_crossing(double a, double b, double level);
 
-// Every band piece of every cell, row by row. Whole cells of one band next to each other in
-// a row come as one rectangle. `levels` are strictly increasing, at least two; the grid has
-// at least two values along each axis.
+// The band pieces of every cell, row by row, where pieces of one band meet across a row's
+// cell edges joined into one polygon (a row's run of one band is one polygon). `levels` are
+// strictly increasing, at least two; the grid has at least two values along each axis.
 void trace_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                  BandSink& sink);
 

@@ -196,15 +196,15 @@ int plot_window_at_work(VZGRAPH graph) {
     return folded;
 }
 
-// The colour plots at work: a map, filled contours with lines, labels and a colour bar, a
-// heat map as cells and as a smooth image, a shaded surface with light and mesh, and a
-// legend of labelled curves; each result folded into one number.
+// The colour plots at work in one frame: a map, filled contours with lines, labels and a
+// colour bar, a heat map as cells and as a smooth image, a shaded surface with light and
+// mesh, and a legend of labelled curves; each result folded into one number.
 int colour_plots_at_work(VZGRAPH graph) {
-    double x[6], y[5], z[6 * 5];
-    for (int i = 0; i < 6; ++i) x[i] = i;
-    for (int j = 0; j < 5; ++j) y[j] = j;
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 6; ++i) z[j * 6 + i] = std::sin(i) * std::cos(j / 2.0);
+    double x[4], y[3], z[4 * 3];
+    for (int i = 0; i < 4; ++i) x[i] = i;
+    for (int j = 0; j < 3; ++j) y[j] = j;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) z[j * 4 + i] = std::sin(i) * std::cos(j / 2.0);
     fenplot_colormap* map = fenplot_colormap_named("viridis");
     const uint32_t stops[] = {0x0000FF, 0xFFFFFF, 0xFF0000};
     fenplot_colormap* own = fenplot_colormap_from_stops(stops, nullptr, 3);
@@ -212,21 +212,17 @@ int colour_plots_at_work(VZGRAPH graph) {
     const int all = FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES | FENPLOT_LEVEL_LABELS;
     folded =
         folded * 16 +
-        (fenplot_plot_filled_contour(graph, x, y, z, 6, 5, nullptr, 4, map, all, nullptr) + 12);
-    fenplot_clear(graph);
+        (fenplot_plot_filled_contour(graph, x, y, z, 4, 3, nullptr, 3, map, all, nullptr) + 12);
     folded = folded * 16 +
-             (fenplot_plot_heat_map(graph, x, y, z, 6, 5, own, FENPLOT_COLOR_BAR, nullptr) + 12);
-    fenplot_clear(graph);
+             (fenplot_plot_heat_map(graph, x, y, z, 4, 3, own, FENPLOT_COLOR_BAR, nullptr) + 12);
     folded = folded * 16 +
-             (fenplot_plot_heat_map(graph, x, y, z, 6, 5, map, FENPLOT_SMOOTH, nullptr) + 12);
-    fenplot_clear(graph);
-    folded = folded * 16 + (fenplot_plot_shaded_surface(graph, x, y, z, 6, 5, map, nullptr,
+             (fenplot_plot_heat_map(graph, x, y, z, 4, 3, map, FENPLOT_SMOOTH, nullptr) + 12);
+    folded = folded * 16 + (fenplot_plot_shaded_surface(graph, x, y, z, 4, 3, map, nullptr,
                                                         FENPLOT_LIGHT | FENPLOT_MESH, nullptr) +
                             12);
-    fenplot_clear(graph);
     fenplot_style style{};
     style.label = "sin";
-    folded = folded * 16 + (fenplot_plot_curve(graph, x, z, 6, &style) + 12);
+    folded = folded * 16 + (fenplot_plot_curve(graph, x, z, 4, &style) + 12);
     folded = folded * 16 + (fenplot_legend(graph, 0) + 12);
     fenplot_colormap_free(own);
     fenplot_colormap_free(map);

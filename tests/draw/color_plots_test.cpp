@@ -94,6 +94,10 @@ TEST(FilledContourGeometry, BandsTileTheGridOnceAndFollowTheValues) {
         {"saddle", {{0, 1}, {0, 1}, {3, 0, 0, 3}}, {-1, 1, 2, 4}},
         {"saddle the other way", {{0, 1}, {0, 1}, {0, 3, 3, 0}}, {-1, 1, 2, 4}},
         {"node on a level", {{0, 1, 2}, {0, 1}, {1, 2, 3, 0, 1, 2}}, {0, 1, 2, 3}},
+        // The band of 0 has no width in the left cell and is joined to the right one's.
+        {"a band that starts on a cell edge",
+         {{-2, 0, 2}, {0, 3}, {-0.8, 0, 0.8, -0.8, 0, 0.8}},
+         {-1.5, -1, -0.5, 0, 0.25, 0.5, 1}},
         {"smooth",
          sample(23, 17, -2, 2, -1.5, 1.5,
                 [](double x, double y) { return std::sin(2 * x) * std::cos(3 * y) + x / 3; }),
@@ -349,6 +353,46 @@ TEST_F(ColorPlots, LegendTakesTheCornerWithTheLeastData) {
     fenplot_clear(graph);
     ASSERT_EQ(fenplot_legend(graph, 0), 0);
     EXPECT_EQ(count_shown(graph, white, width, height), width * height);
+}
+
+TEST_F(ColorPlots, LegendSamplesShowTheirPatternAtEveryWidth) {
+    // The only pixels in the curve's colour are its sample (a curve of one point draws
+    // nothing): its top row has gaps between its ends unless the pen is solid.
+    const double middle[] = {0.5};
+    struct Case {
+        int line, width;
+    };
+    const Case cases[] = {{FENPLOT_LINE_SOLID, 2},
+                          {FENPLOT_LINE_DASHED, 1},
+                          {FENPLOT_LINE_DASHED, 2},
+                          {FENPLOT_LINE_DOTTED, 2},
+                          {FENPLOT_LINE_DASH_DOT, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.line << " width " << c.width);
+        fenplot_clear(graph);
+        VZSETRANGES(graph, 0, 1, 0, 1);
+        fenplot_style style{};
+        style.color = FENPLOT_RGB(0, 160, 0);
+        style.line = c.line;
+        style.line_width = c.width;
+        style.label = "sample";
+        ASSERT_EQ(fenplot_plot_curve(graph, middle, middle, 1, &style), 0);
+        ASSERT_EQ(fenplot_legend(graph, 1), 0);
+        int top = -1;
+        for (int y = 0; y < height && top < 0; ++y)
+            for (int x = 0; x < width && top < 0; ++x)
+                if (shown(graph, x, y) == 0x00A000) top = y;
+        ASSERT_GE(top, 0);
+        int first = -1, last = -1, gaps = 0;
+        for (int x = 0; x < width; ++x)
+            if (shown(graph, x, top) == 0x00A000) {
+                if (first < 0) first = x;
+                gaps += last >= 0 && x > last + 1;
+                last = x;
+            }
+        EXPECT_GE(last - first, 15);
+        EXPECT_EQ(gaps > 0, c.line != FENPLOT_LINE_SOLID);
+    }
 }
 
 TEST_F(ColorPlots, ShadedSurfaceShowsTheNearestFacet) {
