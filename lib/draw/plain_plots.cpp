@@ -96,10 +96,11 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
         g.margin_bottom == defaults.margin_bottom)
         g.automatic_margins = true;
     grap::SetScales();
-    // A box in space has numbers beyond its corners, on every side: a line of text more
-    // all round (and half a line more under the title) keeps them in the margins.
-    const int around = box.space && g.automatic_margins ? window::cell_height() : 0;
-    if (box.right_room > 0 || around > 0) {
+    // A box in space has numbers beyond its top corners: under a title, a line and a half
+    // more keeps them (and the box) clear of it.
+    const int above =
+        box.space && g.automatic_margins && g.title[3] ? 3 * window::cell_height() / 2 : 0;
+    if (box.right_room > 0 || above > 0) {
         // Room for a colour bar on top of the margin worked out: the automatic margins
         // stay as they came out, with the room added.
         const bool automatic = g.automatic_margins;
@@ -107,10 +108,8 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
         auto grown = [](int margin, int room, int limit) {
             return std::int16_t(std::clamp(margin + room, 0, std::max(0, limit / 2)));
         };
-        g.margin_right = grown(g.margin_right, box.right_room + around, graph.client_width);
-        g.margin_left = grown(g.margin_left, around, graph.client_width);
-        g.margin_top = grown(g.margin_top, 3 * around / 2, graph.client_height);
-        g.margin_bottom = grown(g.margin_bottom, around, graph.client_height);
+        g.margin_right = grown(g.margin_right, box.right_room, graph.client_width);
+        g.margin_top = grown(g.margin_top, above, graph.client_height);
         grap::SetScales();
         g.automatic_margins = automatic;
     }
