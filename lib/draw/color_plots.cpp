@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/graph_record.h"
+#include "draw/dashed_lines.h"
 #include "grap/number_format.h"
 #include "grap/projection.h"
 #include "grap/scales.h"
@@ -669,8 +670,16 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
         const int y = box.top + pad + int(k) * ch + ch / 2;
         const int x0 = box.left + pad, x1 = x0 + sample;
         if (e.line_style >= 1 && e.line_style <= 5 && e.line_style != 4) {
-            window::set_pen(e.color, e.line_style, std::clamp(e.line_width, 1, 20));
-            window::line(x0, y, x1, y);
+            const int width = std::clamp(e.line_width, 1, 20);
+            window::set_pen(e.color, e.line_style, width);
+            if (DashedPath::patterned(e.line_style)) {
+                DashedPath path(e.color, e.line_style, width);
+                path.centre_first_gap(x1 + 1 - x0);
+                path.move_to({double(x0), double(y)});
+                path.line_to({double(x1 + 1), double(y)});
+            } else {
+                window::line(x0, y, x1, y);
+            }
         }
         if (e.symbol >= 1 && e.symbol <= 9) {
             window::set_pen(e.color, 1, 1);

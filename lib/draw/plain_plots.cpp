@@ -2,6 +2,7 @@
 
 #include "core/current_graph.h"
 #include "core/last_error.h"
+#include "draw/dashed_lines.h"
 #include "draw/plot_pen.h"
 #include "draw/plot_services.h"
 #include "draw/surface_plots.h"
@@ -238,6 +239,21 @@ void trace_every_segment(StridedValues x, StridedValues y, std::size_t n) {
     }
 }
 
+// A dotted or dashed curve: its pattern runs on along the whole curve.
+void trace_dashed(const grap::GrapSettings& g, StridedValues x, StridedValues y, std::size_t n,
+                  std::uint32_t colour, int style, int width) {
+    DashedPath path(colour, style, width);
+    const double z = g.plane_height;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double xv = x[k], yv = y[k];
+        const fenwin::PointF at{grap::ProjectX(g, xv, yv, z), grap::ProjectY(g, xv, yv, z)};
+        if (!std::isfinite(xv) || !std::isfinite(yv))
+            path.move_to({std::nan(""), 0});
+        else
+            path.line_to(at);
+    }
+}
+
 // The dense form: points within the clip limit go to the column runs as the pixels that
 // the pen would round them to; a segment with an end beyond the limit is drawn as the pen
 // draws it (clipped) and ends the run.
@@ -428,7 +444,9 @@ void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainSty
         const bool dense = graph->pen.style == 1 && graph->pen.width <= 1 &&
                            graph->write_mode == core::WriteMode::Copy &&
                            n > 2 * std::size_t(std::max<int>(graph->client_width, 1));
-        if (dense)
+        if (DashedPath::patterned(style.line_style) && graph->pen.style == style.line_style)
+            trace_dashed(graph->grap, x, y, n, colour, graph->pen.style, graph->pen.width);
+        else if (dense)
             trace_column_runs(graph->grap, x, y, n);
         else
             trace_every_segment(x, y, n);

@@ -355,6 +355,46 @@ TEST_F(ColorPlots, LegendTakesTheCornerWithTheLeastData) {
     EXPECT_EQ(count_shown(graph, white, width, height), width * height);
 }
 
+TEST_F(ColorPlots, LegendSamplesShowTheirPatternAtEveryWidth) {
+    // The only pixels in the curve's colour are its sample (a curve of one point draws
+    // nothing): its top row has gaps between its ends unless the pen is solid.
+    const double middle[] = {0.5};
+    struct Case {
+        int line, width;
+    };
+    const Case cases[] = {{FENPLOT_LINE_SOLID, 2},
+                          {FENPLOT_LINE_DASHED, 1},
+                          {FENPLOT_LINE_DASHED, 2},
+                          {FENPLOT_LINE_DOTTED, 2},
+                          {FENPLOT_LINE_DASH_DOT, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.line << " width " << c.width);
+        fenplot_clear(graph);
+        VZSETRANGES(graph, 0, 1, 0, 1);
+        fenplot_style style{};
+        style.color = FENPLOT_RGB(0, 160, 0);
+        style.line = c.line;
+        style.line_width = c.width;
+        style.label = "sample";
+        ASSERT_EQ(fenplot_plot_curve(graph, middle, middle, 1, &style), 0);
+        ASSERT_EQ(fenplot_legend(graph, 1), 0);
+        int top = -1;
+        for (int y = 0; y < height && top < 0; ++y)
+            for (int x = 0; x < width && top < 0; ++x)
+                if (shown(graph, x, y) == 0x00A000) top = y;
+        ASSERT_GE(top, 0);
+        int first = -1, last = -1, gaps = 0;
+        for (int x = 0; x < width; ++x)
+            if (shown(graph, x, top) == 0x00A000) {
+                if (first < 0) first = x;
+                gaps += last >= 0 && x > last + 1;
+                last = x;
+            }
+        EXPECT_GE(last - first, 15);
+        EXPECT_EQ(gaps > 0, c.line != FENPLOT_LINE_SOLID);
+    }
+}
+
 TEST_F(ColorPlots, ShadedSurfaceShowsTheNearestFacet) {
     const Field field = sample(9, 7, -2, 2, -1.5, 1.5, [](double x, double y) {
         return std::sin(1.5 * x) * std::cos(y) * 1.2;

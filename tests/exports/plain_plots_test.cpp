@@ -273,6 +273,49 @@ TEST_F(PlainPlots, DenseCurveHasThePixelsOfEverySegment) {
     VZCLOSEGRAPH(every);
 }
 
+TEST_F(PlainPlots, PatternedCurvesKeepTheirGapsAlongManyShortSegments) {
+    // A level line of 1000 points (a quarter pixel apart): the pattern runs on from segment
+    // to segment, at width 1 and 2; solid lines stay whole. The pen's top row is scanned.
+    struct Case {
+        int line;
+        double width;
+        double low, high; // share of the row in the pen's colour
+    };
+    const Case cases[] = {
+        {FENPLOT_LINE_SOLID, 1, 1, 1},         {FENPLOT_LINE_SOLID, 2, 1, 1},
+        {FENPLOT_LINE_DASHED, 1, 0.6, 0.9},    {FENPLOT_LINE_DASHED, 2, 0.6, 0.9},
+        {FENPLOT_LINE_DOTTED, 1, 0.4, 0.6},    {FENPLOT_LINE_DOTTED, 2, 0.4, 0.6},
+        {FENPLOT_LINE_DASH_DOT, 1, 0.5, 0.85}, {FENPLOT_LINE_DASH_DOT, 3, 0.5, 0.85},
+    };
+    std::vector<double> x(1000), y(x.size(), 1.0);
+    for (std::size_t k = 0; k < x.size(); ++k) x[k] = double(k);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.line << " width " << c.width);
+        fenplot_style style = colour_style(plot_colour);
+        style.line = c.line;
+        style.line_width = c.width;
+        VZGRAPH graph = fresh();
+        ASSERT_EQ(fenplot_plot_curve(graph, x.data(), y.data(), x.size(), &style), 0);
+        const int row = VZUSERTOWINDOWY(graph, 500, 1) - (int(c.width) - 1) / 2;
+        const int from = VZUSERTOWINDOWX(graph, 100, 1), to = VZUSERTOWINDOWX(graph, 900, 1);
+        int on = 0, gaps = 0;
+        bool was_on = true;
+        for (int at = from; at <= to; ++at) {
+            const bool is_on = held(graph, 1, at, row) == plot_colour;
+            on += is_on;
+            gaps += was_on && !is_on;
+            was_on = is_on;
+        }
+        const double share = double(on) / (to - from + 1);
+        EXPECT_GE(share, c.low);
+        EXPECT_LE(share, c.high);
+        if (c.low < 1) {
+            EXPECT_GE(gaps, (to - from) / (40 * int(c.width)));
+        }
+        VZCLOSEGRAPH(graph);
+    }
+}
+
 TEST_F(PlainPlots, SizesPastTheNumberedCapDrawWithoutTheLibraryHeap) {
     // The library heap may not give even one grid's marks: the plots' memory is the system's.
     const fenplot_style style = colour_style(plot_colour);

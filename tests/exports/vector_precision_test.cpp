@@ -164,5 +164,42 @@ TEST_F(VectorPrecision, ADenseCurveKeepsAFewRealDataPointsPerColumn) {
     }
 }
 
+// A dashed curve of many short segments is recorded as its dashes, at width 1 and 2: solid
+// pieces of about the pattern's on-length along the curve, with gaps between them.
+TEST_F(VectorPrecision, ADashedCurveIsRecordedAsItsDashes) {
+    std::vector<double> x(1000), y(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        x[k] = double(k);
+        y[k] = 0.002 * double(k);
+    }
+    for (int width : {1, 2}) {
+        SCOPED_TRACE(width);
+        VZGRAPH graph = open(400, 300, 2);
+        ASSERT_NE(graph, nullptr);
+        fenplot_style style{};
+        style.color = FENPLOT_RGB(0, 0xc0, 0);
+        style.line = FENPLOT_LINE_DASHED;
+        style.line_width = width;
+        ASSERT_EQ(fenplot_plot_curve(graph, x.data(), y.data(), x.size(), &style), FENPLOT_PLOT_OK);
+        std::vector<double> lengths;
+        for (const fenwin::test::SvgPath& path : fenwin::test::svg_paths(saved(graph))) {
+            if (!path.stroked || path.color != "#00c000") continue;
+            for (const fenwin::test::SvgSubpath& piece : path.subpaths) {
+                double length = 0;
+                for (std::size_t k = 1; k < piece.points.size(); ++k)
+                    length += std::hypot(piece.points[k].x - piece.points[k - 1].x,
+                                         piece.points[k].y - piece.points[k - 1].y);
+                lengths.push_back(length);
+            }
+        }
+        ASSERT_GT(lengths.size(), 8u);
+        // The inner dashes: 12 pixels, longer for a wider pen, less its square ends.
+        const double dash = width == 1 ? 12 : 12.0 * (width + 1) / 2 - width;
+        for (std::size_t k = 1; k + 1 < lengths.size(); ++k)
+            EXPECT_NEAR(lengths[k], dash, 0.05) << k;
+        VZCLOSEGRAPH(graph);
+    }
+}
+
 } // namespace
 } // namespace fenplot::testing
