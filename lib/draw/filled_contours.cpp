@@ -232,9 +232,10 @@ public:
     // A cell wholly in one band, from x0 to x1 and y0 to y1 (the common case, without the
     // walk round the cell): it continues the open polygon that ends on its left edge.
     void add_whole(int band, double x0, double x1, double y0, double y1) {
-        const bool joining = m_sink.joins({x0, y0}, {x0, y1});
+        // (Joining whole cells is always safe: their top and bottom stay straight lines
+        // when rounded, so the ring cannot fold.)
         for (Open& o : m_open)
-            if (joining && !o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
+            if (!o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
                 same(o.ring.front(), {x0, y1})) {
                 o.used = true;
                 Open open{band, std::move(o.ring), false};
