@@ -8,14 +8,17 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 
 file(GLOB reference_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h)
+# fenwin's C API, which every program that makes its own window uses.
+set(reference_fenwin ${PROJECT_SOURCE_DIR}/lib/platform/include/fenwin/fenwin.h)
 set(FENPLOT_REFERENCE ${PROJECT_BINARY_DIR}/docs/reference.md)
 add_custom_command(
     OUTPUT ${FENPLOT_REFERENCE}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/gen-reference
             ${PROJECT_SOURCE_DIR}/lib/exports/export_table.def ${PROJECT_SOURCE_DIR}/include
-            ${FENPLOT_REFERENCE}
+            ${FENPLOT_REFERENCE} ${reference_fenwin}
     DEPENDS ${PROJECT_SOURCE_DIR}/scripts/gen-reference
             ${PROJECT_SOURCE_DIR}/lib/exports/export_table.def ${reference_headers}
+            ${reference_fenwin}
     COMMENT "Making docs/reference.md"
     VERBATIM)
 add_custom_target(fenplot_reference ALL DEPENDS ${FENPLOT_REFERENCE})

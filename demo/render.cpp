@@ -2,6 +2,7 @@
 
 #include "menu_table.h"
 #include "palette.h"
+#include "scene_sources.h"
 #include "test_app.h"
 
 #include <fenplot_output.h>
@@ -191,7 +192,10 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
                        "<title>fenshow gallery</title>\n"
                        "<style>body{font-family:sans-serif;background:#eee}"
                        "figure{display:inline-block;margin:8px;vertical-align:top}"
-                       "figcaption{font-size:90%}</style>\n</head><body>\n"
+                       "figcaption{font-size:90%}"
+                       "pre.calls{font-size:75%;background:#fff;padding:4px;margin:4px 0 0;"
+                       "max-height:18em;overflow:auto;text-align:left}</style>\n"
+                       "</head><body>\n"
                        "<h1>fenshow gallery</h1>\n";
     for (const MenuPopup& popup : menu_popups()) {
         html += "<h2>" + html_escape(plain_menu_text(popup.title)) + "</h2>\n";
@@ -226,8 +230,14 @@ bool render_gallery(const std::string& folder, int width, int height, std::ostre
                           "\" height=\"" + std::to_string(height) + "\"><a href=\"" +
                           html_escape(file) + "\">" + alt + "</a></object>"
                     : "<img src=\"" + html_escape(file) + "\" alt=\"" + alt + "\">";
+            // Under the picture, the calls of the scene's source that draw it.
+            const std::string_view calls = scene_calls(entry.command);
+            const std::string code =
+                calls.empty() ? std::string()
+                              : "<pre class=\"calls\" style=\"max-width:" + std::to_string(width) +
+                                    "px\">" + html_escape(calls) + "</pre>";
             html += "<figure>" + shown + "<figcaption>" + std::to_string(entry.command) + " " +
-                    html_escape(plain_menu_text(entry.text)) + "</figcaption></figure>\n";
+                    html_escape(plain_menu_text(entry.text)) + code + "</figcaption></figure>\n";
         }
     }
     html += "</body></html>\n";

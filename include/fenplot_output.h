@@ -35,15 +35,15 @@ extern "C" {
 #define FENPLOT_FORMAT_PNG_EXACT 4 /* the window's pixels */
 
 /* Results. */
-#define FENPLOT_OUTPUT_OK 0
-#define FENPLOT_OUTPUT_AS_IMAGE 1      /* written; a combining step is visible: pixels embedded */
-#define FENPLOT_OUTPUT_UNRECORDED 2    /* written as pixels: recording is off or incomplete */
-#define FENPLOT_OUTPUT_NO_GRAPH (-1)   /* NULL, or a closed graph */
-#define FENPLOT_OUTPUT_BAD_PATH (-2)   /* NULL, empty, or a folder */
-#define FENPLOT_OUTPUT_BAD_FORMAT (-3) /* not one of FENPLOT_FORMAT_* */
-#define FENPLOT_OUTPUT_BAD_SCALE (-4)  /* not finite and positive, or beyond 32767 pixels */
-#define FENPLOT_OUTPUT_CANNOT_WRITE (-5)
-#define FENPLOT_OUTPUT_FAILED (-6) /* out of memory or an internal failure */
+#define FENPLOT_OUTPUT_OK 0              /* written */
+#define FENPLOT_OUTPUT_AS_IMAGE 1        /* written; a combining step is visible: pixels embedded */
+#define FENPLOT_OUTPUT_UNRECORDED 2      /* written as pixels: recording is off or incomplete */
+#define FENPLOT_OUTPUT_NO_GRAPH (-1)     /* NULL, or a closed graph */
+#define FENPLOT_OUTPUT_BAD_PATH (-2)     /* NULL, empty, or a folder */
+#define FENPLOT_OUTPUT_BAD_FORMAT (-3)   /* not one of FENPLOT_FORMAT_* */
+#define FENPLOT_OUTPUT_BAD_SCALE (-4)    /* not finite and positive, or beyond 32767 pixels */
+#define FENPLOT_OUTPUT_CANNOT_WRITE (-5) /* could not be written; an existing file is kept */
+#define FENPLOT_OUTPUT_FAILED (-6)       /* out of memory or an internal failure */
 
 /* Saves the graph's picture at its window's client size. */
 int fenplot_save_graph(VZGRAPH graph, const char* path, int format);

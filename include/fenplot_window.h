@@ -5,7 +5,7 @@
 
    Switched on per graph (fenplot_window_enable), a graph window
    - shows the mouse position in user coordinates (plane views) or the view angles (space
-     views) in a status line at its bottom left (not in Foreground mode, which keeps no
+     views) in a status line at its top right (not in Foreground mode, which keeps no
      copy to restore the picture under it from; fenplot_window_status gives it there too);
    - saves the graph through a file dialog on Ctrl+S (.svg, .pdf or .png);
    - closes its top-level window on q or Ctrl+W;

@@ -61,6 +61,10 @@ for png in pictures/*.png; do
     grep -qF "src=\"$(basename "$png")\"" pictures/index.html || fail "index lacks $png"
 done
 grep -qF '211 Lines' pictures/index.html || fail "index lacks the menu text"
+# Under each picture, the calls of the scene's source that draw it.
+grep -qF 'VZDRAWCONTOURS(m_graph, &quot;10 * (y - x^2)^2 + (1 - x)^2&quot;' pictures/index.html ||
+    fail "index lacks the contour scene's calls"
+grep -qF 'VZDRAWSURFACE(m_graph,' pictures/index.html || fail "index lacks the surface scene's calls"
 grep -q "wrote 48 pictures" gallery.txt || fail "gallery did not say what it wrote"
 
 # --gallery --format: SVG files, shown by the index.

@@ -32,3 +32,7 @@ import numpy, fenplot, os, sys
 assert os.path.exists(os.path.join(os.path.dirname(fenplot.__file__), "_lib", "libfenplot.so.1"))
 fenplot.Figure(100, 80).save(sys.argv[1])
 print("wheel", fenplot.__version__, "ok")' "$work/wheel.svg"
+
+# The guide's Python examples, run by the installed package: their output and pictures are
+# what the guide shows.
+"$python" "$source_dir/scripts/check-guide" --only-python --python "$venv_python"
