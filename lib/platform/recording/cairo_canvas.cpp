@@ -1,6 +1,7 @@
 // The canvas on cairo: PDF pages (text stays text, in the raster's own font files) and
 // anti-aliased images.
 
+#include "png/png_file.h"
 #include "recording/canvas.h"
 
 #include <cairo-ft.h>
@@ -268,29 +269,12 @@ SurfacePtr antialiased_surface(const PictureContent& content, cairo_status_t* st
     return surface;
 }
 
-} // namespace
-
-files::Saved write_antialiased_png(const PictureContent& content, const std::string& path) {
-    cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    SurfacePtr surface = antialiased_surface(content, &status);
-    if (!surface) return failure_of(status);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return files::Saved::CannotWrite;
-    status = cairo_surface_write_to_png_stream(surface.get(), write_to_file, file);
-    const files::Saved closed = files::close_written(file, status == CAIRO_STATUS_SUCCESS);
-    return status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR
-               ? closed
-               : failure_of(status);
-}
-
-bool draw_antialiased(const PictureContent& content, Bitmap& out) {
-    SurfacePtr surface = antialiased_surface(content);
-    if (!surface) return false;
-    const int width = cairo_image_surface_get_width(surface.get());
-    const int height = cairo_image_surface_get_height(surface.get());
-    if (width != out.width() || height != out.height()) return false;
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+// The image surface's pixels into a bitmap of its size.
+void copy_pixels(cairo_surface_t* surface, Bitmap& out) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     // Cairo's 0x00RRGGBB into the bitmap's red-in-the-low-byte colours.
     for (int y = 0; y < height; ++y) {
         const auto* from =
@@ -301,6 +285,31 @@ bool draw_antialiased(const PictureContent& content, Bitmap& out) {
             to[x] = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
         }
     }
+}
+
+} // namespace
+
+// Through the library's own PNG writer, which packs pictures for speed (cairo's packs at
+// zlib's default level, several times slower for a file a little smaller).
+files::Saved write_antialiased_png(const PictureContent& content, const std::string& path) {
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    SurfacePtr surface = antialiased_surface(content, &status);
+    if (!surface) return failure_of(status);
+    auto bitmap = Bitmap::create(cairo_image_surface_get_width(surface.get()),
+                                 cairo_image_surface_get_height(surface.get()));
+    if (!bitmap) return files::Saved::OutOfMemory;
+    copy_pixels(surface.get(), *bitmap);
+    surface.reset();
+    return write_png_file(*bitmap, path);
+}
+
+bool draw_antialiased(const PictureContent& content, Bitmap& out) {
+    SurfacePtr surface = antialiased_surface(content);
+    if (!surface) return false;
+    if (cairo_image_surface_get_width(surface.get()) != out.width() ||
+        cairo_image_surface_get_height(surface.get()) != out.height())
+        return false;
+    copy_pixels(surface.get(), out);
     return true;
 }
 
