@@ -18,8 +18,7 @@ int main(void) {
     for (int i = 0; i < NX; i++) x[i] = -3 + 6.0 * i / (NX - 1);
     for (int j = 0; j < NY; j++) y[j] = -2 + 4.0 * j / (NY - 1);
     for (int j = 0; j < NY; j++)
-        for (int i = 0; i < NX; i++)
-            z[j * NX + i] = sin(x[i]) * cos(y[j]) + 0.1 * x[i] * y[j];
+        for (int i = 0; i < NX; i++) z[j * NX + i] = sin(x[i]) * cos(y[j]) + 0.1 * x[i] * y[j];
     for (int k = 0; k < N; k++) {
         t[k] = 10.0 * k / (N - 1);
         v[k] = exp(-0.2 * t[k]) * sin(3 * t[k]);

@@ -35,16 +35,16 @@ int main(void) {
     VZGRAPH graph = new_graph();
     VZSETGRAPHPARAM(graph, 130, 2); /* fill the frame */
     VZSETTITLESTRING(graph, 7, "sin(3x) exp(-x/4)");
-    failed |= VZDRAWCURVE1(graph, "sin(3 * x) * exp(-x / 4)", "x", 0, 12, 200,
-                           VZRGB(0, 0, 200, 0), 3);
+    failed |=
+        VZDRAWCURVE1(graph, "sin(3 * x) * exp(-x / 4)", "x", 0, 12, 200, VZRGB(0, 0, 200, 0), 3);
     failed |= save(graph, "curve.png");
 
     /* 12 contour levels from 0 to 40 of Rosenbrock's function on a 40 x 40 grid; mode 1 =
        plane view. */
     graph = new_graph();
     VZSETTITLESTRING(graph, 7, "Rosenbrock's function");
-    failed |= VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 40,
-                             40, 12, 0, 40, 1, VZRGB(0, 0, 255, 0), 3);
+    failed |= VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 40, 40,
+                             12, 0, 40, 1, VZRGB(0, 0, 255, 0), 3);
     failed |= save(graph, "contour.png");
 
     /* A 30 x 30 surface in the default space view, mode 4 = hidden lines removed, blue
@@ -52,8 +52,8 @@ int main(void) {
     graph = new_graph();
     VZSETVIEW3D(graph);
     VZSETRANGES3(graph, -2, 2, -2, 2, -1, 1);
-    failed |= VZDRAWSURFACE(graph, "exp(-(x^2 + y^2)) * cos(2 * x)", "x", "y", -2, 2, -2, 2, 30,
-                            30, 4, VZRGB(0, 0, 200, 0), VZRGB(200, 0, 0, 0), 1);
+    failed |= VZDRAWSURFACE(graph, "exp(-(x^2 + y^2)) * cos(2 * x)", "x", "y", -2, 2, -2, 2, 30, 30,
+                            4, VZRGB(0, 0, 200, 0), VZRGB(200, 0, 0, 0), 1);
     VZDRAWBOX(graph);
     failed |= save(graph, "surface.png");
 

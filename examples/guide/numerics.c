@@ -5,7 +5,9 @@
 #include <fenplot.h>
 #include <fenplot_eval.h>
 
-static double cubic(double x) { return x * x * x - 2 * x - 5; }
+static double cubic(double x) {
+    return x * x * x - 2 * x - 5;
+}
 
 int main(void) {
     double root, minimum, integral, error_estimate;
@@ -33,7 +35,7 @@ int main(void) {
     VZODE ode = VZNEWODE(2, "t", 1e-10, 1e-10);
     VZSETODELINE(ode, 1, "y", "v");
     VZSETODELINE(ode, 2, "v", "-y");
-    VZSETODEVALUE(ode, 2, 1.0); /* v(0) = 1 */
+    VZSETODEVALUE(ode, 2, 1.0);   /* v(0) = 1 */
     VZSETODEVALUE(ode, -3, 1e-9); /* the smallest step */
     double t = 0, y = 0;
     while (t < 1.0) {

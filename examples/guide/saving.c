@@ -33,8 +33,8 @@ int main(void) {
         {"gaussian_exact.png", FENPLOT_FORMAT_PNG_EXACT, 1.0},
     };
     for (size_t i = 0; i < sizeof files / sizeof files[0]; i++) {
-        int result = fenplot_save_graph_scaled(graph, files[i].path, files[i].format,
-                                               files[i].scale);
+        int result =
+            fenplot_save_graph_scaled(graph, files[i].path, files[i].format, files[i].scale);
         printf("%-20s %d %s\n", files[i].path, result, fenplot_output_message(result));
         if (result < 0) return 1;
     }
