@@ -533,6 +533,27 @@ BarLayout bar_layout(const window::ColorMap& map, std::span<const double> levels
     return layout;
 }
 
+// The z title of a plane graph, which the colour bar carries (null: none).
+const char* bar_title(const core::GraphRecord& graph) {
+    const char* title = graph.grap.title[2].get();
+    return !graph.grap.space_view && title && *title ? title : nullptr;
+}
+
+// The title's font: that of the z title, turned to run upwards.
+void bar_title_font(const core::GraphRecord& graph) {
+    const grap::LabelSettings& r = graph.grap.label[5];
+    window::set_font(r.font_face, r.font_style, r.font_size, 2);
+    window::set_text_color(r.color);
+}
+
+// Room for the bar's title right of its numbers: a gap and the title's height.
+int bar_title_room(core::GraphRecord& graph) {
+    if (!bar_title(graph)) return 0;
+    const window::StateSaver saved(graph, text_state);
+    bar_title_font(graph);
+    return std::max<int>(window::cell_width(), 4) / 2 + window::cell_height();
+}
+
 } // namespace
 
 int color_bar_room(const window::ColorMap& map, std::span<const double> levels) {
@@ -542,7 +563,7 @@ int color_bar_room(const window::ColorMap& map, std::span<const double> levels) 
     number_font(*graph);
     const BarLayout layout = bar_layout(map, levels);
     return layout.gap + layout.width + layout.tick + 3 + layout.text_width +
-           std::max<int>(window::cell_width(), 4);
+           std::max<int>(window::cell_width(), 4) + bar_title_room(*graph);
 }
 
 void draw_color_bar(const window::ColorMap& map, std::span<const double> levels) {
@@ -598,6 +619,14 @@ void draw_color_bar(const window::ColorMap& map, std::span<const double> levels)
         const int y = std::min(round_int(y_of(layout.ticks[k])), bottom - 1);
         window::line(right, y, right + layout.tick, y);
         window::text_output(right + layout.tick + 3, y - ch / 2 + ascent, layout.texts[k]);
+    }
+    if (const char* title = bar_title(*graph)) {
+        // Upwards, centred on the bar, a gap right of the widest number.
+        const int gap = std::max<int>(window::cell_width(), 4) / 2;
+        bar_title_font(*graph);
+        window::set_justification(core::Justification::Centre);
+        const int x = right + layout.tick + 3 + layout.text_width + gap + window::ascent();
+        window::text_output(x, (top + bottom) / 2, title);
     }
 }
 
