@@ -49,6 +49,14 @@ public:
         for (auto& [band, bucket] : m_buckets) flush(band, bucket);
     }
 
+    // Rounded to pixels, a joined polygon stays simple where the side it was joined along
+    // spans two pixel rows or more; a shorter one could fold over itself and leave a hole
+    // under the alternate rule.
+    bool joins(Vertex p, Vertex q) const override {
+        const fenwin::Point a = window_point(p.x, p.y), b = window_point(q.x, q.y);
+        return std::abs(a.y - b.y) >= 2 || std::abs(a.x - b.x) >= 2;
+    }
+
     void band_polygon(int band, std::span<const Vertex> points) override {
         Bucket& bucket = m_buckets[band];
         for (const Vertex& v : points) bucket.points.push_back(window_point(v.x, v.y));

@@ -196,7 +196,8 @@ public:
         const std::size_t n = p.size();
         auto at = [&](std::size_t k) { return p[k % n]; };
         Open* host = nullptr;
-        if (piece.left != none && !same(at(piece.left), at(piece.left + 1)))
+        if (piece.left != none && !same(at(piece.left), at(piece.left + 1)) &&
+            m_sink.joins(at(piece.left + 1), at(piece.left)))
             for (Open& o : m_open)
                 if (!o.used && o.band == piece.band && same(o.ring.back(), at(piece.left + 1)) &&
                     same(o.ring.front(), at(piece.left)))
@@ -231,6 +232,8 @@ public:
     // A cell wholly in one band, from x0 to x1 and y0 to y1 (the common case, without the
     // walk round the cell): it continues the open polygon that ends on its left edge.
     void add_whole(int band, double x0, double x1, double y0, double y1) {
+        // (Joining whole cells is always safe: their top and bottom stay straight lines
+        // when rounded, so the ring cannot fold.)
         for (Open& o : m_open)
             if (!o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
                 same(o.ring.front(), {x0, y1})) {

@@ -33,6 +33,9 @@ public:
     virtual ~BandSink() = default;
     // A piece of band `band` in user coordinates (at least three vertices, not closed).
     virtual void band_polygon(int band, std::span<const Vertex> points) = 0;
+    // Whether two pieces may be joined across their common side from p to q; a sink that
+    // rounds points may refuse sides too short to keep the joined polygon simple.
+    virtual bool joins(Vertex, Vertex) const { return true; }
 };
 
 class LevelLineSink {
