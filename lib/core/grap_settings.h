@@ -111,6 +111,9 @@ struct GrapSettings : GrapValues {
     // Titles of type 4..7 at indices 0..3 (set_title in grap/graph_defaults.h), null for
     // none. They own their texts, so the settings can be moved but not copied.
     core::HeapText title[4];
+    // LabelAxes leaves out a number that would overlap one drawn before it, of any axis
+    // (the frames of the plots of caller arrays, in space, set it while they label).
+    bool skip_overlapping_numbers = false;
 };
 
 } // namespace fenplot::grap

@@ -18,6 +18,7 @@
 #include "window/state_saver.h"
 #include "window/style.h"
 #include "window/surfaces.h"
+#include "window/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,27 +87,38 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
         if (!ours && !same_range(g, defaults, axis)) continue;
         if (store_fit(axis, box.fit[axis])) state.fitted_axes |= bit;
     }
-    // Plane views fill the frame; a space view keeps its automatic rule, which keeps the
-    // box in proportion where the axes' spans are alike.
-    if (!g.space_view && g.equal_scale_mode == defaults.equal_scale_mode) g.equal_scale_mode = 2;
+    // The scales are independent, so that the data fills the frame: in space too, where the
+    // automatic rule would flatten a z span small beside those of x and y.
+    if (g.equal_scale_mode == defaults.equal_scale_mode) g.equal_scale_mode = 2;
     if (g.axis_position_mode == defaults.axis_position_mode) g.axis_position_mode = 3;
     if (!g.automatic_margins && g.margin_left == defaults.margin_left &&
         g.margin_right == defaults.margin_right && g.margin_top == defaults.margin_top &&
         g.margin_bottom == defaults.margin_bottom)
         g.automatic_margins = true;
     grap::SetScales();
-    if (box.right_room > 0) {
+    // A box in space has numbers beyond its top corners: under a title, a line and a half
+    // more keeps them (and the box) clear of it.
+    const int above =
+        box.space && g.automatic_margins && g.title[3] ? 3 * window::cell_height() / 2 : 0;
+    if (box.right_room > 0 || above > 0) {
         // Room for a colour bar on top of the margin worked out: the automatic margins
         // stay as they came out, with the room added.
         const bool automatic = g.automatic_margins;
         g.automatic_margins = false;
-        g.margin_right = std::int16_t(
-            std::clamp(g.margin_right + box.right_room, 0, std::max(0, graph.client_width / 2)));
+        auto grown = [](int margin, int room, int limit) {
+            return std::int16_t(std::clamp(margin + room, 0, std::max(0, limit / 2)));
+        };
+        g.margin_right = grown(g.margin_right, box.right_room, graph.client_width);
+        g.margin_top = grown(g.margin_top, above, graph.client_height);
         grap::SetScales();
         g.automatic_margins = automatic;
     }
     grap::DrawAxes();
+    // In space the numbers of the three axes meet at the box's corners: those that would
+    // overlap one drawn already are left out.
+    g.skip_overlapping_numbers = box.space;
     grap::LabelAxes();
+    g.skip_overlapping_numbers = false;
 }
 
 // Keeps a labelled plot for the legend.

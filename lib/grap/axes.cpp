@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace fenplot::grap {
 
@@ -286,7 +287,10 @@ void place_numbers_automatically(LabelSettings& r, int axis, const AxisLine& lin
 }
 
 // The numbers of one axis in the font, colour and justification already selected.
-void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool upright, int n) {
+// `taken`: the boxes of the numbers drawn so far, which a number must keep clear of (none:
+// no such rule).
+void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool upright, int n,
+                std::vector<Rect>* taken) {
     GrapSettings& g = graph.grap;
     const ScaleState& s = g.scale;
     const double lo = s.low_end[axis], hi = s.high_end[axis], step = s.step[axis];
@@ -352,6 +356,11 @@ void label_axis(core::GraphRecord& graph, int axis, const LabelSettings& r, bool
     };
     auto draw = [&](const Number& number) {
         if (!number.drawn) return;
+        if (taken) {
+            for (const Rect& other : *taken)
+                if (intersects(number.rect, other)) return;
+            taken->push_back(number.rect);
+        }
         const window::RecordingOffset real(number.beyond);
         window::text_output(number.x, number.y, number.text);
         note_axis_text(axis, number.text, number.x, number.y);
@@ -570,6 +579,7 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
     window::set_pen_color(g.pip_color);
     PipGeometry pip;
     const int axes = g.space_view ? 3 : 2;
+    std::vector<Rect> taken;
     for (int axis = 0; axis < axes; ++axis) {
         if (g.pip[axis].mode == 3) continue;
         const LabelSettings& font = g.label[axis];
@@ -631,7 +641,11 @@ void LabelAxes() {
                                                window::Saved::TextColor);
     const bool upright = !g.space_view && std::fabs(g.azimuth + std::numbers::pi / 2) < 1e-4;
     const int axes = g.space_view ? 3 : 2;
-    for (int axis = 0; axis < axes; ++axis) {
+    std::vector<Rect> taken;
+    // Keeping clear, z goes first: its few numbers stand where those of x and y begin.
+    const bool z_first = g.skip_overlapping_numbers && axes == 3;
+    for (int k = 0; k < axes; ++k) {
+        const int axis = z_first ? (k + 2) % 3 : k;
         LabelSettings& r = g.label[axis];
         const int w = g.number_width[axis];
         if (w < 0) continue;
@@ -643,7 +657,7 @@ void LabelAxes() {
         const AxisLine line = axis_line(axis);
         if (r.automatic != 0) place_numbers_automatically(r, axis, line, upright);
         window::set_justification(core::justification_of(r.justification));
-        label_axis(*graph, axis, r, upright, n);
+        label_axis(*graph, axis, r, upright, n, g.skip_overlapping_numbers ? &taken : nullptr);
     }
 }
 
