@@ -127,8 +127,9 @@ int fenplot_set_x_title(VZGRAPH graph, const char* text);
 int fenplot_set_y_title(VZGRAPH graph, const char* text);
 int fenplot_set_z_title(VZGRAPH graph, const char* text);
 
-/* The view of surfaces, in degrees: elevation above the x-y plane (0 is a plane view) and
-   azimuth of the viewer around z (-90 looks along +y). Takes effect at the next frame. */
+/* The view of surfaces, in degrees: the elevation tilts the view from straight down on the
+   x-y plane (0, a plane view) to along it (90); the azimuth turns the picture about z (-90
+   puts x from left to right, y going away). Takes effect at the next frame. */
 int fenplot_set_view(VZGRAPH graph, double elevation_degrees, double azimuth_degrees);
 
 /* Clears the picture (as VZCLEARWINDOW) and forgets the frame and the palette position:
