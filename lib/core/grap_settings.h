@@ -11,6 +11,18 @@
 
 namespace fenplot::grap {
 
+// Where the axes stand, from graph parameter 131. The record keeps the number the getter
+// hands back; readers convert it with axis_position_of.
+enum class AxisPosition : std::int16_t {
+    Other = 0,           // any other number: no axis lines, and a misuse is reported
+    ThroughCrossing = 1, // axes cross at the crossing point
+    CornerAxes = 2,      // as 1, with the crossing forced to the low ends
+    Box = 3,             // a box around the frame, pips on its lower and left sides
+};
+constexpr AxisPosition axis_position_of(int number) {
+    return number >= 1 && number <= 3 ? AxisPosition(number) : AxisPosition::Other;
+}
+
 // One label settings record, the same 24-byte little-endian layout callers exchange.
 struct LabelSettings {
     std::int16_t automatic = 1;

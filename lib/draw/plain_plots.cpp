@@ -90,7 +90,8 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
     // The scales are independent, so that the data fills the frame: in space too, where the
     // automatic rule would flatten a z span small beside those of x and y.
     if (g.equal_scale_mode == defaults.equal_scale_mode) g.equal_scale_mode = 2;
-    if (g.axis_position_mode == defaults.axis_position_mode) g.axis_position_mode = 3;
+    if (g.axis_position_mode == defaults.axis_position_mode)
+        g.axis_position_mode = std::int16_t(grap::AxisPosition::Box);
     if (!g.automatic_margins && g.margin_left == defaults.margin_left &&
         g.margin_right == defaults.margin_right && g.margin_top == defaults.margin_top &&
         g.margin_bottom == defaults.margin_bottom)

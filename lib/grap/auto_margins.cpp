@@ -29,10 +29,10 @@ void compute_automatic_margins(core::GraphRecord& graph, const ScaleState& scale
     GrapSettings& g = graph.grap;
     const bool plane = !g.space_view;
     const bool y_axis_at_left =
-        plane && (g.axis_position_mode != 1 ||
+        plane && (axis_position_of(g.axis_position_mode) != AxisPosition::ThroughCrossing ||
                   scale.crossing[axis_x] - scale.low_end[axis_x] <= edge_tolerance);
     const bool x_axis_at_bottom =
-        plane && (g.axis_position_mode != 1 ||
+        plane && (axis_position_of(g.axis_position_mode) != AxisPosition::ThroughCrossing ||
                   scale.crossing[axis_y] - scale.low_end[axis_y] <= edge_tolerance);
 
     int left, right, top, bottom;

@@ -419,7 +419,7 @@ AxisLine axis_line(int axis) {
         line.vertical = axis != axis_x;
     }
 
-    if (g.axis_position_mode != 3) return line;
+    if (axis_position_of(g.axis_position_mode) != AxisPosition::Box) return line;
     if (!g.space_view) {
         if (axis == axis_x) {
             line.start[axis_y] = line.end[axis_y] = s.low_end[axis_y];
@@ -561,18 +561,18 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
     if (grid && g.grid_mode > 0) DrawGrid();
     window::set_pen(g.axis_color, g.axis_pen_style, g.axis_pen_width);
     set_write_mode_copy(graph);
-    switch (g.axis_position_mode) {
-    case 1:
-    case 2:
+    switch (axis_position_of(g.axis_position_mode)) {
+    case AxisPosition::ThroughCrossing:
+    case AxisPosition::CornerAxes:
         if (g.space_view)
             CrossWires3(s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
         else
             CrossWires(s.crossing[axis_x], s.crossing[axis_y]);
         break;
-    case 3:
+    case AxisPosition::Box:
         DrawBox();
         break;
-    default:
+    case AxisPosition::Other:
         report_misuse("wrong axis type");
         break;
     }
@@ -592,7 +592,8 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
         const int count = step_count(s.low_end[axis], s.high_end[axis], s.step[axis]);
         const int secondary = g.secondary_count[axis];
         draw_pips(g, line.start, line.end, count, secondary, pip);
-        if (!g.space_view && g.axis_position_mode == 3 && axis != axis_z) {
+        if (!g.space_view && axis_position_of(g.axis_position_mode) == AxisPosition::Box &&
+            axis != axis_z) {
             // The top and right sides of the box carry the same pips, mirrored.
             PipGeometry mirrored = pip;
             double start[3] = {line.start[0], line.start[1], line.start[2]};

@@ -215,7 +215,7 @@ bool SetScales(core::GraphRecord& graph) {
     for (int axis = 0; axis < 3; ++axis)
         if (!check_axis(g, axis, log_axis[axis], axes[axis])) return false;
 
-    const bool forced = g.axis_position_mode == 2;
+    const bool forced = axis_position_of(g.axis_position_mode) == AxisPosition::CornerAxes;
 
     // The new scale state is built in a copy (without the titles, which stay with the graph)
     // and stored only when it is usable.

@@ -52,7 +52,7 @@ void place_axis_title(const core::GraphRecord& graph, LabelSettings& r, int axis
         r.justification = 2;
         r.x_offset = -145;
         r.y_offset = -120;
-        if (g.axis_position_mode == 1) {
+        if (axis_position_of(g.axis_position_mode) == AxisPosition::ThroughCrossing) {
             const double c = std::cos(g.elevation);
             if (c > 0.2)
                 r.title_reference = 3;
@@ -66,7 +66,8 @@ void place_axis_title(const core::GraphRecord& graph, LabelSettings& r, int axis
     const ScaleState& s = g.scale;
     const double crossing_x =
         ProjectX(g, s.crossing[axis_x], s.crossing[axis_y], s.crossing[axis_z]);
-    if (g.axis_position_mode == 1 && crossing_x > 160) return;
+    if (axis_position_of(g.axis_position_mode) == AxisPosition::ThroughCrossing && crossing_x > 160)
+        return;
     if (axis == axis_x) {
         r.justification = 3;
         r.x_offset = 0;

@@ -502,4 +502,24 @@ TEST_F(SetScalesTest, PenPositionSurvives) {
 }
 
 } // namespace
+
+// Graph parameter 131 read as a mode: numbers outside 1 to 3 are one other mode.
+TEST(AxisPositionOf, MapsTheStoredNumber) {
+    const struct {
+        int number;
+        AxisPosition position;
+    } cases[] = {
+        {1, AxisPosition::ThroughCrossing},
+        {2, AxisPosition::CornerAxes},
+        {3, AxisPosition::Box},
+        {0, AxisPosition::Other},
+        {4, AxisPosition::Other},
+        {-1, AxisPosition::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(axis_position_of(c.number), c.position);
+    }
+}
+
 } // namespace fenplot::grap
