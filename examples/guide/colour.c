@@ -40,6 +40,7 @@ int main(void) {
        level lines, their values and a colour bar. */
     fenplot_colormap* viridis = fenplot_colormap_named("viridis");
     VZGRAPH graph = fresh_graph("Two Gaussians, filled");
+    fenplot_set_z_title(graph, "density"); /* written beside the colour bar */
     failed |= fenplot_plot_filled_contour(
         graph, x, y, z, NX, NY, NULL, 10, viridis,
         FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES | FENPLOT_LEVEL_LABELS, NULL);
@@ -59,7 +60,7 @@ int main(void) {
     for (int j = 0; j < S; j++)
         for (int i = 0; i < S; i++) sz[j * S + i] = sin(sx[i]) * cos(sy[j]);
     graph = fresh_graph("sin x cos y, shaded");
-    fenplot_set_view(graph, 35, -60);
+    fenplot_set_view(graph, 60, -50);
     failed |= fenplot_plot_shaded_surface(graph, sx, sy, sz, S, S, viridis, NULL,
                                           FENPLOT_LIGHT | FENPLOT_MESH, NULL);
     failed |= save(graph, "colour_surface.png");

@@ -55,7 +55,7 @@ int main(void) {
     failed |= fenplot_plot_curve(graph, cx, cy, M, &model);
     failed |= save(graph, "data_points.png");
 
-    /* A 60 x 60 grid as a surface with hidden lines removed, the view tilted 30 degrees
+    /* A 60 x 60 grid as a surface with hidden lines removed, the view tilted 60 degrees
        from straight down and turned to -60 degrees. */
     enum { S = 60 };
     double sx[S], sy[S], sz[S * S];
@@ -67,7 +67,7 @@ int main(void) {
         }
     graph = fresh_graph();
     fenplot_set_title(graph, "sin(3r) / 3r");
-    fenplot_set_view(graph, 30, -60);
+    fenplot_set_view(graph, 60, -60);
     failed |= fenplot_plot_surface(graph, sx, sy, sz, S, S, NULL);
     failed |= save(graph, "data_surface.png");
 
