@@ -78,12 +78,13 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
                 ui::raised_box(dc, face);
             }
             Font& font = ui::dialog_font();
-            int tw = ui::text_width(w.text, true, font);
+            int tw = ui::text_width(w.text, ui::Mnemonics::Underlined, font);
             int th = font.metrics().height;
             int shift = st.pressed ? 1 : 0;
             Point at{face.left + (face.width() - tw) / 2 + shift,
                      face.top + (face.height() - th) / 2 + shift};
-            ui::draw_text(dc, at, w.text, w.enabled ? ui::text : ui::grey_text, true, font);
+            ui::draw_text(dc, at, w.text, w.enabled ? ui::text : ui::grey_text,
+                          ui::Mnemonics::Underlined, font);
             if (GetFocus() == w.handle) {
                 Rect focus{at.x - 2, at.y - 1, at.x + tw + 2, at.y + th + 1};
                 for (int x = focus.left; x < focus.right; x += 2) {
@@ -171,7 +172,9 @@ LResult static_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
             Font& font = ui::dialog_font();
             int line_height = font.metrics().height;
             int y = 0;
-            bool mnemonics = (w.style & static_style_no_prefix) == 0;
+            const ui::Mnemonics mnemonics = (w.style & static_style_no_prefix) == 0
+                                                ? ui::Mnemonics::Underlined
+                                                : ui::Mnemonics::Literal;
             for (const std::string& line : ui::wrap(w.text, r.width(), font)) {
                 int tw = ui::text_width(line, mnemonics, font);
                 int x = kind == static_style_center  ? (r.width() - tw) / 2
@@ -197,8 +200,8 @@ void edit_keep_caret_visible(WindowData& w, EditState& st) {
     int room = std::max(1, s.width - 6);
     if (st.caret < st.scroll) st.scroll = st.caret;
     while (st.scroll < st.caret &&
-           ui::text_width(std::string_view(w.text).substr(st.scroll, st.caret - st.scroll), false,
-                          ui::dialog_font()) > room)
+           ui::text_width(std::string_view(w.text).substr(st.scroll, st.caret - st.scroll),
+                          ui::Mnemonics::Literal, ui::dialog_font()) > room)
         ++st.scroll;
 }
 
@@ -226,16 +229,17 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
             dc.set_device_clip(inner);
             bool focused = GetFocus() == w.handle;
             if (focused && st.replace_all && !w.text.empty()) {
-                int tw = ui::text_width(visible, false, font);
+                int tw = ui::text_width(visible, ui::Mnemonics::Literal, font);
                 dc.fill_rect({3, y, 3 + tw, y + th}, ui::highlight, RasterMode::Copy);
-                ui::draw_text(dc, {3, y}, visible, ui::highlight_text, false, font);
+                ui::draw_text(dc, {3, y}, visible, ui::highlight_text, ui::Mnemonics::Literal,
+                              font);
             } else {
-                ui::draw_text(dc, {3, y}, visible, ui::text, false, font);
+                ui::draw_text(dc, {3, y}, visible, ui::text, ui::Mnemonics::Literal, font);
             }
             if (focused) {
                 std::size_t upto = st.caret >= st.scroll ? st.caret - st.scroll : 0;
                 int cx = 3 + ui::text_width(visible.substr(0, std::min(upto, visible.size())),
-                                            false, font);
+                                            ui::Mnemonics::Literal, font);
                 dc.fill_rect({cx, y, cx + 1, y + th}, ui::text, RasterMode::Copy);
             }
             dc.set_device_clip(old_clip);
@@ -258,7 +262,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         std::size_t pos = st.scroll;
         while (pos < w->text.size() &&
                ui::text_width(std::string_view(w->text).substr(st.scroll, pos - st.scroll + 1),
-                              false, ui::dialog_font()) <= x)
+                              ui::Mnemonics::Literal, ui::dialog_font()) <= x)
             ++pos;
         st.caret = pos;
         InvalidateRect(handle, nullptr, false);

@@ -525,13 +525,15 @@ int MessageBox(FwWindow owner, std::string_view text, std::string_view caption, 
     std::string shown(text.substr(0, 4000));
     auto lines = ui::wrap(shown, 320, font);
     int text_w = 0;
-    for (auto& l : lines) text_w = std::max(text_w, ui::text_width(l, false, font));
+    for (auto& l : lines)
+        text_w = std::max(text_w, ui::text_width(l, ui::Mnemonics::Literal, font));
     int text_h = int(lines.size()) * line_height;
     int icon_w = icon ? 32 + 14 : 0;
     int button_w = 66, button_h = 22, gap = 8;
     int buttons_w = int(buttons.size()) * button_w + (int(buttons.size()) - 1) * gap;
-    int inner_w = std::max(
-        {icon_w + text_w, buttons_w, ui::text_width(caption, false, ui::bold_font()) + 40, 120});
+    int inner_w =
+        std::max({icon_w + text_w, buttons_w,
+                  ui::text_width(caption, ui::Mnemonics::Literal, ui::bold_font()) + 40, 120});
     int body_h = std::max(text_h, icon ? 32 : 0);
     int width = inner_w + 2 * 14;
     int height = 14 + body_h + 14 + button_h + 12;

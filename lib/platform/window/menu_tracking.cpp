@@ -43,9 +43,9 @@ Size popup_size(const MenuData& popup) {
     for (const auto& item : popup.items) {
         std::string_view text = item.text;
         std::size_t tab = text.find('\t');
-        int w = ui::text_width(text.substr(0, tab), true, ui::font());
+        int w = ui::text_width(text.substr(0, tab), ui::Mnemonics::Underlined, ui::font());
         if (tab != std::string_view::npos)
-            w += 24 + ui::text_width(text.substr(tab + 1), false, ui::font());
+            w += 24 + ui::text_width(text.substr(tab + 1), ui::Mnemonics::Literal, ui::font());
         width = std::max(width, w + check_area + right_margin);
     }
     return {width, popup_item_top(popup, int(popup.items.size())) + 2};
@@ -109,11 +109,13 @@ void draw_popup(std::size_t level) {
         if (item.flags & MF_CHECKED) draw_check(*dc, r.left + 6, y + 5, color);
         std::string_view text = item.text;
         std::size_t tab = text.find('\t');
-        ui::draw_text(*dc, {r.left + check_area, text_y}, text.substr(0, tab), color, true, font);
+        ui::draw_text(*dc, {r.left + check_area, text_y}, text.substr(0, tab), color,
+                      ui::Mnemonics::Underlined, font);
         if (tab != std::string_view::npos) {
             std::string_view keys = text.substr(tab + 1);
-            int w = ui::text_width(keys, false, font);
-            ui::draw_text(*dc, {r.right - right_margin / 2 - w, text_y}, keys, color, false, font);
+            int w = ui::text_width(keys, ui::Mnemonics::Literal, font);
+            ui::draw_text(*dc, {r.right - right_margin / 2 - w, text_y}, keys, color,
+                          ui::Mnemonics::Literal, font);
         }
         if (item.popup) {
             int ax = r.right - 10, ay = y + item_height / 2;
@@ -243,7 +245,7 @@ void menu_bar_layout(WindowData& top, std::vector<Rect>& items) {
     Rect r = bar_rect(top);
     int x = r.left + 2;
     for (const auto& item : bar->items) {
-        int w = ui::text_width(item.text, true, ui::font()) + 2 * bar_padding;
+        int w = ui::text_width(item.text, ui::Mnemonics::Underlined, ui::font()) + 2 * bar_padding;
         items.push_back({x, r.top + 1, x + w, r.bottom - 1});
         x += w;
     }
@@ -282,7 +284,7 @@ void draw_menu_bar(WindowData& top) {
         }
         ui::draw_text(
             *dc, {items[i].left + bar_padding, items[i].top + (items[i].height() - text_h) / 2},
-            item.text, color, true, font);
+            item.text, color, ui::Mnemonics::Underlined, font);
     }
 }
 

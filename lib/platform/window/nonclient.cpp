@@ -54,15 +54,17 @@ Font& dialog_font() {
     return f ? *f : DeviceContext::stock_font();
 }
 
-int text_width(std::string_view text, bool mnemonics, const Font& f) {
-    std::string plain = mnemonics ? strip_mnemonics(text, nullptr) : std::string(text);
+int text_width(std::string_view text, Mnemonics mnemonics, const Font& f) {
+    std::string plain =
+        mnemonics == Mnemonics::Underlined ? strip_mnemonics(text, nullptr) : std::string(text);
     return f.text_extent(plain).width;
 }
 
-void draw_text(DeviceContext& dc, Point at, std::string_view text, Color color, bool mnemonics,
+void draw_text(DeviceContext& dc, Point at, std::string_view text, Color color, Mnemonics mnemonics,
                Font& f) {
     int underline = -1;
-    std::string plain = mnemonics ? strip_mnemonics(text, &underline) : std::string(text);
+    std::string plain =
+        mnemonics == Mnemonics::Underlined ? strip_mnemonics(text, &underline) : std::string(text);
     GdiObject* old_font = dc.select(&f);
     Color old_color = dc.set_text_color(color);
     BackgroundMode old_mode = dc.set_background_mode(BackgroundMode::Transparent);
@@ -94,20 +96,20 @@ std::vector<std::string> wrap(std::string_view text, int width, const Font& f) {
             std::size_t end = space == std::string_view::npos ? paragraph.size() : space;
             std::string word(paragraph.substr(i, end - i));
             // A word wider than the line is broken where it no longer fits.
-            while (word.size() > 1 && text_width(word, false, f) > width) {
+            while (word.size() > 1 && text_width(word, ui::Mnemonics::Literal, f) > width) {
                 if (!line.empty()) {
                     lines.push_back(line);
                     line.clear();
                 }
                 std::size_t fit = 1;
-                while (fit < word.size() &&
-                       text_width(std::string_view(word).substr(0, fit + 1), false, f) <= width)
+                while (fit < word.size() && text_width(std::string_view(word).substr(0, fit + 1),
+                                                       ui::Mnemonics::Literal, f) <= width)
                     ++fit;
                 lines.push_back(word.substr(0, fit));
                 word.erase(0, fit);
             }
             std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && text_width(candidate, false, f) > width) {
+            if (!line.empty() && text_width(candidate, ui::Mnemonics::Literal, f) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -219,11 +221,11 @@ void draw_nonclient(WindowData& top) {
         dc->fill_rect(bar, top.active ? ui::caption_active : ui::caption_inactive,
                       RasterMode::Copy);
         Font& font = ui::bold_font();
-        int text_w = ui::text_width(top.text, false, font);
+        int text_w = ui::text_width(top.text, ui::Mnemonics::Literal, font);
         int text_h = font.metrics().height;
         Point at{bar.left + std::max(4, (bar.width() - text_w) / 2),
                  bar.top + (bar.height() - text_h) / 2};
-        ui::draw_text(*dc, at, top.text, ui::highlight_text, false, font);
+        ui::draw_text(*dc, at, top.text, ui::highlight_text, ui::Mnemonics::Literal, font);
         for (CaptionButton b :
              {CaptionButton::Close, CaptionButton::Maximize, CaptionButton::Minimize}) {
             Rect r = caption_button_rect(top, b);

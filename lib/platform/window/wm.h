@@ -260,9 +260,12 @@ Font& font();
 Font& bold_font();
 // The text of dialog controls; dialog units are laid out for it.
 Font& dialog_font();
-int text_width(std::string_view text, bool mnemonics, const Font& font);
-// Draws text with '&' mnemonics (underlined), the cell's top left at `at`.
-void draw_text(DeviceContext& dc, Point at, std::string_view text, Color color, bool mnemonics,
+// Whether a '&' in a text marks the next letter as its mnemonic (dropped, the letter
+// underlined) or stands for itself.
+enum class Mnemonics { Literal, Underlined };
+int text_width(std::string_view text, Mnemonics mnemonics, const Font& font);
+// Draws text, the cell's top left at `at`.
+void draw_text(DeviceContext& dc, Point at, std::string_view text, Color color, Mnemonics mnemonics,
                Font& font);
 // Lines of `text` broken at spaces to fit `width`.
 std::vector<std::string> wrap(std::string_view text, int width, const Font& font);
