@@ -156,7 +156,7 @@ int next_selectable(const MenuData& popup, int from, int step) {
 }
 
 // Shows `popup_handle` at `at` (its top left, moved inside the framebuffer) as the next level.
-bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, bool keyboard) {
+bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, OpenedBy opened_by) {
     auto& t = state().menu;
     if (t.popups.size() >= max_levels) return false;
     // The owner may destroy itself while it prepares the pop-up.
@@ -182,7 +182,7 @@ bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, bool
             std::copy_n(top.framebuffer->row(row) + open.rect.left, open.rect.width(),
                         open.saved->row(row - open.rect.top));
     }
-    if (keyboard) open.highlighted = next_selectable(*popup, -1, 1);
+    if (opened_by == OpenedBy::Keyboard) open.highlighted = next_selectable(*popup, -1, 1);
     t.popups.push_back(std::move(open));
     refresh_dcs(top);
     draw_popup(t.popups.size() - 1);
@@ -191,7 +191,7 @@ bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, bool
 }
 
 // Opens the pop-up under item `index` of the pop-up at `level`, closing deeper ones.
-bool open_sub_popup(WindowData& top, std::size_t level, int index, bool keyboard) {
+bool open_sub_popup(WindowData& top, std::size_t level, int index, OpenedBy opened_by) {
     auto& t = state().menu;
     if (level >= t.popups.size()) return false;
     close_from(level + 1);
@@ -201,7 +201,7 @@ bool open_sub_popup(WindowData& top, std::size_t level, int index, bool keyboard
     if (!opens_popup(item)) return false;
     Rect from = t.popups[level].rect;
     int y = from.top + popup_item_top(*popup, index) - 2;
-    return push_popup(top, item.popup, {from.right - 2, y}, from, keyboard);
+    return push_popup(top, item.popup, {from.right - 2, y}, from, opened_by);
 }
 
 void set_highlight(std::size_t level, int index) {
@@ -288,7 +288,7 @@ void draw_menu_bar(WindowData& top) {
     }
 }
 
-bool menu_open_popup(WindowData& top, int bar_item, bool keyboard) {
+bool menu_open_popup(WindowData& top, int bar_item, OpenedBy opened_by) {
     auto& t = state().menu;
     if (t.top && (t.top != top.handle || t.open())) menu_close();
     MenuData* bar = menu(top.menu);
@@ -308,7 +308,7 @@ bool menu_open_popup(WindowData& top, int bar_item, bool keyboard) {
     menu_bar_layout(top, items);
     draw_menu_bar(top);
     if (!push_popup(top, item.popup, {items[std::size_t(bar_item)].left, bar_rect(top).bottom}, {},
-                    keyboard)) {
+                    opened_by)) {
         menu_close();
         return false;
     }
@@ -333,7 +333,7 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
         if (!press || event.button != MouseButton::Left || !top.menu) return false;
         int hit = menu_bar_hit(top, event.point);
         if (hit < 0) return false;
-        menu_open_popup(top, hit, false);
+        menu_open_popup(top, hit, OpenedBy::Pointer);
         return true;
     }
     if (t.top != top.handle) {
@@ -351,7 +351,7 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
         if (is_sub) {
             bool already = level + 1 < t.popups.size() &&
                            t.popups[level + 1].menu == popup->items[std::size_t(index)].popup;
-            if (!already) open_sub_popup(top, level, index, false);
+            if (!already) open_sub_popup(top, level, index, OpenedBy::Pointer);
         } else {
             close_from(level + 1);
             if (release) choose(level, index);
@@ -364,9 +364,9 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
             if (hit == t.bar_item && t.open())
                 menu_close();
             else
-                menu_open_popup(top, hit, false);
+                menu_open_popup(top, hit, OpenedBy::Pointer);
         } else if (!release && hit != t.bar_item && t.open()) {
-            menu_open_popup(top, hit, false);
+            menu_open_popup(top, hit, OpenedBy::Pointer);
         }
         return true;
     }
@@ -392,7 +392,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
         if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
             int hit = bar_item_with_mnemonic(*bar, upper(key));
             if (hit < 0) return false;
-            menu_open_popup(top, hit, true);
+            menu_open_popup(top, hit, OpenedBy::Keyboard);
             return true;
         }
         return false;
@@ -421,7 +421,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
         return true;
     case VK_RIGHT:
         if (popup && lit >= 0 && opens_popup(popup->items[std::size_t(lit)])) {
-            open_sub_popup(top, deepest - 1, lit, true);
+            open_sub_popup(top, deepest - 1, lit, OpenedBy::Keyboard);
             return true;
         }
         [[fallthrough]];
@@ -432,7 +432,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
         }
         int next = ((t.bar_item + (key == VK_LEFT ? -1 : 1)) % count + count) % count;
         if (t.open()) {
-            menu_open_popup(top, next, true);
+            menu_open_popup(top, next, OpenedBy::Keyboard);
         } else {
             t.bar_item = next;
             draw_menu_bar(top);
@@ -445,14 +445,14 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
             set_highlight(deepest - 1, next_selectable(*popup, lit < 0 && key == VK_UP ? 0 : lit,
                                                        key == VK_UP ? -1 : 1));
         } else {
-            menu_open_popup(top, t.bar_item, true);
+            menu_open_popup(top, t.bar_item, OpenedBy::Keyboard);
         }
         return true;
     case VK_RETURN:
         if (!popup) {
-            menu_open_popup(top, t.bar_item, true);
+            menu_open_popup(top, t.bar_item, OpenedBy::Keyboard);
         } else if (lit >= 0 && opens_popup(popup->items[std::size_t(lit)])) {
-            open_sub_popup(top, deepest - 1, lit, true);
+            open_sub_popup(top, deepest - 1, lit, OpenedBy::Keyboard);
         } else {
             choose(deepest - 1, lit);
         }
@@ -467,7 +467,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
                 if (ui::mnemonic_of(popup->items[i].text) != c) continue;
                 if (opens_popup(popup->items[i])) {
                     set_highlight(deepest - 1, int(i));
-                    open_sub_popup(top, deepest - 1, int(i), true);
+                    open_sub_popup(top, deepest - 1, int(i), OpenedBy::Keyboard);
                 } else {
                     choose(deepest - 1, int(i));
                 }
@@ -475,7 +475,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
             }
         } else {
             int hit = bar_item_with_mnemonic(*bar, c);
-            if (hit >= 0) menu_open_popup(top, hit, true);
+            if (hit >= 0) menu_open_popup(top, hit, OpenedBy::Keyboard);
         }
     }
     return true;
@@ -494,7 +494,7 @@ bool OpenMenuPopup(FwWindow handle, int position) {
         return true;
     }
     if (!GetSubMenu(w->menu, position)) return false;
-    return wm::menu_open_popup(*w, position, true);
+    return wm::menu_open_popup(*w, position, wm::OpenedBy::Keyboard);
 }
 
 int OpenMenuPosition(FwWindow handle) {

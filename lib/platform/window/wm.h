@@ -238,7 +238,9 @@ void set_active(FwWindow top);
 int menu_bar_hit(WindowData& top, Point window_point);
 void menu_bar_layout(WindowData& top, std::vector<Rect>& items);
 void draw_menu_bar(WindowData& top);
-bool menu_open_popup(WindowData& top, int bar_item, bool keyboard);
+// A pop-up opened from the keyboard starts with its first item highlighted.
+enum class OpenedBy { Pointer, Keyboard };
+bool menu_open_popup(WindowData& top, int bar_item, OpenedBy opened_by);
 void menu_close();
 bool menu_handle_mouse(const InputEvent& event, WindowData& top);
 bool menu_handle_key(int key, bool alt, WindowData& top);
