@@ -76,9 +76,10 @@ public:
         cairo_clip(m_cr);
     }
 
-    void fill(const Path& path, Color color, bool even_odd) override {
+    void fill(const Path& path, Color color, FillRule rule) override {
         trace(path);
-        cairo_set_fill_rule(m_cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(m_cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                            : CAIRO_FILL_RULE_WINDING);
         set_color(m_cr, color);
         cairo_fill(m_cr);
     }

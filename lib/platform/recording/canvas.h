@@ -77,12 +77,16 @@ struct StrokeStyle {
     bool square_caps = false;
 };
 
+// Which points a closed path covers: those it winds around (non-zero), or those inside an
+// odd number of its crossings.
+enum class FillRule { NonZero, EvenOdd };
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
     // Null: no clip beyond the picture.
     virtual void set_clip(const std::vector<Rect>* clip) = 0;
-    virtual void fill(const Path& path, Color color, bool even_odd) = 0;
+    virtual void fill(const Path& path, Color color, FillRule rule) = 0;
     virtual void stroke(const Path& path, Color color, const StrokeStyle& style) = 0;
     // A text with the top left of its cell at (x, y), turned by the run's escapement.
     virtual void text(const TextRun& run, double x, double y, Color color) = 0;

@@ -147,9 +147,9 @@ public:
         m_clip = clip;
         m_canvas.set_clip(clip);
     }
-    void fill(const Path& path, Color color, bool even_odd) override {
+    void fill(const Path& path, Color color, FillRule rule) override {
         flush();
-        m_canvas.fill(path, color, even_odd);
+        m_canvas.fill(path, color, rule);
     }
     void stroke(const Path& path, Color color, const StrokeStyle& style) override {
         if (!style.dashes.empty()) {
@@ -245,7 +245,7 @@ private:
         Path path;
         path.rectangle(std::max(box.l, m_far.l), std::max(box.t, m_far.t), std::min(box.r, m_far.r),
                        std::min(box.b, m_far.b));
-        m_canvas.fill(path, color, false);
+        m_canvas.fill(path, color, FillRule::NonZero);
     }
 
     // Where the pen's square centres lie from a pixel's corner: widths of w pixels reach
@@ -309,7 +309,7 @@ private:
                 for (std::size_t k = 1; k < points.size(); ++k)
                     path.line_to(points[k].x, points[k].y);
                 path.close();
-                m_canvas.fill(path, mode_color(s.mode, s.brush_color), true);
+                m_canvas.fill(path, mode_color(s.mode, s.brush_color), FillRule::EvenOdd);
             }
         }
         lines(step, step.points, true);
@@ -343,7 +343,7 @@ private:
             if (s.brush_visible) {
                 Path inner;
                 inner.rectangle(box.l + 1, box.t + 1, box.r - 1, box.b - 1);
-                m_canvas.fill(inner, brush, false);
+                m_canvas.fill(inner, brush, FillRule::NonZero);
             }
             const Box r = real_box(step);
             const PointF corners[] = {
@@ -354,14 +354,14 @@ private:
         Path outline;
         outline.rectangle(box.l, box.t, box.r, box.b);
         if (box.r - box.l <= 2 * w || box.b - box.t <= 2 * w || (s.brush_visible && pen == brush)) {
-            m_canvas.fill(outline, pen, false);
+            m_canvas.fill(outline, pen, FillRule::NonZero);
             return;
         }
         Path inner;
         inner.rectangle(box.l + w, box.t + w, box.r - w, box.b - w);
-        if (s.brush_visible) m_canvas.fill(inner, brush, false);
+        if (s.brush_visible) m_canvas.fill(inner, brush, FillRule::NonZero);
         outline.rectangle(box.l + w, box.t + w, box.r - w, box.b - w);
-        m_canvas.fill(outline, pen, true);
+        m_canvas.fill(outline, pen, FillRule::EvenOdd);
     }
 
     struct Oval {
@@ -383,20 +383,20 @@ private:
         const Color pen = mode_color(s.mode, s.pen_color);
         const Color brush = mode_color(s.mode, s.brush_color);
         if (s.pen_style == PenStyle::Null) {
-            if (s.brush_visible) m_canvas.fill(outer, brush, false);
+            if (s.brush_visible) m_canvas.fill(outer, brush, FillRule::NonZero);
             return;
         }
         const double w = s.pen_width;
         // An outline in the colour of the fill is the fill's edge: one shape.
         if (o.rx <= w || o.ry <= w || (s.brush_visible && pen == brush)) {
-            m_canvas.fill(outer, pen, false);
+            m_canvas.fill(outer, pen, FillRule::NonZero);
             return;
         }
         Path inner;
         inner.ellipse(o.cx, o.cy, o.rx - w, o.ry - w);
-        if (s.brush_visible) m_canvas.fill(inner, brush, false);
+        if (s.brush_visible) m_canvas.fill(inner, brush, FillRule::NonZero);
         outer.ellipse(o.cx, o.cy, o.rx - w, o.ry - w);
-        m_canvas.fill(outer, pen, true);
+        m_canvas.fill(outer, pen, FillRule::EvenOdd);
     }
 
     void arc(const Step& step) {
@@ -444,7 +444,7 @@ private:
                 cell.rectangle(x, y, x + u, y + v);
                 break;
             }
-            m_canvas.fill(cell, s.background_color, false);
+            m_canvas.fill(cell, s.background_color, FillRule::NonZero);
         }
         m_canvas.text(run, x, y, s.text_color);
     }

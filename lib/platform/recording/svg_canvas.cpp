@@ -151,12 +151,12 @@ public:
         m_group_open = true;
     }
 
-    void fill(const Path& path, Color color, bool even_odd) override {
+    void fill(const Path& path, Color color, FillRule rule) override {
         m_out += "<path d=\"";
         append_path(path);
         m_out += "\" fill=\"";
         append_color(m_out, color);
-        m_out += even_odd ? "\" fill-rule=\"evenodd\"/>\n" : "\"/>\n";
+        m_out += rule == FillRule::EvenOdd ? "\" fill-rule=\"evenodd\"/>\n" : "\"/>\n";
     }
 
     void stroke(const Path& path, Color color, const StrokeStyle& style) override {
