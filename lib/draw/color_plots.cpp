@@ -612,7 +612,7 @@ void draw_color_bar(const window::ColorMap& map, std::span<const double> levels)
     window::set_pen(graph->grap.axis_color, 1, 1);
     const fenwin::Point frame[5] = {
         {left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1}, {left, top}};
-    window::poly(frame, false);
+    window::poly(frame, window::Fill::Outline);
     window::set_justification(core::Justification::Start);
     const int ascent = window::ascent(), ch = window::cell_height();
     for (std::size_t k = 0; k < layout.ticks.size(); ++k) {
@@ -690,7 +690,7 @@ PixelBox draw_legend(std::span<const LegendEntry> entries, int corner) {
                                     {box.right - 1, box.bottom - 1},
                                     {box.left, box.bottom - 1},
                                     {box.left, box.top}};
-    window::poly(frame, false);
+    window::poly(frame, window::Fill::Outline);
     window::set_justification(core::Justification::Start);
     window::set_text_color(graph->text_color);
     const int ascent = window::ascent();
@@ -838,7 +838,7 @@ void draw_shaded_surface(const GridData& grid, const SurfaceShading& shading) {
                                            grap::ProjectY(xs[k % 4], ys[k % 4], zs[k % 4]))});
                 fill.set_color(shading.mesh_color);
                 window::set_pen(shading.mesh_color, 1, 1);
-                window::poly(outline, false);
+                window::poly(outline, window::Fill::Outline);
                 window::set_pen(shading.mesh_color, 4, 1);
             }
         }

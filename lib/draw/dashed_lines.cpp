@@ -209,7 +209,7 @@ void DashedPath::end_piece() {
     pixels.push_back({pixels.back().x + 1, pixels.back().y}); // the end pixel
     {
         const window::RecordingPause pause;
-        window::poly(pixels, {}, false);
+        window::poly(pixels, {}, window::Fill::Outline);
     }
     // The recording: butt ends at width 1, square ends half the width out otherwise.
     const double cap = m_width > 1 ? m_width / 2.0 : 0;

@@ -139,7 +139,9 @@ void VZGPLINE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void VZGPRECTANGLE(VZGRAPH graph, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t filled) {
-    on_graph(graph, [&](GraphRecord&) { window::rectangle(x1, y1, x2, y2, flag(filled)); });
+    on_graph(graph, [&](GraphRecord&) {
+        window::rectangle(x1, y1, x2, y2, window::fill_if(flag(filled)));
+    });
 }
 
 void VZGPPOLY(VZGRAPH graph, int16_t count, const int16_t* points, uint16_t filled) {
@@ -147,12 +149,13 @@ void VZGPPOLY(VZGRAPH graph, int16_t count, const int16_t* points, uint16_t fill
     on_graph(graph, [&](GraphRecord&) {
         std::vector<fenwin::Point> list(static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < list.size(); ++i) list[i] = {points[2 * i], points[2 * i + 1]};
-        window::poly(list, flag(filled));
+        window::poly(list, window::fill_if(flag(filled)));
     });
 }
 
 void VZGPCIRCLE(VZGRAPH graph, int16_t x, int16_t y, int16_t radius, uint16_t filled) {
-    on_graph(graph, [&](GraphRecord&) { window::circle(x, y, radius, flag(filled)); });
+    on_graph(graph,
+             [&](GraphRecord&) { window::circle(x, y, radius, window::fill_if(flag(filled))); });
 }
 
 void VZGPTEXT(VZGRAPH graph, int16_t x, int16_t y, const char* text) {

@@ -481,7 +481,8 @@ NumberLayout number_layout(double lo, double hi, double step, int n) {
 void DrawBorder() {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
-    window::rectangle(0, 0, graph->client_width - 1, graph->client_height - 1, false);
+    window::rectangle(0, 0, graph->client_width - 1, graph->client_height - 1,
+                      window::Fill::Outline);
 }
 
 void DrawBox() {

@@ -81,17 +81,17 @@ void draw_symbol(int symbol, std::int32_t x, std::int32_t y, std::int32_t s) {
         break;
     case 4:
     case 7:
-        window::rectangle(x - s, y - s, x + s, y + s, symbol == 7);
+        window::rectangle(x - s, y - s, x + s, y + s, window::fill_if(symbol == 7));
         break;
     case 5:
     case 8: {
         const fenwin::Point points[] = {{x, y - s}, {x + s, y + s}, {x - s, y + s}, {x, y - s}};
-        window::poly(points, symbol == 8);
+        window::poly(points, window::fill_if(symbol == 8));
         break;
     }
     case 6:
     case 9:
-        window::circle(x, y, s, symbol == 9);
+        window::circle(x, y, s, window::fill_if(symbol == 9));
         break;
     default:
         break;
@@ -299,7 +299,7 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
             points[kept++] = {pixel_of(wx), pixel_of(wy)};
         }
     }
-    window::poly({points, kept}, {reals, kept}, filled);
+    window::poly({points, kept}, {reals, kept}, window::fill_if(filled));
     return true;
 }
 

@@ -23,7 +23,7 @@ void SolidFill::set_color(fenwin::Color color) {
 }
 
 void SolidFill::fill(std::span<const fenwin::Point> points) {
-    if (m_saver && m_has_color && points.size() >= 3) poly(points, true);
+    if (m_saver && m_has_color && points.size() >= 3) poly(points, Fill::Filled);
 }
 
 void put_pixels(std::int32_t x, std::int32_t y, fenwin::Bitmap& pixels) {

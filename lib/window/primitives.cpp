@@ -58,8 +58,8 @@ void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin
     }
 }
 
-void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
-          bool filled) {
+void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals, Fill fill) {
+    const bool filled = fill == Fill::Filled;
     if (points.empty()) return;
     for (const DrawingTarget& target : drawing_targets()) {
         fenwin::DeviceContext& dc = *target.dc;
@@ -96,7 +96,8 @@ RecordingOffset::RecordingOffset(fenwin::PointF offset) {
             m_offsets[k++].emplace(recorder, offset);
 }
 
-void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool filled) {
+void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Fill fill) {
+    const bool filled = fill == Fill::Filled;
     for (const DrawingTarget& target : drawing_targets()) {
         fenwin::DeviceContext& dc = *target.dc;
         if (filled) {
@@ -111,7 +112,8 @@ void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
     }
 }
 
-void poly(std::span<const fenwin::Point> points, bool filled) {
+void poly(std::span<const fenwin::Point> points, Fill fill) {
+    const bool filled = fill == Fill::Filled;
     if (points.empty()) return;
     for (const DrawingTarget& target : drawing_targets()) {
         if (filled)
@@ -121,7 +123,8 @@ void poly(std::span<const fenwin::Point> points, bool filled) {
     }
 }
 
-void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled) {
+void circle(std::int32_t x, std::int32_t y, std::int32_t radius, Fill fill) {
+    const bool filled = fill == Fill::Filled;
     std::int32_t r = std::abs(radius);
     fenwin::Rect bounds{x - r, y - r, x + r + 1, y + r + 1};
     fenwin::Point start{x - r, y};

@@ -26,11 +26,17 @@ void pixel(std::int32_t x, std::int32_t y);
 void color_pixel(std::int32_t x, std::int32_t y, fenwin::Color color);
 // Both end points included.
 void line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool filled);
+// Whether a closed shape is filled with the brush or only outlined with the pen.
+enum class Fill { Outline, Filled };
+constexpr Fill fill_if(bool filled) {
+    return filled ? Fill::Filled : Fill::Outline;
+}
+
+void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Fill fill);
 // Closed and filled (alternate rule) or an open polyline.
-void poly(std::span<const fenwin::Point> points, bool filled);
+void poly(std::span<const fenwin::Point> points, Fill fill);
 // Filled disc or full circle outline of radius |radius|.
-void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled);
+void circle(std::int32_t x, std::int32_t y, std::int32_t radius, Fill fill);
 
 // Real-valued forms, for window coordinates as the projection computed them. The raster
 // draws the whole pixels given (the caller's rounding of the reals), pixel for pixel as the
@@ -39,8 +45,7 @@ void circle(std::int32_t x, std::int32_t y, std::int32_t radius, bool filled);
 // end to the other and nothing beyond; lines that go on where the last one ended make one
 // path. `reals` holds the real form of each of `points`.
 void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin::PointF real_to);
-void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
-          bool filled);
+void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals, Fill fill);
 
 // While it lives, the current graph's recorders keep nothing of what is drawn: the raster
 // of a plot whose real form is recorded apart (record_polyline).
