@@ -20,8 +20,8 @@ public:
         grap::PlotSymbol3(x, y, z, code);
     }
     void polygon(const double* xs, const double* ys, const double* zs, int count,
-                 bool filled) override {
-        grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, filled);
+                 window::Fill fill) override {
+        grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, fill == window::Fill::Filled);
     }
     void set_pen_color(std::uint32_t colour) override {
         if (core::current_graph()) window::set_pen_color(colour);

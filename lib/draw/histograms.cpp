@@ -37,9 +37,9 @@ void widen_for_bars(int coordinate, const double* a, int n) {
 void face(PlotPen& pen, std::uint32_t colour, std::uint32_t pen_colour, const double* xs,
           const double* ys, const double* zs, int count) {
     pen.set_pen_color(colour);
-    pen.polygon(xs, ys, zs, count, true);
+    pen.polygon(xs, ys, zs, count, window::Fill::Filled);
     pen.set_pen_color(pen_colour);
-    pen.polygon(xs, ys, zs, count, false);
+    pen.polygon(xs, ys, zs, count, window::Fill::Outline);
 }
 
 } // namespace

@@ -331,9 +331,9 @@ void draw_histogram(core::GraphRecord& graph, const double* edges, const double*
         const double xs[4] = {edges[k], edges[k], edges[k + 1], edges[k + 1]};
         const double ys[4] = {0, counts[k], counts[k], 0};
         pen.set_pen_color(colour);
-        pen.polygon(xs, ys, nullptr, 4, true);
+        pen.polygon(xs, ys, nullptr, 4, window::Fill::Filled);
         pen.set_pen_color(outline);
-        pen.polygon(xs, ys, nullptr, 4, false);
+        pen.polygon(xs, ys, nullptr, 4, window::Fill::Outline);
     }
 }
 

@@ -3,6 +3,8 @@
 // What the point plots and histograms draw with: the current graph's pen in user
 // coordinates. An interface, so that the plots' geometry can be watched stroke by stroke.
 
+#include "window/primitives.h"
+
 #include <cstdint>
 
 namespace fenplot::draw {
@@ -17,7 +19,7 @@ public:
     // A polygon through count points (zs null: in the plane, at the 2D plane height),
     // filled or as an open outline.
     virtual void polygon(const double* xs, const double* ys, const double* zs, int count,
-                         bool filled) = 0;
+                         window::Fill fill) = 0;
     virtual void set_pen_color(std::uint32_t colour) = 0;
     virtual void set_line_style(int style) = 0;
 };

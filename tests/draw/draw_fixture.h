@@ -59,10 +59,10 @@ public:
         add(PenEvent::Symbol, {{x, y, z}}, code);
     }
     void polygon(const double* xs, const double* ys, const double* zs, int count,
-                 bool filled) override {
+                 fenplot::window::Fill fill) override {
         std::vector<Point3> points;
         for (int i = 0; i < count; ++i) points.push_back({xs[i], ys[i], zs ? zs[i] : 0});
-        add(filled ? PenEvent::Fill : PenEvent::Outline, points);
+        add(fill == fenplot::window::Fill::Filled ? PenEvent::Fill : PenEvent::Outline, points);
     }
     void set_pen_color(std::uint32_t colour) override {
         add(PenEvent::Colour, {}, int(colour));
