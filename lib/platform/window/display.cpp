@@ -46,33 +46,38 @@ bool backend_presents() {
     return backend::current().presents;
 }
 
-bool inject_mouse_move(FwWindow window, int x, int y, unsigned keys, std::uint32_t time) {
+namespace {
+
+// A mouse event of `kind` at the client point (x, y) of `window`, addressed to its top-level
+// window; false when the window or the point cannot take one.
+bool mouse_event(FwWindow window, int x, int y, InputEvent::Kind kind, unsigned keys,
+                 std::uint32_t time, InputEvent& e) {
     WindowData* top;
     Point p;
     if (!to_window_point(window, x, y, top, p)) return false;
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
+    e.kind = kind;
     e.top = top->handle;
     e.point = p;
     e.keys = keys;
     e.time = time;
+    return true;
+}
+
+} // namespace
+
+bool inject_mouse_move(FwWindow window, int x, int y, unsigned keys, std::uint32_t time) {
+    InputEvent e;
+    if (!mouse_event(window, x, y, InputEvent::Kind::MouseMove, keys, time, e)) return false;
     post_input(std::move(e));
     return true;
 }
 
 bool inject_mouse_button(FwWindow window, MouseButton button, ButtonAction action, int x, int y,
                          unsigned keys, std::uint32_t time) {
-    WindowData* top;
-    Point p;
-    if (!to_window_point(window, x, y, top, p)) return false;
     InputEvent e;
-    e.kind = InputEvent::Kind::MouseButton;
-    e.top = top->handle;
-    e.point = p;
+    if (!mouse_event(window, x, y, InputEvent::Kind::MouseButton, keys, time, e)) return false;
     e.button = button;
     e.action = action;
-    e.keys = keys;
-    e.time = time;
     post_input(std::move(e));
     return true;
 }
@@ -88,16 +93,9 @@ double display_scale(FwWindow window) {
 
 bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,
                         std::uint32_t time) {
-    WindowData* top;
-    Point p;
-    if (!to_window_point(window, x, y, top, p)) return false;
     InputEvent e;
-    e.kind = InputEvent::Kind::Wheel;
-    e.top = top->handle;
-    e.point = p;
+    if (!mouse_event(window, x, y, InputEvent::Kind::Wheel, keys, time, e)) return false;
     e.wheel = std::clamp(delta, -32768, 32767);
-    e.keys = keys;
-    e.time = time;
     post_input(std::move(e));
     return true;
 }
