@@ -149,6 +149,24 @@ def _raise_if_failed(caller, what):
         raise _native.error_for(code, what)
 
 
+def _brent(by_variable, by_function, f, a, b, tol, var, what, interval):
+    """Brent's root finder or minimiser on a text (by_variable) or a Python function
+    (by_function); `interval` is formatted with a and b for the error message."""
+    a, b, tol = _native.real(a, "a"), _native.real(b, "b"), _native.real(tol, "tol")
+    where = interval.format(a=a, b=b)
+    caller = _one_variable(f, "f")
+    _begin()
+    if caller is None:
+        result = _native.c_double(0.0)
+        code = by_variable(a, b, tol, _native.text(f, "expression"), _native.text(var, "var"),
+                           ctypes.byref(result))
+        _native.raise_for(code, f"{what} of {f!r} in {where}")
+        return result.value
+    value = by_function(a, b, tol, caller.c_function)
+    _raise_if_failed(caller, f"{what} in {where}")
+    return value
+
+
 def root(f, a, b, tol=1e-10, var="x"):
     """A root of f in [a, b] by Brent's method (the C entries ZEROIN and VZFINDROOTBYVAR).
 
@@ -170,18 +188,7 @@ def root(f, a, b, tol=1e-10, var="x"):
         >>> fenplot.root("x^2 - 2", 0, 2)
         1.4142135623...
     """
-    a, b, tol = _native.real(a, "a"), _native.real(b, "b"), _native.real(tol, "tol")
-    caller = _one_variable(f, "f")
-    _begin()
-    if caller is None:
-        result = _native.c_double(0.0)
-        code = lib.VZFINDROOTBYVAR(a, b, tol, _native.text(f, "expression"),
-                                   _native.text(var, "var"), ctypes.byref(result))
-        _native.raise_for(code, f"root of {f!r} in [{a}, {b}]")
-        return result.value
-    value = lib.ZEROIN(a, b, tol, caller.c_function)
-    _raise_if_failed(caller, f"root in [{a}, {b}]")
-    return value
+    return _brent(lib.VZFINDROOTBYVAR, lib.ZEROIN, f, a, b, tol, var, "root", "[{a}, {b}]")
 
 
 def minimize(f, a, b, tol=1e-10, var="x"):
@@ -204,18 +211,7 @@ def minimize(f, a, b, tol=1e-10, var="x"):
         >>> fenplot.minimize(lambda x: (x - 1) ** 2, 0, 3)
         1.0000000...
     """
-    a, b, tol = _native.real(a, "a"), _native.real(b, "b"), _native.real(tol, "tol")
-    caller = _one_variable(f, "f")
-    _begin()
-    if caller is None:
-        result = _native.c_double(0.0)
-        code = lib.VZFINDMINBYVAR(a, b, tol, _native.text(f, "expression"),
-                                  _native.text(var, "var"), ctypes.byref(result))
-        _native.raise_for(code, f"minimum of {f!r} in ({a}, {b})")
-        return result.value
-    value = lib.FMIN(a, b, tol, caller.c_function)
-    _raise_if_failed(caller, f"minimum in ({a}, {b})")
-    return value
+    return _brent(lib.VZFINDMINBYVAR, lib.FMIN, f, a, b, tol, var, "minimum", "({a}, {b})")
 
 
 def integrate(f, a, b, n=12, var="x", error_estimate=False):
