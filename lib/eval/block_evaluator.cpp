@@ -100,6 +100,14 @@ std::size_t run_blocks(const CompiledExpression& expression,
     const std::size_t slots = expression.variables.size();
     std::size_t failed = 0;
     Runner runner(expression, storage, lanes);
+    // The last instruction may write straight into the results when they share no memory
+    // with the variables' values.
+    auto overlaps = [&](const double* values) {
+        return std::less_equal<const double*>()(values, results + count - 1) &&
+               std::less_equal<const double*>()(results, values + count - 1);
+    };
+    bool direct = std::none_of(sources, sources + slots,
+                               [&](const double* values) { return values && overlaps(values); });
     bool fixed_inside = true;
     for (std::size_t s = 0; s < slots; ++s) {
         if (sources[s]) continue;
@@ -114,10 +122,10 @@ std::size_t run_blocks(const CompiledExpression& expression,
         bool inside = fixed_inside;
         for (std::size_t s = 0; s < slots; ++s)
             if (sources[s]) inside = runner.load_lanes(s, sources[s] + first, used) && inside;
-        runner.run(inside);
-        const double* acc = runner.acc();
+        double* out = direct && used == L ? results + first : nullptr;
+        const double* acc = runner.run(inside, out);
         if (!runner.marked()) {
-            std::copy_n(acc, used, results + first);
+            if (acc != results + first) std::copy_n(acc, used, results + first);
             std::fill_n(codes + first, used, std::int16_t(0));
             continue;
         }

@@ -304,5 +304,33 @@ TEST_F(ExpressionTest, PointsOutsideTheWindowKeepEveryBoundTest) {
     }
 }
 
+// Results written over the values they come from (in place) are those of separate arrays:
+// the last instruction (here one that reads x) writes straight into the results only when
+// they share no memory with the values.
+TEST_F(ExpressionTest, ResultsOverTheirOwnValues) {
+    core::ClearError();
+    ResetSymbols();
+    OwnedExpression compiled =
+        CompileForVariables(static_cast<const ParameterList*>(nullptr),
+                            "10 * (y - x^2)^2 + (1 - x)^2 + x", "x", "y", "z");
+    ASSERT_NE(compiled, nullptr);
+    ASSERT_EQ(compiled->program[compiled->program.size() - 2].op, Op::AddV);
+    const std::size_t count = 3 * block_lanes + 5;
+    std::vector<double> x(count + 1), y(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        x[n] = -2 + 4.0 * double(n) / double(count);
+        y[n] = 1 - 3.0 * double(n % 17) / 17;
+    }
+    ExpressionState& state = expression_state();
+    std::vector<double> expected(count);
+    std::vector<std::int16_t> codes(count);
+    const BlockVariable apart[] = {{&state.x, x.data()}, {&state.y, y.data()}};
+    evaluate_block(*compiled, apart, count, expected.data(), codes.data());
+    std::vector<double> values = x;
+    const BlockVariable over[] = {{&state.x, values.data()}, {&state.y, y.data()}};
+    evaluate_block(*compiled, over, count, values.data(), codes.data());
+    for (std::size_t n = 0; n < count; ++n) ASSERT_TRUE(same_bits(values[n], expected[n])) << n;
+}
+
 } // namespace
 } // namespace fenplot::eval::testing
