@@ -425,7 +425,7 @@ void RunCoder::finish() {
 
 // The colours of the picture as they are met, and each one's index: a table of 512 slots
 // (colour + 1, 0 for an empty slot), looked up once per run of equal pixels.
-class ColourIndex {
+class ColorIndex {
 public:
     // The index of the colour; -1 when it would be the 257th.
     int index_of(std::uint32_t pixel) {
@@ -437,20 +437,20 @@ public:
             if (m_count == 256) return -1;
             m_keys[slot] = key;
             m_values[slot] = std::uint8_t(m_count);
-            m_colours[m_count++] = {red(pixel), green(pixel), blue(pixel)};
+            m_colors[m_count++] = {red(pixel), green(pixel), blue(pixel)};
         }
         m_last_key = key;
         m_last_index = m_values[slot];
         return m_last_index;
     }
-    const Rgb* colours() const { return m_colours; }
+    const Rgb* colors() const { return m_colors; }
     int count() const { return m_count; }
 
 private:
     static constexpr std::size_t slots = 512;
     std::uint32_t m_keys[slots] = {};
     std::uint8_t m_values[slots] = {};
-    Rgb m_colours[256] = {};
+    Rgb m_colors[256] = {};
     int m_count = 0;
     std::uint32_t m_last_key = 0;
     int m_last_index = 0;
@@ -476,7 +476,7 @@ std::size_t run_end(const std::uint32_t* row, std::size_t x, std::size_t width) 
 // The zlib stream of the picture's rows of indices, each row its filter byte (0, none)
 // and its indices. A row of pixels equal to the one above goes as one copy from a row back;
 // the others by runs. False when the picture has more than 256 colours.
-bool compress_rows(const PixelRows& bitmap, ColourIndex& colours, std::vector<std::uint8_t>& out) {
+bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std::uint8_t>& out) {
     // The buffer comes sized for a typical plot; the coder grows it when needed.
     if (out.size() < 2) out.resize(2);
     out[0] = 0x78; // deflate, 32 KiB window
@@ -505,7 +505,7 @@ bool compress_rows(const PixelRows& bitmap, ColourIndex& colours, std::vector<st
         row_sum = 0;
         row_weighted = 0; // the filter byte is 0
         for (std::size_t x = 0; x < w;) {
-            const int index = colours.index_of(row[x]);
+            const int index = colors.index_of(row[x]);
             if (index < 0) return false;
             const std::uint8_t v = std::uint8_t(index);
             const std::size_t end = run_end(row, x, w);
@@ -549,13 +549,13 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
 } // namespace
 
 IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap) {
-    if (bitmap.width <= 0 || bitmap.height <= 0) return IndexedPng::TooManyColours;
-    ColourIndex colours;
+    if (bitmap.width <= 0 || bitmap.height <= 0) return IndexedPng::TooManyColors;
+    ColorIndex colors;
     std::vector<std::uint8_t> data;
     data.resize(std::size_t(bitmap.width) * std::size_t(bitmap.height) / 16 + 256);
-    if (!compress_rows(bitmap, colours, data)) return IndexedPng::TooManyColours;
+    if (!compress_rows(bitmap, colors, data)) return IndexedPng::TooManyColors;
     std::vector<std::uint8_t> out;
-    out.reserve(data.size() + 3 * std::size_t(colours.count()) + 64);
+    out.reserve(data.size() + 3 * std::size_t(colors.count()) + 64);
     const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), signature, signature + 8);
     std::uint8_t header[13];
@@ -570,8 +570,8 @@ IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap) {
     header[12] = 0; // not interlaced
     chunk(out, "IHDR", header, sizeof header);
     static_assert(sizeof(Rgb) == 3);
-    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colours.colours()),
-          3 * std::size_t(colours.count()));
+    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colors.colors()),
+          3 * std::size_t(colors.count()));
     chunk(out, "IDAT", data.data(), data.size());
     chunk(out, "IEND", nullptr, 0);
     return std::fwrite(out.data(), 1, out.size(), file) == out.size() ? IndexedPng::Written

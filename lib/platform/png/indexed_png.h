@@ -16,9 +16,9 @@ struct Rgb {
     std::uint8_t red, green, blue;
 };
 
-enum class IndexedPng { Written, TooManyColours, Failed };
+enum class IndexedPng { Written, TooManyColors, Failed };
 
-// Writes the pixels as a PNG with a palette when it has 1 to 256 colours; TooManyColours
+// Writes the pixels as a PNG with a palette when it has 1 to 256 colours; TooManyColors
 // (nothing written) when it has more or is empty, Failed when writing fails.
 IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap);
 

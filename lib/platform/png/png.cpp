@@ -112,7 +112,7 @@ files::Saved write_png_file(const PixelRows& bitmap, const std::string& path) {
     try {
         IndexedPng indexed = write_indexed_png(file, bitmap);
         written = indexed == IndexedPng::Written;
-        if (indexed == IndexedPng::TooManyColours) {
+        if (indexed == IndexedPng::TooManyColors) {
             std::vector<png_byte> row(std::size_t(bitmap.width) * 3);
             written = write_png(file, bitmap, row.data());
         }

@@ -343,12 +343,12 @@ TEST(Png, SavesRgbAndReadsItBack) {
 }
 
 // Up to 256 colours go through a palette, more as RGB rows: both read back exactly.
-TEST(Png, EveryColourCountReadsBackExactly) {
-    for (int colours : {1, 255, 256, 257, 4000}) {
-        SCOPED_TRACE(colours);
+TEST(Png, EveryColorCountReadsBackExactly) {
+    for (int colors : {1, 255, 256, 257, 4000}) {
+        SCOPED_TRACE(colors);
         Surface s(80, 50);
         for (int i = 0; i < 80 * 50; ++i) {
-            const int c = i % colours;
+            const int c = i % colors;
             s.bitmap->set_pixel(i % 80, i / 80, rgb(c & 0xff, (c >> 8) * 37, 255 - (c & 0xff)));
         }
         const std::string path = testing::TempDir() + "fenwin_png_colours.png";
