@@ -365,7 +365,8 @@ TEST(Png, EveryColorCountReadsBackExactly) {
 
 // The palette coder works by runs and by rows equal to the one above: runs of every length
 // around the 258 of one match, rows of one pixel (too short to copy), rows as wide as a copy
-// reaches, equal rows after a first one, and one-pixel runs: each reads back exactly.
+// reaches, equal rows after a first one, one-pixel runs, and a picture large enough for the
+// check sums to be reduced along the way: each reads back exactly.
 TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
     struct Case {
         const char* name;
@@ -388,6 +389,8 @@ TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
          [](int x, int) { return x % 1000 == 0 ? rgb(6, 0, 0) : rgb(0, 6, 0); }},
         {"noise of 256", 97, 61,
          [](int x, int y) { return rgb(std::uint8_t((x * 7919 + y * 104729) % 256), 0, 3); }},
+        {"sums past their reduction", 1500, 800,
+         [](int x, int y) { return rgb(std::uint8_t((x / 3 * 7919 + y * 104729) % 256), 0, 5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
