@@ -54,9 +54,13 @@ struct PlotWindow {
     grap::GrapValues drag_coordinates;
     fenwin::Rect box; // the zoom box shown, empty for none
 
-    std::unique_ptr<fenwin::Bitmap> smooth_picture;
+    // The smooth picture in window pixels; at a screen scale above 1 the reduction of
+    // `device_picture`, drawn at that scale, which the display shows where it still stands.
+    std::shared_ptr<fenwin::Bitmap> smooth_picture;
+    std::shared_ptr<fenwin::Bitmap> device_picture;
     std::uint64_t smooth_changes = 0;
     fenwin::Size smooth_size;
+    int smooth_scale = 1;
     bool smooth_tried = false;
 
     fenwin::Rect status_area; // where the status line stands now, empty for nowhere
@@ -192,14 +196,37 @@ const fenwin::Bitmap* smooth_picture(GraphRecord& graph, PlotWindow& window) {
     const fenwin::Recorder* recording = picture_recording(graph);
     if (!recording) return nullptr;
     const fenwin::Size size{graph.client_width, graph.client_height};
+    const int scale = graph.window ? fenwin::screen_scale(graph.window) : 1;
     if (window.smooth_tried && window.smooth_changes == recording->changes() &&
-        window.smooth_size == size)
+        window.smooth_size == size && window.smooth_scale == scale)
         return window.smooth_picture.get();
     window.smooth_tried = true;
     window.smooth_changes = recording->changes();
     window.smooth_size = size;
-    window.smooth_picture = fenwin::render_antialiased(recording, size, 1.0);
+    window.smooth_scale = scale;
+    window.device_picture.reset();
+    if (scale > 1) {
+        // Drawn at the device scale (pens, fonts and symbols with it), and shown in window
+        // pixels as its reduction.
+        window.device_picture = fenwin::render_antialiased(recording, size, scale);
+        window.smooth_picture =
+            window.device_picture ? fenwin::reduce_picture(*window.device_picture, scale) : nullptr;
+        if (!window.smooth_picture) window.device_picture.reset();
+    } else {
+        window.smooth_picture = fenwin::render_antialiased(recording, size, 1.0);
+    }
     return window.smooth_picture.get();
+}
+
+// Tells the display which picture at the device scale goes with the smooth picture shown
+// (none when the exact pixels show).
+void present_device_picture(GraphRecord& graph, const PlotWindow& window, bool smooth_shown) {
+    if (!graph.window) return;
+    if (smooth_shown && window.device_picture && window.smooth_picture)
+        fenwin::set_window_device_picture(graph.window, window.device_picture,
+                                          window.smooth_picture);
+    else
+        fenwin::set_window_device_picture(graph.window, nullptr, nullptr);
 }
 
 // Puts the picture back into `area` of the window: the smooth one when it is on and can
@@ -215,9 +242,11 @@ void restore_picture(GraphRecord& graph, PlotWindow& window, fenwin::Rect area) 
             if (source && dc) {
                 dc->bit_blt({area.left, area.top}, {area.width(), area.height()}, *source,
                             {area.left, area.top}, fenwin::BlitOp::Copy);
+                present_device_picture(graph, window, true);
                 return;
             }
         }
+        present_device_picture(graph, window, false);
     }
     core::set_current_graph(&graph);
     window::redraw_to_rect(area.left, area.top, area.right - 1, area.bottom - 1);
@@ -458,6 +487,12 @@ void update_status(GraphRecord& graph, PlotWindow& window) {
 bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     PlotWindow* window = find(&graph);
     if (!window || !window->smooth) return false;
+    struct Shown {
+        GraphRecord& graph;
+        const PlotWindow& window;
+        bool smooth = false;
+        ~Shown() { present_device_picture(graph, window, smooth); }
+    } shown{graph, *window};
     // In Background mode the window shows what was dispatched last, not what is drawn
     // since: the picture made at that dispatch.
     const fenwin::Bitmap* picture = graph.drawing_mode == core::DrawingMode::Background
@@ -475,6 +510,7 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     overlay->set_device_clip(dc->effective_clip());
     overlay->bit_blt({update.left, update.top}, {update.width(), update.height()}, *source,
                      {update.left, update.top}, fenwin::BlitOp::Copy);
+    shown.smooth = true;
     return true;
 }
 
@@ -820,7 +856,11 @@ bool set_smooth(GraphRecord& graph, bool on) {
     if (!on && !existing) return false;
     PlotWindow& window = state_of(graph);
     window.smooth = on;
-    if (!on) window.smooth_picture.reset();
+    if (!on) {
+        window.smooth_picture.reset();
+        window.device_picture.reset();
+        present_device_picture(graph, window, false);
+    }
     window.smooth_tried = false;
     if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, false);
     return was_on;

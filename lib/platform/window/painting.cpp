@@ -185,8 +185,9 @@ void present_if_changed(WindowData& top, bool now) {
     auto& b = backend::current();
     if (!b.present || !top.native || !top.framebuffer || top.minimized || !top.visible) return;
     if (top.framebuffer->change_count() == top.presented_count) return;
-    if (b.present(top.native, *top.framebuffer, now))
-        top.presented_count = top.framebuffer->change_count();
+    const Bitmap* picture = device_framebuffer(top);
+    if (!picture) return;
+    if (b.present(top.native, *picture, now)) top.presented_count = top.framebuffer->change_count();
 }
 
 void present_all_due() {
