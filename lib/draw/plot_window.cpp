@@ -878,7 +878,7 @@ bool set_smooth(GraphRecord& graph, bool on) {
         present_device_picture(graph, window, false);
     }
     window.smooth_tried = false;
-    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, false);
+    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, fenwin::Erase::Keep);
     return was_on;
 }
 
