@@ -157,7 +157,7 @@ def test_ctrl_c_ends_show_with_keyboard_interrupt(display):
 
 MAPPED = textwrap.dedent("""
     import fenplot
-    fig = fenplot.Figure(60, 40).plot([1, 3, 2])
+    fig = fenplot.Figure(200, 150).plot([1, 3, 2])
     print(fenplot.backend())
     with open("/proc/self/maps") as maps:
         print("\\n".join(sorted({line.split()[-1] for line in maps if ".so" in line})))
