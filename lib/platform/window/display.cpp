@@ -201,7 +201,7 @@ bool inject_close(FwWindow top_level) {
 int pump_messages() {
     int count = 0;
     Msg msg;
-    while (fetch(&msg, nullptr, 0, 0, true, false)) {
+    while (fetch(&msg, nullptr, 0, 0, Removal::Remove, Wait::Return)) {
         if (msg.message == WM_QUIT) {
             // Leave the quit for the program's own loop.
             PostQuitMessage(int(msg.wparam));
