@@ -12,6 +12,7 @@
 #include "window/wm.h"
 
 #include <fenwin/cursor.h>
+#include <fenwin/display.h>
 
 #include <cstddef>
 
@@ -27,9 +28,10 @@ struct ModuleHost {
     bool (*waiting_interruptible)();
     bool (*cursor_is_system)(FwCursor cursor, SystemCursor* which);
     const ResourceImage* (*cursor_image)(FwCursor cursor);
+    int (*screen_scale_setting)();
 };
 
-constexpr int module_host_version = 1;
+constexpr int module_host_version = 2;
 
 // What a module exports (its only exported name): the backend, or null when it cannot run
 // here or `host` is not the one it was built for.
