@@ -28,10 +28,11 @@ struct ModuleHost {
     bool (*waiting_interruptible)();
     bool (*cursor_is_system)(FwCursor cursor, SystemCursor* which);
     const ResourceImage* (*cursor_image)(FwCursor cursor);
+    // The screen scale the program set (display.h), which the backend sizes windows by.
     int (*screen_scale_setting)();
 };
 
-constexpr int module_host_version = 2;
+constexpr int module_host_version = 1;
 
 // What a module exports (its only exported name): the backend, or null when it cannot run
 // here or `host` is not the one it was built for.
