@@ -8,10 +8,12 @@
 #include "eval/expression_math.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace fenplot::eval {
