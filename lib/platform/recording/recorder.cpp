@@ -40,6 +40,22 @@ Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
                       whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
 }
 
+// points_bounds of a segment; whole-pixel ends (the raster's and the meshes') without the
+// rounding calls.
+Rect segment_bounds(PointF from, PointF to, std::int64_t margin) {
+    auto whole = [](double v) {
+        return v > -double(bound_limit) && v < double(bound_limit) && double(std::int64_t(v)) == v;
+    };
+    if (!(whole(from.x) && whole(from.y) && whole(to.x) && whole(to.y))) {
+        const PointF ends[] = {from, to};
+        return points_bounds(ends, margin);
+    }
+    const auto x0 = std::int64_t(from.x), y0 = std::int64_t(from.y);
+    const auto x1 = std::int64_t(to.x), y1 = std::int64_t(to.y);
+    return bound_rect(std::min(x0, x1) - margin, std::min(y0, y1) - margin,
+                      std::max(x0, x1) + margin + 1, std::max(y0, y1) + margin + 1);
+}
+
 bool finite(PointF p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -414,8 +430,7 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
     StepState state = state_of(dc);
     state.pattern_phase = phase;
     refresh_clip(dc);
-    const PointF ends[] = {from, to};
-    const Rect bounds = points_bounds(ends, state.pen_width);
+    const Rect bounds = segment_bounds(from, to, state.pen_width);
     // A line that goes on from where the last one ended, in the same state, makes the two
     // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
     // pens keep their segments, whose dashes start where the raster started them; real
