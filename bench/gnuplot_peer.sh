@@ -3,7 +3,8 @@
 # from the data files that the benchmark wrote into DIR: once per process (a fresh gnuplot
 # for every picture) and inside one gnuplot process that loops the plot. Prints one line
 # per scene: "<scene> <seconds per picture, per process> <seconds per picture, looped>".
-# With TERMINAL svg or pdfcairo it writes those files instead (the same size: 600 x 400
+# With TERMINAL pngcairo it draws the PNG files with cairo; with svg or pdfcairo it writes those
+# files instead (the same size: 600 x 400
 # pixels at 96 per inch) and adds the file's size in bytes to each line.
 # Usage: gnuplot_peer.sh DIR [REPEATS [TERMINAL]]
 set -euo pipefail
@@ -14,6 +15,7 @@ command -v gnuplot >/dev/null || { echo "gnuplot_peer: gnuplot is not installed"
 
 case $kind in
 png) terminal="set terminal png size 600,400" ext=png ;;
+pngcairo) terminal="set terminal pngcairo size 600,400" ext=png ;;
 svg) terminal="set terminal svg size 600,400" ext=svg ;;
 pdfcairo) terminal="set terminal pdfcairo size 6.25in,4.1667in" ext=pdf ;;
 *) echo "gnuplot_peer: unknown terminal $kind" >&2; exit 2 ;;
@@ -78,7 +80,7 @@ for scene in contour hidden mesh curve; do
     start=$(now)
     gnuplot "$dir/${scene}_loop.gp"
     looped=$(awk -v a="$start" -v b="$(now)" -v n="$repeats" 'BEGIN { print (b - a) / n }')
-    if [[ $kind == png ]]; then
+    if [[ $kind == png || $kind == pngcairo ]]; then
         echo "$scene $per_process $looped"
     else
         echo "$scene $per_process $looped $(stat -c %s "$dir/gnuplot_$scene.$ext")"

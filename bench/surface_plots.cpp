@@ -140,11 +140,12 @@ BENCHMARK(SurfaceScaling)
 struct PeerTimes {
     double per_process = 0, looped = 0;
 };
-std::map<std::string, PeerTimes> time_gnuplot() {
+std::map<std::string, PeerTimes> time_gnuplot(const char* terminal) {
     write_gnuplot_data(contour_data(48, 58), output_dir() / "contour.dat");
     write_gnuplot_data(surface_data(32), output_dir() / "surface.dat");
     const std::string command = std::string("'") + FENPLOT_SOURCE_DIR +
-                                "/bench/gnuplot_peer.sh' '" + output_dir().string() + "' 20";
+                                "/bench/gnuplot_peer.sh' '" + output_dir().string() + "' 20 " +
+                                terminal;
     std::map<std::string, PeerTimes> times;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return times;
@@ -155,28 +156,32 @@ std::map<std::string, PeerTimes> time_gnuplot() {
     return times;
 }
 
-// Prints each scene's time per picture beside gnuplot's on the same data.
+// Prints each scene's time per picture beside gnuplot's on the same data, with its png
+// terminal and with pngcairo.
 void compare_with_gnuplot(const std::map<std::string, double>& times) {
-    const std::map<std::string, PeerTimes> peer = time_gnuplot();
-    if (peer.empty()) {
-        std::cout << "gnuplot not timed (not installed?); pictures in " << output_dir() << "\n";
-        return;
-    }
-    std::cout << "\nPer picture, with its PNG file (pictures in " << output_dir() << "):\n";
-    const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
-                                                          {"hidden", "HiddenSurface/png:1"},
-                                                          {"mesh", "MeshSurface/png:1"}};
-    for (const auto& [name, run] : scenes) {
-        auto ours = times.find(run);
-        auto theirs = peer.find(name);
-        if (ours == times.end() || theirs == peer.end()) continue;
-        // The reporter keeps times in the benchmark's unit (milliseconds here).
-        const double seconds = ours->second / 1000;
-        std::printf("  %-8s fenplot %8.3f ms   gnuplot %8.3f ms per process (x%.1f), %8.3f ms "
-                    "looped (x%.1f)\n",
-                    name, seconds * 1000, theirs->second.per_process * 1000,
-                    theirs->second.per_process / seconds, theirs->second.looped * 1000,
-                    theirs->second.looped / seconds);
+    for (const char* terminal : {"png", "pngcairo"}) {
+        const std::map<std::string, PeerTimes> peer = time_gnuplot(terminal);
+        if (peer.empty()) {
+            std::cout << "gnuplot not timed (not installed?); pictures in " << output_dir() << "\n";
+            return;
+        }
+        std::cout << "\nPer picture, with its PNG file, beside gnuplot's " << terminal
+                  << " terminal (pictures in " << output_dir() << "):\n";
+        const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
+                                                              {"hidden", "HiddenSurface/png:1"},
+                                                              {"mesh", "MeshSurface/png:1"}};
+        for (const auto& [name, run] : scenes) {
+            auto ours = times.find(run);
+            auto theirs = peer.find(name);
+            if (ours == times.end() || theirs == peer.end()) continue;
+            // The reporter keeps times in the benchmark's unit (milliseconds here).
+            const double seconds = ours->second / 1000;
+            std::printf("  %-8s fenplot %8.3f ms   gnuplot %8.3f ms per process (x%.1f), %8.3f ms "
+                        "looped (x%.1f)\n",
+                        name, seconds * 1000, theirs->second.per_process * 1000,
+                        theirs->second.per_process / seconds, theirs->second.looped * 1000,
+                        theirs->second.looped / seconds);
+        }
     }
 }
 
