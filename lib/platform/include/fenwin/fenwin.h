@@ -72,8 +72,8 @@ FwWindow fenwin_create_main_window(const char* caption, int client_width, int cl
 /* The same window created hidden, for off-screen figures: graphs inside draw into their
    memory pictures and recordings (and save through fenplot_output.h), while the window
    shows nothing (reads back as outside) until fenwin_show_window paints it. */
-FwWindow fenwin_create_hidden_main_window(const char* caption, int client_width, int client_height,
-                                          fenwin_procedure procedure);
+FwWindow fenwin_create_hidden_main_window(const char* caption, int client_width,
+                                          int client_height, fenwin_procedure procedure);
 /* Shows (nonzero) or hides a window; 1, or 0 for a bad handle. */
 int fenwin_show_window(FwWindow window, int shown);
 /* Destroys a window (and its children); 0 for a bad handle. */
