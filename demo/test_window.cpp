@@ -54,7 +54,7 @@ TestWindow::TestWindow(int width, int height)
         on_command(mode, &TestWindow::drawing_mode);
     for (int style = 0; style <= 3; ++style)
         on_command(static_cast<std::uint16_t>(command::registry_settings + style),
-                   &TestWindow::colour_style);
+                   &TestWindow::color_style);
 
     on_command(command::lines, &TestWindow::lines);
     on_command(command::bitmap, &TestWindow::bitmap);
@@ -332,7 +332,7 @@ void TestWindow::drawing_mode(Message& message) {
     });
 }
 
-void TestWindow::colour_style(Message& message) {
+void TestWindow::color_style(Message& message) {
     const auto number = static_cast<std::uint16_t>(message.wparam & 0xFFFF);
     run_scene(number, [&] {
         for (int style = 0; style <= 3; ++style)

@@ -822,7 +822,7 @@ bool set_smooth(GraphRecord& graph, bool on) {
     window.smooth = on;
     if (!on) window.smooth_picture.reset();
     window.smooth_tried = false;
-    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, false);
+    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, fenwin::Erase::Keep);
     return was_on;
 }
 
