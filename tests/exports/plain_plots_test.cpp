@@ -416,7 +416,7 @@ TEST_F(PlainPlots, StridedGridsDrawWhatTheirContiguousCopyDraws) {
         {"one row repeated", big.data() + 9 * big_x, 0, 1},
     };
     fenplot_colormap* map = fenplot_colormap_named("magma");
-    const fenplot_style style = colour_style(plot_colour, under_colour);
+    const fenplot_style style = color_style(plot_color, under_color);
     using Plot = std::function<int(VZGRAPH, const double*, std::ptrdiff_t, const double*,
                                    std::ptrdiff_t, const double*, std::ptrdiff_t, std::ptrdiff_t)>;
     const double light[3] = {1, -1, 2};
