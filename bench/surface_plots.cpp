@@ -140,6 +140,7 @@ BENCHMARK(SurfaceScaling)
 struct PeerTimes {
     double per_process = 0, looped = 0;
 };
+// `terminal`: png (gnuplot's own rasteriser) or pngcairo (anti-aliased through cairo).
 std::map<std::string, PeerTimes> time_gnuplot(const char* terminal) {
     write_gnuplot_data(contour_data(48, 58), output_dir() / "contour.dat");
     write_gnuplot_data(surface_data(32), output_dir() / "surface.dat");
@@ -156,33 +157,37 @@ std::map<std::string, PeerTimes> time_gnuplot(const char* terminal) {
     return times;
 }
 
-// Prints each scene's time per picture beside gnuplot's on the same data, with its png
-// terminal and with pngcairo.
-void compare_with_gnuplot(const std::map<std::string, double>& times) {
-    for (const char* terminal : {"png", "pngcairo"}) {
-        const std::map<std::string, PeerTimes> peer = time_gnuplot(terminal);
-        if (peer.empty()) {
-            std::cout << "gnuplot not timed (not installed?); pictures in " << output_dir() << "\n";
-            return;
-        }
-        std::cout << "\nPer picture, with its PNG file, beside gnuplot's " << terminal
-                  << " terminal (pictures in " << output_dir() << "):\n";
-        const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
-                                                              {"hidden", "HiddenSurface/png:1"},
-                                                              {"mesh", "MeshSurface/png:1"}};
-        for (const auto& [name, run] : scenes) {
-            auto ours = times.find(run);
-            auto theirs = peer.find(name);
-            if (ours == times.end() || theirs == peer.end()) continue;
-            // The reporter keeps times in the benchmark's unit (milliseconds here).
-            const double seconds = ours->second / 1000;
-            std::printf("  %-8s fenplot %8.3f ms   gnuplot %8.3f ms per process (x%.1f), %8.3f ms "
-                        "looped (x%.1f)\n",
-                        name, seconds * 1000, theirs->second.per_process * 1000,
-                        theirs->second.per_process / seconds, theirs->second.looped * 1000,
-                        theirs->second.looped / seconds);
-        }
+void compare_with_terminal(const std::map<std::string, double>& times, const char* terminal,
+                           const std::map<std::string, PeerTimes>& peer) {
+    if (peer.empty()) {
+        std::cout << "gnuplot " << terminal << " not timed (not installed?); pictures in "
+                  << output_dir() << "\n";
+        return;
     }
+    std::cout << "\nPer picture, with its PNG file, beside gnuplot's " << terminal
+              << " terminal (pictures in " << output_dir() << "):\n";
+    const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
+                                                          {"hidden", "HiddenSurface/png:1"},
+                                                          {"mesh", "MeshSurface/png:1"}};
+    for (const auto& [name, run] : scenes) {
+        auto ours = times.find(run);
+        auto theirs = peer.find(name);
+        if (ours == times.end() || theirs == peer.end()) continue;
+        // The reporter keeps times in the benchmark's unit (milliseconds here).
+        const double seconds = ours->second / 1000;
+        std::printf("  %-8s fenplot %8.3f ms   gnuplot %8.3f ms per process (x%.1f), %8.3f ms "
+                    "looped (x%.1f)\n",
+                    name, seconds * 1000, theirs->second.per_process * 1000,
+                    theirs->second.per_process / seconds, theirs->second.looped * 1000,
+                    theirs->second.looped / seconds);
+    }
+}
+
+// Prints each scene's time per picture beside gnuplot's on the same data, with its png and
+// its pngcairo terminal.
+void compare_with_gnuplot(const std::map<std::string, double>& times) {
+    for (const char* terminal : {"png", "pngcairo"})
+        compare_with_terminal(times, terminal, time_gnuplot(terminal));
 }
 
 } // namespace
