@@ -2,6 +2,7 @@
 PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
+import math
 import os
 import signal
 import sys
@@ -802,7 +803,8 @@ class Figure:
             if view.space:
                 lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
                                  view.z_low, view.z_high)
-                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+                lib.VZSETVIEWANGLES(graph, math.radians(view.elevation),
+                                    math.radians(view.azimuth))
             else:
                 lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
             lib.VZSETSCALES(graph)
