@@ -432,7 +432,7 @@ void on_sampled_grid(const GridSampling& s, Draw&& draw) {
     }
     core::ClearError();
     if (failures.count == s.nx * s.ny) return failures.record();
-    draw(GridData{{grid.x.data(), s.nx}, {grid.y.data(), s.ny}, grid.z.data(), s.nx});
+    draw(GridData{{grid.x.data(), s.nx}, {grid.y.data(), s.ny}, grid.z.data(), std::ptrdiff_t(s.nx)});
 }
 
 } // namespace

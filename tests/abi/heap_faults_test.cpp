@@ -452,7 +452,7 @@ TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
             const std::string_view n(name);
             if (n == "fenplot_set_title" || n == "fenplot_plot_curve" ||
                 n == "fenplot_plot_contour" || n == "fenplot_plot_histogram_edges" ||
-                n == "fenplot_plot_surface_expr")
+                n == "fenplot_plot_surface_expr" || n == "fenplot_plot_filled_contour_strided")
                 sweep_export(name, function, m_parent, tally);
         });
     std::cout << section.title << ": allocation sites failed: " << tally.sites << " in "

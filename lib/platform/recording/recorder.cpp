@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace fenwin {
@@ -533,6 +534,42 @@ void Recorder::record_path(const DeviceContext& dc, StepKind kind, std::span<con
     if (step.points.empty()) return;
     step.bounds = points_bounds(step.points, step.state.pen_width);
     add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const PointF> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused || (!dc.pen().is_visible() && !dc.brush().is_visible())) return;
+    Step step = begin(dc, StepKind::Rings);
+    step.state.fill_rule = rule;
+    constexpr double gap = std::numeric_limits<double>::quiet_NaN();
+    std::size_t start = 0, kept = 0;
+    for (std::uint32_t size : ring_sizes) {
+        if (size > points.size() - start) break;
+        const std::size_t before = step.points.size();
+        if (before) step.points.push_back({gap, gap});
+        // A point with no place (NaN, infinite) is left out, as the raster leaves it out.
+        for (const PointF& p : points.subspan(start, size))
+            if (finite(p)) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+        start += size;
+        if (step.points.size() - before < (before ? 3u : 2u)) {
+            step.points.resize(before); // a ring of fewer than two points draws nothing
+            continue;
+        }
+        const Rect ring = points_bounds(std::span(step.points).subspan(before + (before ? 1 : 0)),
+                                        step.state.pen_width);
+        step.bounds = kept++ ? step.bounds.united(ring) : ring;
+    }
+    if (!kept) return;
+    add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const Point> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused) return;
+    std::vector<PointF> reals;
+    reals.reserve(points.size());
+    for (const Point& p : points) reals.push_back(real(p));
+    record_rings(dc, reals, ring_sizes, rule);
 }
 
 void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {
