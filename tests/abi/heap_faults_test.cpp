@@ -229,6 +229,46 @@ int colour_plots_at_work(VZGRAPH graph) {
     return folded;
 }
 
+// fenwin's C API at work, as an embedding program calls it: a hidden window drawn in,
+// shown, resized, given input, read, saved and destroyed, and a shown one made and closed;
+// each result folded into one number.
+int fenwin_api_at_work(VZWINDOW) {
+    static std::uint32_t pixels[64 * 48];
+    FwWindow window = fenwin_create_hidden_main_window("hidden", 40, 30, fenwin_default_procedure);
+    int folded = window != nullptr;
+    VZGRAPH graph = VZOPENGRAPH(window, 0, 0, 40, 30, 3);
+    VZGPCOLORPIXEL(graph, 10, 10, VZRGB(255, 0, 0, 0));
+    VZDISPATCHTOWINDOW(graph);
+    folded = folded * 2 + (fenwin_show_window(window, 1) == 1);
+    folded = folded * 2 + fenwin_inject_client_size(window, 64, 48);
+    fenwin_pump();
+    folded = folded * 2 + fenwin_inject_mouse_move(window, 5, 5);
+    folded = folded * 2 + fenwin_inject_click(window, 6, 6);
+    folded = folded * 2 + (fenwin_inject_key('A', 1) > 0);
+    folded = folded * 2 + (fenwin_inject_text("ab\xe9") > 0);
+    folded = folded * 2 + (fenwin_post_message(window, FENWIN_WM_USER, 1, 2) == 1);
+    fenwin_send_message(window, FENWIN_WM_PAINT, 0, 0);
+    folded = folded * 2 + fenwin_invalidate(window);
+    fenwin_pump();
+    int width = 0, height = 0;
+    folded = folded * 2 + fenwin_client_size(window, &width, &height);
+    folded =
+        folded * 2 + (width == 64 && height == 48 && fenwin_read_pixels(window, pixels, 64, 48));
+    folded = folded * 2 + (fenwin_pixel(window, 1, 1) != 0xFFFFFFFFu);
+    folded = folded * 2 + fenwin_save_png(window, "window.png");
+    folded = folded * 2 + (fenwin_show_window(window, 0) == 1);
+    VZCLOSEGRAPH(graph);
+    folded = folded * 2 + fenwin_destroy_window(window);
+    FwWindow shown = fenwin_create_main_window("shown", 20, 10, fenwin_default_procedure);
+    folded = folded * 2 + (shown != nullptr);
+    folded = folded * 2 + fenwin_inject_close(shown);
+    fenwin_pump();
+    folded = folded * 2 + (fenwin_is_window(shown) == 0);
+    fenwin_destroy_window(shown);
+    fenwin_pump();
+    return folded;
+}
+
 // A section of the export table: the exports between its "// ---- title ----" line and
 // its end line. The entries outside the table make a last section of their own.
 struct Section {
@@ -293,6 +333,19 @@ TEST_F(ColourPlotHeapFaults, SurviveEveryFailedAllocation) {
     FaultTally tally;
     sweep_export("colour plots at work", &colour_plots_at_work, m_parent, tally);
     std::cout << "colour plots: allocation sites failed: " << tally.sites << " in " << tally.runs
+              << " runs\n";
+    EXPECT_GT(tally.sites, 0);
+}
+
+// fenwin's own C API beside the sections.
+class FenwinApiHeapFaults : public LiveGraph {};
+
+TEST_F(FenwinApiHeapFaults, SurviveEveryFailedAllocation) {
+    ScratchFolder scratch;
+    EXPECT_EQ(fenwin_api_at_work(m_parent), (1 << 18) - 1) << "every step works without faults";
+    FaultTally tally;
+    sweep_export("fenwin C API at work", &fenwin_api_at_work, m_parent, tally);
+    std::cout << "fenwin C API: allocation sites failed: " << tally.sites << " in " << tally.runs
               << " runs\n";
     EXPECT_GT(tally.sites, 0);
 }
