@@ -189,7 +189,9 @@ void present_if_changed(WindowData& top, Presenting presenting) {
     auto& b = backend::current();
     if (!b.present || !top.native || !top.framebuffer || top.minimized || !top.visible) return;
     if (top.framebuffer->change_count() == top.presented_count) return;
-    if (b.present(top.native, *top.framebuffer, presenting == Presenting::Now))
+    const Bitmap* picture = device_framebuffer(top);
+    if (!picture) return;
+    if (b.present(top.native, *picture, presenting == Presenting::Now))
         top.presented_count = top.framebuffer->change_count();
 }
 

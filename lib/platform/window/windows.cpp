@@ -344,6 +344,7 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
     if (!child) {
         auto& b = backend::current();
         if (b.create_window) data->native = b.create_window(handle, data->rect, data->text, false);
+        data->scale = scale_for_new_window(data->native);
         const ResourceImage* icon = icon_image(window_class->info.icon);
         if (data->native && icon && b.set_icon) b.set_icon(data->native, *icon);
     }

@@ -62,6 +62,19 @@ struct WindowData {
     backend::NativeWindow* native = nullptr;
     std::uint64_t presented_count = ~std::uint64_t(0);
     bool active = false;
+    // Whole device pixels per window pixel the window is presented at, and the picture
+    // presented when that is above 1 (device_picture.cpp).
+    int scale = 1;
+    std::unique_ptr<Bitmap> device_framebuffer;
+
+    // A picture of the client area at its top-level's scale, and the window pixels it
+    // stands for (set_window_device_picture).
+    std::shared_ptr<const Bitmap> device_picture;
+    std::shared_ptr<const Bitmap> device_key;
+    // A smaller one over it at `overlay_origin` (set_window_device_overlay).
+    std::shared_ptr<const Bitmap> overlay_picture;
+    std::shared_ptr<const Bitmap> overlay_key;
+    Point overlay_origin;
 
     std::unique_ptr<ControlState> control;
 
@@ -221,6 +234,13 @@ enum class Presenting { WhenDue, Now };
 void present_if_changed(WindowData& top, Presenting presenting);
 void present_all_due();
 bool presents_pending(); // a changed framebuffer waits to be shown
+
+// The scale a new top-level window is presented at (device_picture.cpp).
+int scale_for_new_window(backend::NativeWindow* native);
+// The picture presented for a top-level window: its framebuffer at scale 1, else the
+// framebuffer scaled up with the device pictures of its windows over it. Null when out of
+// memory.
+const Bitmap* device_framebuffer(WindowData& top);
 FwWindow window_of_dc(const DeviceContext* dc);
 
 // Messages (messages.cpp).
