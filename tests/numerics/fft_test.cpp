@@ -121,21 +121,27 @@ TEST_F(FftTest, AccurateAtEverySizeInEveryForm) {
     set_fft_kernel(FftKernel::Automatic);
 }
 
-// Without heap for the rotation table the passes make their rotations in chunks: the same
-// bits, and nothing reported.
+// Without heap for the rotation table the passes make their rotations in chunks and run one
+// after the other over the whole transform: the same bits as the passes in cache-sized
+// blocks and in pairs (from 2^17 on), in every form, and nothing reported.
 TEST_F(FftTest, WithoutHeapTheSameBits) {
-    for (int m : {1, 2, 3, 9, 10, 11, 13}) {
-        SCOPED_TRACE(::testing::Message() << "m " << m);
-        std::vector<double> chunked = random_data(m, 7 + unsigned(m));
-        std::vector<double> kept = chunked;
-        fft(kept.data(), m, -1);
-        release_fft_tables(); // no kept table to fall back on
-        fenwin::heap::fail_nth_allocation(1);
-        fft(chunked.data(), m, -1);
-        fenwin::heap::reset_limits();
-        ASSERT_EQ(std::memcmp(chunked.data(), kept.data(), kept.size() * sizeof(double)), 0);
-        EXPECT_FALSE(core::error_flag());
+    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Portable}) {
+        set_fft_kernel(kernel);
+        for (int m : {1, 2, 3, 4, 5, 9, 10, 11, 13, 16, 17, 19, 20}) {
+            SCOPED_TRACE(::testing::Message() << "m " << m << " kernel " << int(kernel));
+            std::vector<double> chunked = random_data(m, 7 + unsigned(m));
+            std::vector<double> kept = chunked;
+            fft(kept.data(), m, -1);
+            release_fft_tables(); // no kept table to fall back on
+            fenwin::heap::fail_nth_allocation(1);
+            fft(chunked.data(), m, -1);
+            fenwin::heap::reset_limits();
+            ASSERT_EQ(std::memcmp(chunked.data(), kept.data(), kept.size() * sizeof(double)), 0);
+            EXPECT_FALSE(core::error_flag());
+        }
     }
+    set_fft_kernel(FftKernel::Automatic);
+    release_fft_tables();
 }
 
 // The kept tables (one per parity of m) serve every size up to the largest so far, are
