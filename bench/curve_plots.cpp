@@ -71,11 +71,11 @@ void curve131(VZGRAPH g) {
         "exp( -x * x / 2/ 1.6666666666666667) / sqrt(2 * Pi)/1.6666666666666667",
         "exp( -x * x / 2/ 2) / sqrt(2 * Pi)/2",
     };
-    const VZCOLOR colours[] = {0xffff80, 0x8080ff, 0xff8080, 0x80ff80};
+    const VZCOLOR colors[] = {0xffff80, 0x8080ff, 0xff8080, 0x80ff80};
     VZCLEARWINDOW(g);
     VZSETMARGINS(g, 8, 48, 8, 32);
     for (int k = 0; k < 4; ++k)
-        VZDRAWCURVE1(g, densities[k], "x", -4, 4, 128, colours[k], k == 0 ? 3 : 0);
+        VZDRAWCURVE1(g, densities[k], "x", -4, 4, 128, colors[k], k == 0 ? 3 : 0);
 }
 
 template <typename Draw>

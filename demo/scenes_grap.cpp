@@ -57,7 +57,7 @@ void TestWindow::register_grap_scenes() {
 
 void TestWindow::axes_scene(Message& message) {
     const auto number = static_cast<std::uint16_t>(message.wparam & 0xFFFF);
-    const Palette& colours = palette();
+    const Palette& colors = palette();
     if (number == command::no_margin) {
         // Drawn straight into the window: no dispatch.
         set_busy(true);
@@ -103,8 +103,8 @@ void TestWindow::axes_scene(Message& message) {
             VZSETGRAPHPARAM(m_graph, param::pip_mode_x, 1);
             VZSETGRAPHPARAM(m_graph, param::pip_mode_y, 1);
             VZSETGRAPHPARAM(m_graph, param::grid_mode, 2);
-            VZSETGRAPHCOLOR(m_graph, main_grid_color, colours.green);
-            VZSETGRAPHCOLOR(m_graph, fine_grid_color, colours.green);
+            VZSETGRAPHCOLOR(m_graph, main_grid_color, colors.green);
+            VZSETGRAPHCOLOR(m_graph, fine_grid_color, colors.green);
             VZSETGRAPHPARAM(m_graph, param::main_grid_style, 1);
             VZSETGRAPHPARAM(m_graph, param::fine_grid_style, 2);
             VZDRAWAXES(m_graph);
@@ -279,7 +279,7 @@ void TestWindow::draw_cube() {
 }
 
 void TestWindow::random_view_angle(Message&) {
-    const Palette& colours = palette();
+    const Palette& colors = palette();
     run_scene(command::random_view_angle, [&] {
         VZCLEARWINDOW(m_graph);
         VZSETRANGES3(m_graph, -5, 5, -8, 5, -5, 15);
@@ -293,14 +293,14 @@ void TestWindow::random_view_angle(Message&) {
             VZSETVIEWANGLES(m_graph, m_view_angle_1, m_view_angle_2);
             VZSETSCALES(m_graph);
             VZCLEARWINDOW(m_graph);
-            VZGRAPHCOLOR(m_graph, colours.light_grey);
+            VZGRAPHCOLOR(m_graph, colors.light_grey);
             if (g_boxed_variant) {
                 VZDRAWBOX(m_graph);
             } else {
                 VZDRAWAXES(m_graph);
                 VZLABELAXES(m_graph);
             }
-            VZGRAPHCOLOR(m_graph, colours.cyan);
+            VZGRAPHCOLOR(m_graph, colors.cyan);
             draw_cube();
             dispatch();
             frame_pause();
@@ -316,7 +316,7 @@ void TestWindow::random_view_angle_2(Message&) {
 }
 
 void TestWindow::animate_cube(Message&) {
-    const Palette& colours = palette();
+    const Palette& colors = palette();
     run_scene(command::animate_cube, [&] {
         VZCLEARWINDOW(m_graph);
         VZSETRANGES3(m_graph, -5, 5, -8, 5, -5, 15);
@@ -329,11 +329,11 @@ void TestWindow::animate_cube(Message&) {
         VZSETVIEW3D(m_graph);
         VZSETVIEWANGLES(m_graph, m_view_angle_1, m_view_angle_2);
         VZSETSCALES(m_graph);
-        VZGRAPHCOLOR(m_graph, colours.light_grey);
+        VZGRAPHCOLOR(m_graph, colors.light_grey);
         VZDRAWBOX(m_graph);
         dispatch();
         VZWRITEMODE(m_graph, 5);
-        VZGRAPHCOLOR(m_graph, colours.cyan);
+        VZGRAPHCOLOR(m_graph, colors.cyan);
         for (int frame = 0; frame < 200; ++frame) {
             draw_cube();
             const Vector3& p = m_cube.centre;

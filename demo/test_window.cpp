@@ -9,6 +9,7 @@
 #include <fenwin/window_manager.h>
 
 #include <chrono>
+#include <numbers>
 #include <string>
 #include <thread>
 
@@ -54,7 +55,7 @@ TestWindow::TestWindow(int width, int height)
         on_command(mode, &TestWindow::drawing_mode);
     for (int style = 0; style <= 3; ++style)
         on_command(static_cast<std::uint16_t>(command::registry_settings + style),
-                   &TestWindow::colour_style);
+                   &TestWindow::color_style);
 
     on_command(command::lines, &TestWindow::lines);
     on_command(command::bitmap, &TestWindow::bitmap);
@@ -201,7 +202,10 @@ void TestWindow::redraw_scene(VZGRAPH, const fenplot_view* view, void* user) {
 
 void TestWindow::space_view_angles() {
     VZSETVIEW3D(m_graph);
-    if (m_view) VZSETVIEWANGLES(m_graph, m_view->elevation, m_view->azimuth);
+    // The plot window's view is in degrees.
+    if (m_view)
+        VZSETVIEWANGLES(m_graph, m_view->elevation * std::numbers::pi / 180,
+                        m_view->azimuth * std::numbers::pi / 180);
 }
 
 void TestWindow::set_smooth(bool on) {
@@ -332,7 +336,7 @@ void TestWindow::drawing_mode(Message& message) {
     });
 }
 
-void TestWindow::colour_style(Message& message) {
+void TestWindow::color_style(Message& message) {
     const auto number = static_cast<std::uint16_t>(message.wparam & 0xFFFF);
     run_scene(number, [&] {
         for (int style = 0; style <= 3; ++style)

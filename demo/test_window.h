@@ -155,7 +155,7 @@ private:
     // Window menu.
     void clear_window(Message& message);
     void drawing_mode(Message& message);
-    void colour_style(Message& message);
+    void color_style(Message& message);
 
     // VzPrim menu.
     void lines(Message& message);

@@ -108,7 +108,7 @@ struct PlainPlotState {
     bool framed = false;              // the frame (ranges, scales, box, numbers) is drawn
     bool reframe = false;             // fenplot_clear was called: frame afresh, ranges too
     std::uint8_t fitted_axes = 0;     // bit per axis whose range the frame fitted to data
-    std::uint32_t next_colour = 0;    // palette position of the next automatic colour
+    std::uint32_t next_color = 0;     // palette position of the next automatic colour
     std::vector<LegendRecord> legend; // labelled plots since the frame, in order
 };
 

@@ -162,13 +162,13 @@ public:
 } // namespace
 
 std::int16_t trace_curve(int dimension, CurveSource& source, double from, double to, std::int32_t n,
-                         std::uint32_t colour, std::uint8_t option) {
+                         std::uint32_t color, std::uint8_t option) {
     GraphCurveSink sink;
-    return trace_curve(dimension, source, from, to, n, colour, option, sink);
+    return trace_curve(dimension, source, from, to, n, color, option, sink);
 }
 
 std::int16_t trace_curve(int dimension, CurveSource& source, double from, double to, std::int32_t n,
-                         std::uint32_t colour, std::uint8_t option, CurveSink& sink) {
+                         std::uint32_t color, std::uint8_t option, CurveSink& sink) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return 0;
     if (fits_ranges(option)) {
@@ -210,7 +210,7 @@ std::int16_t trace_curve(int dimension, CurveSource& source, double from, double
     {
         // The curve's colour; the pen's style stays as the dashes leave it.
         const window::StateSaver saved(*graph, window::Saved::PenColor);
-        window::set_pen_color(colour);
+        window::set_pen_color(color);
         draw_samples(CurveSamples{xs, ys, zs, valid, n, from, dt}, limits, source, sink);
     }
     return plot_result();

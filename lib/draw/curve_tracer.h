@@ -76,9 +76,9 @@ void draw_samples(const CurveSamples& samples, const TracerLimits& limits, Curve
 // pen colour back. Returns the error code (0 = drawn). Nothing happens without a current
 // graph or with the error flag already set.
 std::int16_t trace_curve(int dimension, CurveSource& source, double from, double to, std::int32_t n,
-                         std::uint32_t colour, std::uint8_t option);
+                         std::uint32_t color, std::uint8_t option);
 // The same into another sink (the pen colour is still set and put back).
 std::int16_t trace_curve(int dimension, CurveSource& source, double from, double to, std::int32_t n,
-                         std::uint32_t colour, std::uint8_t option, CurveSink& sink);
+                         std::uint32_t color, std::uint8_t option, CurveSink& sink);
 
 } // namespace fenplot::draw

@@ -188,27 +188,27 @@ private:
 
 // Nudges the range inwards and runs the tracer on the current graph.
 std::int16_t trace_nudged(int dimension, CurveSource& source, double from, double to,
-                          std::int32_t n, std::uint32_t colour, std::uint8_t option) {
+                          std::int32_t n, std::uint32_t color, std::uint8_t option) {
     inward_nudge(from, to);
-    return trace_curve(dimension, source, from, to, n, colour, option);
+    return trace_curve(dimension, source, from, to, n, color, option);
 }
 
 } // namespace
 
 std::int16_t draw_expression_curve(core::GraphRecord* graph, const char* text, const char* name,
-                                   double from, double to, std::int32_t n, std::uint32_t colour,
+                                   double from, double to, std::int32_t n, std::uint32_t color,
                                    std::uint8_t option) {
     if (!graph) return 0;
     core::ClearError();
     if (!eval::CompileCurrentExpression(graph, text, name, "", "")) return core::error_code();
     core::set_current_graph(graph);
     CurrentExpressionSource source;
-    return trace_nudged(1, source, from, to, n, colour, option);
+    return trace_nudged(1, source, from, to, n, color, option);
 }
 
 std::int16_t draw_expression_curve_xyz(core::GraphRecord* graph, const char* x_text,
                                        const char* y_text, const char* z_text, const char* name,
-                                       double from, double to, std::int32_t n, std::uint32_t colour,
+                                       double from, double to, std::int32_t n, std::uint32_t color,
                                        std::uint8_t option) {
     if (!graph) return 0;
     core::ClearError();
@@ -223,29 +223,29 @@ std::int16_t draw_expression_curve_xyz(core::GraphRecord* graph, const char* x_t
     }
     core::set_current_graph(graph);
     ComponentSource source(components, count);
-    return trace_nudged(count == 3 ? 3 : 2, source, from, to, n, colour, option);
+    return trace_nudged(count == 3 ? 3 : 2, source, from, to, n, color, option);
 }
 
 std::int16_t draw_function_curve(core::GraphRecord* graph, CurveFunction function, double from,
-                                 double to, std::int32_t n, std::uint32_t colour,
+                                 double to, std::int32_t n, std::uint32_t color,
                                  std::uint8_t option) {
     if (!graph) return 0;
     core::ClearError();
     core::set_current_graph(graph);
     if (!function) return RecordPlotError(PlotError::BadData);
     FunctionSource source(function);
-    return trace_nudged(1, source, from, to, n, colour, option);
+    return trace_nudged(1, source, from, to, n, color, option);
 }
 
 std::int16_t draw_procedure_curve(core::GraphRecord* graph, CurveFunction procedure, double* x,
                                   double* y, double* z, double from, double to, std::int32_t n,
-                                  std::uint32_t colour, std::uint8_t option) {
+                                  std::uint32_t color, std::uint8_t option) {
     if (!graph) return 0;
     core::ClearError();
     core::set_current_graph(graph);
     if (!procedure || !x || !y) return RecordPlotError(PlotError::BadData);
     ProcedureSource source(procedure, x, y, z);
-    return trace_nudged(z ? 3 : 2, source, from, to, n, colour, option);
+    return trace_nudged(z ? 3 : 2, source, from, to, n, color, option);
 }
 
 } // namespace fenplot::draw

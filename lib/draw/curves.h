@@ -15,23 +15,23 @@ using CurveFunction = double (*)(double);
 
 // y = expression(name) for name in from..to (the current expression stays compiled).
 std::int16_t draw_expression_curve(core::GraphRecord* graph, const char* text, const char* name,
-                                   double from, double to, std::int32_t n, std::uint32_t colour,
+                                   double from, double to, std::int32_t n, std::uint32_t color,
                                    std::uint8_t option);
 // (x(t), y(t)) or, with a z text, (x(t), y(t), z(t)); the component expressions live for
 // the call only. z_text null: a plane curve.
 std::int16_t draw_expression_curve_xyz(core::GraphRecord* graph, const char* x_text,
                                        const char* y_text, const char* z_text, const char* name,
-                                       double from, double to, std::int32_t n, std::uint32_t colour,
+                                       double from, double to, std::int32_t n, std::uint32_t color,
                                        std::uint8_t option);
 // y = function(x). A null function is bad data (20804).
 std::int16_t draw_function_curve(core::GraphRecord* graph, CurveFunction function, double from,
-                                 double to, std::int32_t n, std::uint32_t colour,
+                                 double to, std::int32_t n, std::uint32_t color,
                                  std::uint8_t option);
 // The procedure writes the point into *x, *y (and *z) and returns nonzero for a point that
 // may be joined. Before each call *x = t, *y = 0 and z = the 2D plane height. z null: a
 // plane curve. A null procedure, x or y is bad data (20804).
 std::int16_t draw_procedure_curve(core::GraphRecord* graph, CurveFunction procedure, double* x,
                                   double* y, double* z, double from, double to, std::int32_t n,
-                                  std::uint32_t colour, std::uint8_t option);
+                                  std::uint32_t color, std::uint8_t option);
 
 } // namespace fenplot::draw

@@ -72,8 +72,8 @@ bool clip_to_box(fenwin::PointF a, fenwin::PointF b, double low_x, double low_y,
 
 } // namespace
 
-DashedPath::DashedPath(std::uint32_t colour, int style, int width)
-    : m_colour(colour), m_style(style), m_width(std::max(width, 1)) {
+DashedPath::DashedPath(std::uint32_t color, int style, int width)
+    : m_color(color), m_style(style), m_width(std::max(width, 1)) {
     // The raster's patterns in pixels, drawn longer for a wider pen so that the gaps show
     // beside the pen's width.
     switch (style) {
@@ -101,12 +101,12 @@ DashedPath::DashedPath(std::uint32_t colour, int style, int width)
     m_low_x = m_low_y = -box_margin;
     m_high_x = width_limit;
     m_high_y = height_limit;
-    window::set_pen(m_colour, 1, m_width); // the dashes are solid pieces
+    window::set_pen(m_color, 1, m_width); // the dashes are solid pieces
 }
 
 DashedPath::~DashedPath() {
     finish();
-    window::set_pen(m_colour, m_style, m_width);
+    window::set_pen(m_color, m_style, m_width);
 }
 
 void DashedPath::centre_first_gap(double length) {

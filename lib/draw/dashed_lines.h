@@ -16,7 +16,7 @@ namespace fenplot::draw {
 class DashedPath {
 public:
     // Pen styles as the graph's: 2 dotted, 3 dashed, 5 dash-dot (others are not patterned).
-    DashedPath(std::uint32_t colour, int style, int width);
+    DashedPath(std::uint32_t color, int style, int width);
     DashedPath(const DashedPath&) = delete;
     DashedPath& operator=(const DashedPath&) = delete;
     ~DashedPath();
@@ -39,7 +39,7 @@ private:
     void end_piece();
     bool on_at(double place, double& run_end) const;
 
-    std::uint32_t m_colour;
+    std::uint32_t m_color;
     int m_style;
     int m_width;
     std::vector<double> m_runs; // on, off, on, off ... in pixels

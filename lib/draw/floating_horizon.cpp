@@ -20,8 +20,8 @@ bool facing(WindowPoint q1, WindowPoint q2, WindowPoint q3) {
     return left <= right;
 }
 
-void draw_two_colour_mesh(std::span<const WindowPoint> nodes, std::size_t nx, std::size_t ny,
-                          std::uint32_t color_1, std::uint32_t color_2, PixelLines& lines) {
+void draw_two_color_mesh(std::span<const WindowPoint> nodes, std::size_t nx, std::size_t ny,
+                         std::uint32_t color_1, std::uint32_t color_2, PixelLines& lines) {
     auto node = [&](std::size_t j, std::size_t i) { return nodes[i * nx + j]; };
     // Lower-left triangle ((j, i + 1), (j, i), (j + 1, i)) and upper-right triangle
     // ((j + 1, i), (j + 1, i + 1), (j, i + 1)) of cell (j, i).

@@ -38,8 +38,8 @@ bool facing(WindowPoint q1, WindowPoint q2, WindowPoint q3);
 // Every edge of a grid of window points (node (j, i) at index i * nx + j), in colour 1 when a
 // triangle beside it passes the facing test, else in colour 2. Each cell is split by its
 // diagonal from (j + 1, i) to (j, i + 1).
-void draw_two_colour_mesh(std::span<const WindowPoint> nodes, std::size_t nx, std::size_t ny,
-                          std::uint32_t color_1, std::uint32_t color_2, PixelLines& lines);
+void draw_two_color_mesh(std::span<const WindowPoint> nodes, std::size_t nx, std::size_t ny,
+                         std::uint32_t color_1, std::uint32_t color_2, PixelLines& lines);
 
 class FloatingHorizon {
 public:

@@ -23,8 +23,8 @@ public:
                  window::Fill fill) override {
         grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, fill == window::Fill::Filled);
     }
-    void set_pen_color(std::uint32_t colour) override {
-        if (core::current_graph()) window::set_pen_color(colour);
+    void set_pen_color(std::uint32_t color) override {
+        if (core::current_graph()) window::set_pen_color(color);
     }
     void set_line_style(int style) override {
         core::GraphRecord* graph = core::current_graph();

@@ -34,11 +34,11 @@ void widen_for_bars(int coordinate, const double* a, int n) {
 }
 
 // Fills a face in the plot colour and outlines it in the pen colour.
-void face(PlotPen& pen, std::uint32_t colour, std::uint32_t pen_colour, const double* xs,
+void face(PlotPen& pen, std::uint32_t color, std::uint32_t pen_color, const double* xs,
           const double* ys, const double* zs, int count) {
-    pen.set_pen_color(colour);
+    pen.set_pen_color(color);
     pen.polygon(xs, ys, zs, count, window::Fill::Filled);
-    pen.set_pen_color(pen_colour);
+    pen.set_pen_color(pen_color);
     pen.polygon(xs, ys, zs, count, window::Fill::Outline);
 }
 
@@ -57,7 +57,7 @@ double neighbour_distance(const double* a, int n, int i, int step) {
 }
 
 std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealArray* y, int n,
-                       double width, double offset, std::uint32_t colour, std::uint8_t option,
+                       double width, double offset, std::uint32_t color, std::uint8_t option,
                        PlotPen& pen) {
     if (!graph) return 0;
     if (std::int16_t code = open_array_plot(*graph, CheckArrays(x, y, nullptr, y, n, 0, 0, 1), n))
@@ -75,7 +75,7 @@ std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealA
     rescale_for_option(option);
     draw_axes_for_option(option);
 
-    const std::uint32_t pen_colour = graph->pen.color;
+    const std::uint32_t pen_color = graph->pen.color;
     for (int i = 1; i <= n; ++i) {
         const double d = neighbour_distance(xs, n, i);
         const double left = xs[i - 1] + offset * width * d;
@@ -84,7 +84,7 @@ std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealA
         if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top)) continue;
         const double bx[] = {left, left, right, right};
         const double by[] = {0, top, top, 0};
-        face(pen, colour, pen_colour, bx, by, nullptr, 4);
+        face(pen, color, pen_color, bx, by, nullptr, 4);
         if (interruption_poll()) break;
     }
     draw_axes_for_option(option);
@@ -93,7 +93,7 @@ std::int16_t draw_bars(core::GraphRecord* graph, const RealArray* x, const RealA
 
 std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
                          const RealArray* values, int nx, int ny, double x_width, double y_width,
-                         std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
+                         std::uint32_t color, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
     const GridValues grid(*graph, x, y, values, nx, ny);
     if (grid.code()) return grid.code();
@@ -131,7 +131,7 @@ std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const Rea
     if (sx == 0) sx = 1;
     if (sy == 0) sy = 1;
     const bool top_visible = std::cos(elevation) > 0;
-    const std::uint32_t pen_colour = graph->pen.color;
+    const std::uint32_t pen_color = graph->pen.color;
 
     int i = sy == 1 ? 1 : ny;
     for (int row = 0; row < ny; ++row, i += sy) {
@@ -151,13 +151,13 @@ std::int16_t draw_blocks(core::GraphRecord* graph, const RealArray* x, const Rea
 
             const double top_x[] = {x0, x0, x1, x1, x0}, top_y[] = {y1, y0, y0, y1, y1},
                          top_z[] = {z, z, z, z, z};
-            face(pen, colour, pen_colour, top_x, top_y, top_z, 5);
+            face(pen, color, pen_color, top_x, top_y, top_z, 5);
             const double xs_x[] = {x1, x1, x1, x1, x1}, xs_y[] = {y0, y0, y1, y1, y0},
                          xs_z[] = {x_base, z, z, x_base, x_base};
-            face(pen, colour, pen_colour, xs_x, xs_y, xs_z, 5);
+            face(pen, color, pen_color, xs_x, xs_y, xs_z, 5);
             const double ys_x[] = {x0, x0, x1, x1, x0}, ys_y[] = {y1, y1, y1, y1, y1},
                          ys_z[] = {y_base, z, z, y_base, y_base};
-            face(pen, colour, pen_colour, ys_x, ys_y, ys_z, 5);
+            face(pen, color, pen_color, ys_x, ys_y, ys_z, 5);
             if (interruption_poll()) return plot_result();
         }
     }

@@ -22,14 +22,14 @@ double neighbour_distance(const double* a, int n, int i, int step = 1);
 // Bars from 0 to y[i]: width w * the neighbour distance, left edge at x[i] + o * width.
 std::int16_t draw_bars(core::GraphRecord* graph, const arrays::RealArray* x,
                        const arrays::RealArray* y, int n, double width, double offset,
-                       std::uint32_t colour, std::uint8_t option, PlotPen& pen = graph_pen());
+                       std::uint32_t color, std::uint8_t option, PlotPen& pen = graph_pen());
 
 // Blocks of height value[j, i] centred on (x[j], y[i]), wx and wy times the neighbour
 // distances wide, drawn as top and the two faces towards the viewer from the far corner to
 // the near one. In a plane view nothing is drawn (result 0).
 std::int16_t draw_blocks(core::GraphRecord* graph, const arrays::RealArray* x,
                          const arrays::RealArray* y, const arrays::RealArray* values, int nx,
-                         int ny, double x_width, double y_width, std::uint32_t colour,
+                         int ny, double x_width, double y_width, std::uint32_t color,
                          std::uint8_t option, PlotPen& pen = graph_pen());
 
 } // namespace fenplot::draw

@@ -87,8 +87,8 @@ FitResult axis_fit(std::span<const double> nodes, bool cells) {
 }
 
 // The style's line colour, or the axes' when it gives none.
-std::uint32_t line_colour(const core::GraphRecord& graph, const PlainStyle& style) {
-    return style.colour_given ? style.colour & fenwin::color_mask : graph.grap.axis_color;
+std::uint32_t line_color(const core::GraphRecord& graph, const PlainStyle& style) {
+    return style.color_given ? style.color & fenwin::color_mask : graph.grap.axis_color;
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void plain_filled_contour(const GridData& grid, std::span<const double> levels, 
     draw_bands(grid, level_values,
                {(flags & color_flag::below) != 0, (flags & color_flag::above) != 0}, colors);
     if (flags & (color_flag::lines | color_flag::labels)) {
-        window::set_pen(line_colour(*graph, style), style.line_style, style.line_width);
+        window::set_pen(line_color(*graph, style), style.line_style, style.line_width);
         draw_level_lines(grid, level_values, flags & color_flag::labels ? 1.0 : 0.0);
     }
     // The bands cover the box's edge pixels: the box and pips go on top again.
@@ -128,7 +128,7 @@ void plain_contour_labels(const GridData& grid, std::span<const double> levels, 
     const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false), {}};
     frame_plain(*graph, fit, false, 0);
     const window::StateSaver keeper(*graph, window::Saved::Pen);
-    window::set_pen(plain_colour(*graph, style), style.line_style, style.line_width);
+    window::set_pen(plain_color(*graph, style), style.line_style, style.line_width);
     draw_level_lines(grid, level_values, density > 0 ? density : 1.0);
 }
 
@@ -163,7 +163,7 @@ void plain_shaded_surface(const GridData& grid, const window::ColorMap* map, con
     const window::StateSaver keeper(*graph, window::Saved::Pen);
     SurfaceShading shading;
     shading.map = colors ? &*colors : nullptr;
-    shading.base = plain_colour(*graph, style);
+    shading.base = plain_color(*graph, style);
     shading.light = (flags & color_flag::light) != 0;
     if (light)
         for (int k = 0; k < 3; ++k) shading.light_direction[k] = light[k];
@@ -172,9 +172,9 @@ void plain_shaded_surface(const GridData& grid, const window::ColorMap* map, con
                           fenwin::green(graph->background_color) +
                           fenwin::blue(graph->background_color) <
                       384;
-    shading.mesh_color = style.second_colour_given ? style.second_colour & fenwin::color_mask
-                         : dark                    ? fenwin::rgb(255, 255, 255)
-                                                   : fenwin::rgb(0, 0, 0);
+    shading.mesh_color = style.second_color_given ? style.second_color & fenwin::color_mask
+                         : dark                   ? fenwin::rgb(255, 255, 255)
+                                                  : fenwin::rgb(0, 0, 0);
     draw_shaded_surface(grid, shading);
     if (bar) draw_color_bar(*colors, {});
 }

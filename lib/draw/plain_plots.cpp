@@ -47,13 +47,12 @@ constexpr std::uint32_t dark_background_palette[10] = {
     rgb(230, 230, 90),  rgb(90, 230, 240)};
 
 // Relative luminance of a colour, 0 (black) to 255 (white).
-double luminance(std::uint32_t colour) {
-    return 0.299 * (colour & 0xff) + 0.587 * ((colour >> 8) & 0xff) +
-           0.114 * ((colour >> 16) & 0xff);
+double luminance(std::uint32_t color) {
+    return 0.299 * (color & 0xff) + 0.587 * ((color >> 8) & 0xff) + 0.114 * ((color >> 16) & 0xff);
 }
 
-std::uint32_t darker(std::uint32_t colour) {
-    auto channel = [&](int shift) { return ((colour >> shift) & 0xff) * 11 / 20; };
+std::uint32_t darker(std::uint32_t color) {
+    auto channel = [&](int shift) { return ((color >> shift) & 0xff) * 11 / 20; };
     return rgb(channel(0), channel(8), channel(16));
 }
 
@@ -123,28 +122,28 @@ void frame(core::GraphRecord& graph, const DataBox& box) {
 }
 
 // Keeps a labelled plot for the legend.
-void note_legend(core::GraphRecord& graph, const PlainStyle& style, std::uint32_t colour,
+void note_legend(core::GraphRecord& graph, const PlainStyle& style, std::uint32_t color,
                  int line_style, int symbol) {
     if (style.label.empty()) return;
     core::LegendRecord entry;
     entry.text.assign(style.label.substr(0, 255));
-    entry.color = colour;
+    entry.color = color;
     entry.line_style = std::int16_t(line_style);
     entry.line_width = std::int16_t(std::min(style.line_width, 20));
     entry.symbol = std::int16_t(std::max(symbol, 0));
     graph.plain_plots.legend.push_back(std::move(entry));
 }
 
-std::uint32_t resolve_colour(core::GraphRecord& graph, const PlainStyle& style) {
-    if (style.colour_given) return style.colour & fenwin::color_mask;
-    return palette_colour(graph.background_color, graph.plain_plots.next_colour++);
+std::uint32_t resolve_color(core::GraphRecord& graph, const PlainStyle& style) {
+    if (style.color_given) return style.color & fenwin::color_mask;
+    return palette_color(graph.background_color, graph.plain_plots.next_color++);
 }
 
 // The style's pen on the graph; the colour drawn with.
 std::uint32_t set_style_pen(core::GraphRecord& graph, const PlainStyle& style) {
-    const std::uint32_t colour = resolve_colour(graph, style);
-    window::set_pen(colour, style.line_style, style.line_width);
-    return colour;
+    const std::uint32_t color = resolve_color(graph, style);
+    window::set_pen(color, style.line_style, style.line_width);
+    return color;
 }
 
 // The graph to draw on: none without a current graph or after an error.
@@ -254,8 +253,8 @@ void trace_every_segment(StridedValues x, StridedValues y, std::size_t n) {
 
 // A dotted or dashed curve: its pattern runs on along the whole curve.
 void trace_dashed(const grap::GrapSettings& g, StridedValues x, StridedValues y, std::size_t n,
-                  std::uint32_t colour, int style, int width) {
-    DashedPath path(colour, style, width);
+                  std::uint32_t color, int style, int width) {
+    DashedPath path(color, style, width);
     const double z = g.plane_height;
     for (std::size_t k = 0; k < n; ++k) {
         const double xv = x[k], yv = y[k];
@@ -324,13 +323,13 @@ void draw_histogram(core::GraphRecord& graph, const double* edges, const double*
     frame(graph, box);
     const window::StateSaver saved(graph, window::Saved::Pen);
     const std::uint32_t outline =
-        style.second_colour_given ? style.second_colour & fenwin::color_mask : graph.pen.color;
-    const std::uint32_t colour = set_style_pen(graph, style);
+        style.second_color_given ? style.second_color & fenwin::color_mask : graph.pen.color;
+    const std::uint32_t color = set_style_pen(graph, style);
     PlotPen& pen = graph_pen();
     for (std::size_t k = 0; k < bins && !interruption_poll(); ++k) {
         const double xs[4] = {edges[k], edges[k], edges[k + 1], edges[k + 1]};
         const double ys[4] = {0, counts[k], counts[k], 0};
-        pen.set_pen_color(colour);
+        pen.set_pen_color(color);
         pen.polygon(xs, ys, nullptr, 4, window::Fill::Filled);
         pen.set_pen_color(outline);
         pen.polygon(xs, ys, nullptr, 4, window::Fill::Outline);
@@ -438,7 +437,7 @@ void on_sampled_grid(const GridSampling& s, Draw&& draw) {
 
 } // namespace
 
-std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index) {
+std::uint32_t palette_color(std::uint32_t background, std::uint32_t index) {
     const std::uint32_t entry = index % 10;
     if (luminance(background) < 128) return dark_background_palette[entry];
     return light_background_palette[entry];
@@ -451,14 +450,14 @@ void plain_curve(StridedValues x, StridedValues y, std::size_t n, const PlainSty
     if (!box.fit[0].found) return; // not one finite point
     frame(*graph, box);
     const window::StateSaver saved(*graph, window::Saved::Pen);
-    const std::uint32_t colour = set_style_pen(*graph, style);
-    note_legend(*graph, style, colour, style.line_style, style.symbol);
+    const std::uint32_t color = set_style_pen(*graph, style);
+    note_legend(*graph, style, color, style.line_style, style.symbol);
     if (style.line_style != 4) {
         const bool dense = graph->pen.style == 1 && graph->pen.width <= 1 &&
                            graph->write_mode == core::WriteMode::Copy &&
                            n > 2 * std::size_t(std::max<int>(graph->client_width, 1));
         if (DashedPath::patterned(style.line_style) && graph->pen.style == style.line_style)
-            trace_dashed(graph->grap, x, y, n, colour, graph->pen.style, graph->pen.width);
+            trace_dashed(graph->grap, x, y, n, color, graph->pen.style, graph->pen.width);
         else if (dense)
             trace_column_runs(graph->grap, x, y, n);
         else
@@ -479,9 +478,9 @@ void plain_points(StridedValues x, StridedValues y, std::size_t n, const PlainSt
     const window::StateSaver saved(*graph, window::Saved::Pen);
     PlainStyle solid = style;
     solid.line_style = 1; // symbols are outlined in a solid pen
-    const std::uint32_t colour = set_style_pen(*graph, solid);
+    const std::uint32_t color = set_style_pen(*graph, solid);
     const int symbol = style.symbol == 0 ? 9 : style.symbol;
-    note_legend(*graph, style, colour, 4, symbol);
+    note_legend(*graph, style, color, 4, symbol);
     if (symbol < 0) return;
     for (std::size_t k = 0; k < n; ++k)
         if (std::isfinite(x[k]) && std::isfinite(y[k])) grap::PlotSymbol(x[k], y[k], symbol);
@@ -508,8 +507,8 @@ void plain_contour(const GridData& grid, int levels, double low, double high,
     box.fit[1] = fit_values(grid.y.data(), std::ptrdiff_t(grid.ny()));
     frame(*graph, box);
     const window::StateSaver saved(*graph, window::Saved::Pen);
-    const std::uint32_t colour = set_style_pen(*graph, style);
-    draw_contour_map(grid, levels, low, high, ContourMode::KeepView, colour, 0,
+    const std::uint32_t color = set_style_pen(*graph, style);
+    draw_contour_map(grid, levels, low, high, ContourMode::KeepView, color, 0,
                      WorkingMemory::System);
 }
 
@@ -523,10 +522,10 @@ void plain_surface(const GridData& grid, const PlainStyle& style) {
     box.fit[2] = fit_grid(grid);
     frame(*graph, box);
     const window::StateSaver saved(*graph, window::Saved::Pen);
-    const std::uint32_t colour = set_style_pen(*graph, style);
+    const std::uint32_t color = set_style_pen(*graph, style);
     const std::uint32_t underside =
-        style.second_colour_given ? style.second_colour & fenwin::color_mask : darker(colour);
-    draw_surface(grid, SurfaceMode::HiddenLines, colour, underside, 0, WorkingMemory::System);
+        style.second_color_given ? style.second_color & fenwin::color_mask : darker(color);
+    draw_surface(grid, SurfaceMode::HiddenLines, color, underside, 0, WorkingMemory::System);
 }
 
 void plain_histogram(StridedValues samples, std::size_t n, std::size_t bins,
@@ -661,7 +660,7 @@ void plain_clear() {
     core::PlainPlotState& state = graph->plain_plots;
     state.framed = false;
     state.reframe = true;
-    state.next_colour = 0;
+    state.next_color = 0;
     state.legend.clear();
 }
 
@@ -673,8 +672,8 @@ void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space
     frame(graph, box);
 }
 
-std::uint32_t plain_colour(core::GraphRecord& graph, const PlainStyle& style) {
-    return resolve_colour(graph, style);
+std::uint32_t plain_color(core::GraphRecord& graph, const PlainStyle& style) {
+    return resolve_color(graph, style);
 }
 
 } // namespace fenplot::draw

@@ -29,12 +29,12 @@ struct StridedValues {
 };
 
 // A plot's look with the defaults filled in where the caller left zero, except the colour:
-// `colour_given` false takes the next palette colour.
+// `color_given` false takes the next palette colour.
 struct PlainStyle {
-    bool colour_given = false;
-    std::uint32_t colour = 0;
-    bool second_colour_given = false;
-    std::uint32_t second_colour = 0;
+    bool color_given = false;
+    std::uint32_t color = 0;
+    bool second_color_given = false;
+    std::uint32_t second_color = 0;
     int line_width = 1;
     int line_style = 1;     // pen styles: 1 solid, 2 dotted, 3 dashed, 4 none, 5 dash-dot
     int symbol = 0;         // 0 none, 1..9; -1 none asked for explicitly
@@ -42,7 +42,7 @@ struct PlainStyle {
 };
 
 // The palette: ten colours that read on a light background, and ten on a dark one.
-std::uint32_t palette_colour(std::uint32_t background, std::uint32_t index);
+std::uint32_t palette_color(std::uint32_t background, std::uint32_t index);
 
 // The curve through (x[k], y[k]); a non-finite coordinate breaks it. With a solid pen one
 // pixel wide in copy mode and many more points than window columns, each run of points in
@@ -90,7 +90,7 @@ void plain_surface_expression(const GridSampling& sampling, const PlainStyle& st
 // pixels kept free right of the plot area (a colour bar); nothing when framed already.
 void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room);
 // The pen colour of the style: its own, or the next of the palette.
-std::uint32_t plain_colour(core::GraphRecord& graph, const PlainStyle& style);
+std::uint32_t plain_color(core::GraphRecord& graph, const PlainStyle& style);
 
 // Title type 4..7: stored, and drawn at once when the graph is framed already.
 void plain_title(int type, std::string_view text);

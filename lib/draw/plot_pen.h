@@ -20,7 +20,7 @@ public:
     // filled or as an open outline.
     virtual void polygon(const double* xs, const double* ys, const double* zs, int count,
                          window::Fill fill) = 0;
-    virtual void set_pen_color(std::uint32_t colour) = 0;
+    virtual void set_pen_color(std::uint32_t color) = 0;
     virtual void set_line_style(int style) = 0;
 };
 

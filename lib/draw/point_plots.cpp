@@ -22,19 +22,19 @@ bool finite(double x, double y, double z) {
 // (solid for plots with lines), on the terms of window::BorrowedGraph: not when the plot is
 // stopped by an exception while its graph has been changed (during a debug box's loop), so
 // that the change stays as it was made. It goes through the plot's pen, which tests watch.
-class PlotColour {
+class PlotColor {
 public:
-    PlotColour(core::GraphRecord& graph, PlotPen& pen, std::uint32_t colour, bool lines)
+    PlotColor(core::GraphRecord& graph, PlotPen& pen, std::uint32_t color, bool lines)
         : m_pen(pen), m_saved(graph.pen.color), m_borrowed(graph) {
         if (graph.grap.symbol_color_flag) {
-            graph.grap.symbol_color = colour;
+            graph.grap.symbol_color = color;
             return;
         }
         m_restore = true;
-        pen.set_pen_color(colour);
+        pen.set_pen_color(color);
         if (lines) pen.set_line_style(1);
     }
-    ~PlotColour() noexcept(false) {
+    ~PlotColor() noexcept(false) {
         if (!m_restore || !m_borrowed.may_put_back()) return;
         try {
             m_pen.set_pen_color(m_saved);
@@ -43,8 +43,8 @@ public:
             if (!m_borrowed.unwinding()) throw;
         }
     }
-    PlotColour(const PlotColour&) = delete;
-    PlotColour& operator=(const PlotColour&) = delete;
+    PlotColor(const PlotColor&) = delete;
+    PlotColor& operator=(const PlotColor&) = delete;
 
 private:
     PlotPen& m_pen;
@@ -80,7 +80,7 @@ void symbol_at(PlotPen& pen, double x, double y, double z, int code) {
 } // namespace
 
 std::int16_t draw_points2(core::GraphRecord* graph, const RealArray* x, const RealArray* y, int n,
-                          int symbol, std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
+                          int symbol, std::uint32_t color, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
     if (std::int16_t code = open_array_plot(*graph, CheckArrays(x, y, nullptr, y, n, 0, 0, 1), n))
         return code;
@@ -97,7 +97,7 @@ std::int16_t draw_points2(core::GraphRecord* graph, const RealArray* x, const Re
     const bool lines = symbol > 9;
     const int code = symbol % 10;
     const double z = graph->grap.plane_height;
-    PlotColour plot_colour(*graph, pen, colour, lines);
+    PlotColor plot_color(*graph, pen, color, lines);
     Polyline line(pen);
     for (int i = 0; i < n; ++i) {
         if (lines) line.to(xs[i], ys[i], z);
@@ -109,7 +109,7 @@ std::int16_t draw_points2(core::GraphRecord* graph, const RealArray* x, const Re
 
 std::int16_t draw_grid_points(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
                               const RealArray* values, int nx, int ny, int symbol,
-                              std::uint32_t colour, std::uint8_t option, PlotPen& pen) {
+                              std::uint32_t color, std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
     const GridValues grid(*graph, x, y, values, nx, ny);
     if (grid.code()) return grid.code();
@@ -130,7 +130,7 @@ std::int16_t draw_grid_points(core::GraphRecord* graph, const RealArray* x, cons
 
     const bool lines = symbol > 9;
     const int code = symbol % 10;
-    PlotColour plot_colour(*graph, pen, colour, lines);
+    PlotColor plot_color(*graph, pen, color, lines);
     for (int i = 0; i < ny; ++i) {
         for (int j = 0; j < nx; ++j) {
             const double v = value(i, j);
@@ -147,7 +147,7 @@ std::int16_t draw_grid_points(core::GraphRecord* graph, const RealArray* x, cons
 }
 
 std::int16_t draw_points3(core::GraphRecord* graph, const RealArray* x, const RealArray* y,
-                          const RealArray* z, int n, int symbol, std::uint32_t colour,
+                          const RealArray* z, int n, int symbol, std::uint32_t color,
                           std::uint8_t option, PlotPen& pen) {
     if (!graph) return 0;
     std::int16_t check = CheckArrays(x, y, nullptr, y, n, 0, 0, 1);
@@ -166,7 +166,7 @@ std::int16_t draw_points3(core::GraphRecord* graph, const RealArray* x, const Re
     draw_axes_for_option(option);
 
     const bool lines = symbol > 9;
-    PlotColour plot_colour(*graph, pen, colour, lines);
+    PlotColor plot_color(*graph, pen, color, lines);
     Polyline line(pen);
     for (int i = 0; i < n; ++i) {
         if (lines)

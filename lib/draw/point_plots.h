@@ -14,14 +14,14 @@
 namespace fenplot::draw {
 
 std::int16_t draw_points2(core::GraphRecord* graph, const arrays::RealArray* x,
-                          const arrays::RealArray* y, int n, int symbol, std::uint32_t colour,
+                          const arrays::RealArray* y, int n, int symbol, std::uint32_t color,
                           std::uint8_t option, PlotPen& pen = graph_pen());
 std::int16_t draw_grid_points(core::GraphRecord* graph, const arrays::RealArray* x,
                               const arrays::RealArray* y, const arrays::RealArray* values, int nx,
-                              int ny, int symbol, std::uint32_t colour, std::uint8_t option,
+                              int ny, int symbol, std::uint32_t color, std::uint8_t option,
                               PlotPen& pen = graph_pen());
 std::int16_t draw_points3(core::GraphRecord* graph, const arrays::RealArray* x,
                           const arrays::RealArray* y, const arrays::RealArray* z, int n, int symbol,
-                          std::uint32_t colour, std::uint8_t option, PlotPen& pen = graph_pen());
+                          std::uint32_t color, std::uint8_t option, PlotPen& pen = graph_pen());
 
 } // namespace fenplot::draw

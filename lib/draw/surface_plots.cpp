@@ -186,7 +186,7 @@ void draw_surface(const GridData& grid, SurfaceMode mode, std::uint32_t color_1,
         EntryBlock<WindowPoint> nodes(nx * ny, memory);
         if (!nodes) return;
         project_mesh_nodes(graph->grap, grid, nodes.span());
-        draw_two_colour_mesh(nodes.span(), nx, ny, color_1, color_2, lines);
+        draw_two_color_mesh(nodes.span(), nx, ny, color_1, color_2, lines);
     } else if (mode == SurfaceMode::HiddenLines) {
         const std::size_t width = std::size_t(std::max<int>(graph->client_width, 0));
         EntryBlock<HorizonEntry> horizon(width + nx + ny + 1, memory);
@@ -228,7 +228,7 @@ void draw_revolution(const Profile& profile, bool radii_given, int sectors, Revo
         EntryBlock<WindowPoint> nodes(n * around, WorkingMemory::LibraryHeap);
         if (!nodes) return;
         project_revolution_nodes(graph->grap, profile, sectors, nodes.span());
-        draw_two_colour_mesh(nodes.span(), n, around, color_1, color_2, lines);
+        draw_two_color_mesh(nodes.span(), n, around, color_1, color_2, lines);
     } else if (mode == RevolutionMode::HiddenTwoSided || mode == RevolutionMode::HiddenOneSided) {
         const std::size_t height = std::size_t(std::max<int>(graph->client_height, 0));
         const std::size_t half = std::size_t(sectors + 1) / 2;

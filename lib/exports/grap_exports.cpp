@@ -104,8 +104,8 @@ int16_t VZGETGRAPHPARAM(VZGRAPH graph, int16_t index) {
     });
 }
 
-void VZSETGRAPHCOLOR(VZGRAPH graph, int16_t index, VZCOLOR colour) {
-    exports::on_graph(graph, [&](core::GraphRecord&) { grap::set_graph_color(index, colour); });
+void VZSETGRAPHCOLOR(VZGRAPH graph, int16_t index, VZCOLOR color) {
+    exports::on_graph(graph, [&](core::GraphRecord&) { grap::set_graph_color(index, color); });
 }
 
 VZCOLOR VZGETGRAPHCOLOR(VZGRAPH graph, int16_t index) {

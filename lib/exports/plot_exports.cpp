@@ -75,12 +75,12 @@ int read_style(const fenplot_style* style, PlainStyle& out) {
     for (std::uint32_t word : style->reserved)
         if (word != 0) return FENPLOT_PLOT_BAD_ARGUMENT;
     if (style->color != 0) {
-        out.colour_given = true;
-        out.colour = style->color & 0xffffffu;
+        out.color_given = true;
+        out.color = style->color & 0xffffffu;
     }
     if (style->second_color != 0) {
-        out.second_colour_given = true;
-        out.second_colour = style->second_color & 0xffffffu;
+        out.second_color_given = true;
+        out.second_color = style->second_color & 0xffffffu;
     }
     const double width = style->line_width;
     if (!(width >= 0 && width <= 1000)) return FENPLOT_PLOT_BAD_ARGUMENT; // NaN fails too

@@ -25,9 +25,9 @@ StyleInputs style_inputs(const core::GraphRecord& graph) {
     style.font_style = graph.style.font.style;
     style.font_size = graph.style.font.size;
     style.text_color = graph.style.text_color;
-    style.graph_colour = graph.style.graph_color;
-    style.third_colour = graph.style.third_color;
-    style.fourth_colour = graph.style.fourth_color;
+    style.graph_color = graph.style.graph_color;
+    style.third_color = graph.style.third_color;
+    style.fourth_color = graph.style.fourth_color;
     style.style_number = graph.style.style_number;
     return style;
 }
@@ -89,12 +89,12 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     g.axis_in_use[axis_x] = true;
     g.axis_in_use[axis_y] = true;
     g.axis_in_use[axis_z] = false;
-    g.axis_color = style.third_colour;
-    g.pip_color = style.fourth_colour;
+    g.axis_color = style.third_color;
+    g.pip_color = style.fourth_color;
     g.axis_pen_width = 1;
     g.axis_pen_style = 1;
     if (style.style_number != 0)
-        for (std::uint32_t& colour : g.spare_color) colour = style.graph_colour;
+        for (std::uint32_t& color : g.spare_color) color = style.graph_color;
     g.equal_scale_mode = 4;
     g.axis_position_mode = 1;
     g.rounded_ends = true;
@@ -104,13 +104,13 @@ void reset_graph_defaults(GrapSettings& g, const StyleInputs& style) {
     g.space_origin_y = 50;
     g.symbol_size = std::int16_t(round_half_even(0.15 * ch));
     g.grid_mode = 0;
-    g.main_grid_color = style.fourth_colour;
-    g.fine_grid_color = style.fourth_colour;
+    g.main_grid_color = style.fourth_color;
+    g.fine_grid_color = style.fourth_color;
     g.main_grid_pen_width = 1;
     g.fine_grid_pen_width = 1;
     g.main_grid_pen_style = 1;
     g.fine_grid_pen_style = 2;
-    g.symbol_color = style.graph_colour;
+    g.symbol_color = style.graph_color;
     g.symbol_color_flag = false;
     for (core::HeapText& title : g.title) title.reset();
     g.automatic_margins = false;

@@ -21,9 +21,9 @@ struct StyleInputs {
     std::int16_t font_style = 0;
     std::int16_t font_size = 0;
     std::uint32_t text_color = 0;
-    std::uint32_t graph_colour = 0;
-    std::uint32_t third_colour = 0;
-    std::uint32_t fourth_colour = 0;
+    std::uint32_t graph_color = 0;
+    std::uint32_t third_color = 0;
+    std::uint32_t fourth_color = 0;
     std::int16_t style_number = 0;
 };
 

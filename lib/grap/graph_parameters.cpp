@@ -125,57 +125,57 @@ std::int16_t graph_param(const GrapSettings& g, int index) {
     return 0;
 }
 
-void set_graph_color(int index, std::uint32_t colour) {
+void set_graph_color(int index, std::uint32_t color) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
     GrapSettings& g = graph->grap;
     switch (index) {
     case 1:
-        g.axis_color = colour;
+        g.axis_color = color;
         break;
     case 2:
-        g.pip_color = colour;
+        g.pip_color = color;
         break;
     case 3:
     case 15:
-        for (int i = 0; i < 3; ++i) g.label[i].color = colour;
+        for (int i = 0; i < 3; ++i) g.label[i].color = color;
         break;
     case 4:
-        window::set_text_color(colour);
+        window::set_text_color(color);
         break;
     case 5:
-        for (int i = 3; i < 7; ++i) g.label[i].color = colour;
+        for (int i = 3; i < 7; ++i) g.label[i].color = color;
         break;
     case 6:
-        window::set_background(colour, graph->write_mode);
+        window::set_background(color, graph->write_mode);
         break;
     case 7:
-        window::set_pen_color(colour);
+        window::set_pen_color(color);
         break;
     case 8:
     case 9:
     case 10:
     case 11:
-        g.spare_color[index - 8] = colour;
+        g.spare_color[index - 8] = color;
         break;
     case 12:
-        g.main_grid_color = colour;
+        g.main_grid_color = color;
         break;
     case 13:
-        g.fine_grid_color = colour;
+        g.fine_grid_color = color;
         break;
     case 14:
-        g.symbol_color = colour;
+        g.symbol_color = color;
         g.symbol_color_flag = true;
         break;
     case 16:
     case 17:
     case 18:
-        g.label[index - 13].color = colour;
+        g.label[index - 13].color = color;
         break;
     case 19:
-        g.axis_color = colour;
-        g.pip_color = colour;
+        g.axis_color = color;
+        g.pip_color = color;
         break;
     default:
         report_bad_color_index();

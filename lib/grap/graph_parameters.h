@@ -17,7 +17,7 @@ std::int16_t graph_param(const GrapSettings& settings, int index);
 
 // Graph colour indices 1..19 (4, 6 and 7 are the graph's text, background and pen colour).
 // Other indices are reported as misuse; the getter then gives 0.
-void set_graph_color(int index, std::uint32_t colour);
+void set_graph_color(int index, std::uint32_t color);
 std::uint32_t graph_color(int index);
 
 // Label settings 1..7 are copied whole; 8 is the graph's current text settings. Other

@@ -337,7 +337,7 @@ bool resize_graph(int x, int y, int width, int height) {
     if (!graph) return false;
     FwWindow window = graph->window;
     auto positive = [](int side) { return std::min(std::abs(side), 32767); };
-    fenwin::MoveWindow(window, x, y, positive(width), positive(height), true);
+    fenwin::MoveWindow(window, x, y, positive(width), positive(height), fenwin::Repaint::Yes);
     if (!fenwin::IsWindow(window)) return false;
     core::set_current_graph(graph);
     fenwin::Rect client;

@@ -149,11 +149,11 @@ class ColorMap:
                 raise ValueError(f"cmap {cmap!r} is not a colour map: use one of "
                                  f"{', '.join(MAP_NAMES)} or a list of colours")
         else:
-            colours = [color(c, "cmap colour") & 0xFFFFFF for c in cmap]
-            if not 2 <= len(colours) <= 65536:
-                raise ValueError(f"a colour map needs 2 to 65536 colours, not {len(colours)}")
-            array = (ctypes.c_uint32 * len(colours))(*colours)
-            handle = lib.fenplot_colormap_from_stops(array, None, len(colours))
+            colors = [color(c, "cmap colour") & 0xFFFFFF for c in cmap]
+            if not 2 <= len(colors) <= 65536:
+                raise ValueError(f"a colour map needs 2 to 65536 colours, not {len(colors)}")
+            array = (ctypes.c_uint32 * len(colors))(*colors)
+            handle = lib.fenplot_colormap_from_stops(array, None, len(colors))
             if not handle:
                 raise Error(-8, "cannot make the colour map")
         self.handle = handle

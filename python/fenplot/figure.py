@@ -2,6 +2,7 @@
 PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
+import math
 import os
 import signal
 import sys
@@ -107,7 +108,7 @@ class Figure:
             raise _native.error_for(lib.fenplot_last_error_code() or 1,
                                     "cannot open the figure's graph")
         self._window, self._graph = window, graph
-        self._operations, self._labelled, self._next_colour = [], [], 0
+        self._operations, self._labelled, self._next_color = [], [], 0
         self._redraw = None
         self._key = _native.register_release(lambda: _destroy(window))
         self._finalizer = weakref.finalize(self, _native.release, self._key)
@@ -224,8 +225,8 @@ class Figure:
         legend know the colour each plot got."""
         record = _style.style(*arguments, **keywords)
         if record.color == 0:
-            record.color = _style.palette(self._next_colour)
-            self._next_colour += 1
+            record.color = _style.palette(self._next_color)
+            self._next_color += 1
         return record
 
     def _draw(self, operation, what, style=None):
@@ -456,9 +457,9 @@ class Figure:
         graph = self._handle()
         sectors = _native.int16(sectors, "sectors", 2, 32767)
         mode = 4 if hidden else 3
-        first = _style.color(color) or _style.palette(self._next_colour)
+        first = _style.color(color) or _style.palette(self._next_color)
         if not color:
-            self._next_colour += 1
+            self._next_color += 1
         second = _style.color(edgecolor, "edgecolor") or _style.rgb(80, 80, 255)
         first, second = first & 0xFFFFFF, second & 0xFFFFFF
         lib.VZSETGRAPHPARAM(graph, 131, 3)
@@ -529,7 +530,7 @@ class Figure:
         if not filled and (cmap is not None or colorbar or extend != "neither"):
             raise ValueError("cmap, colorbar and extend go with filled=True")
         if filled or labels:
-            return self._colour_contour(graph, x, y, z, levels, filled, cmap, colorbar, labels,
+            return self._color_contour(graph, x, y, z, levels, filled, cmap, colorbar, labels,
                                         extend, vmin, vmax, color, linestyle, linewidth, label)
         count, low, high = _levels(levels)
         style = self._style(color, linestyle, linewidth, None, label)
@@ -537,21 +538,21 @@ class Figure:
                                 x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
                           "contour", style)
 
-    def _colour_contour(self, graph, x, y, z, levels, filled, cmap, colorbar, labels, extend,
+    def _color_contour(self, graph, x, y, z, levels, filled, cmap, colorbar, labels, extend,
                         vmin, vmax, color, linestyle, linewidth, label):
-        _need_colour()
+        _need_color()
         values, count = _level_values(levels)
         pointer = _arrays.pointer(values) if values is not None else None
         kept = (x, y, z) if values is None else (x, y, z, values)
         if filled:
             # Lines in the axes' colour unless given: the palette is for data, not edges.
             style = _style.style(color, linestyle, linewidth, None, label)
-            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z)
+            color_map = _style.ColorMap(cmap, vmin, vmax, data=z)
             flags = (_native.COLOR_BAR * bool(colorbar) | _EXTEND[extend] |
                      (_native.LEVEL_LINES | _native.LEVEL_LABELS) * bool(labels))
-            return self._draw(_Plot(kept + (colour_map,), lib.fenplot_plot_filled_contour,
+            return self._draw(_Plot(kept + (color_map,), lib.fenplot_plot_filled_contour,
                                     graph, *_pointers(x, y, z), x.shape[0], y.shape[0],
-                                    pointer, count, colour_map.handle, flags,
+                                    pointer, count, color_map.handle, flags,
                                     ctypes.byref(style)), "contour", style)
         style = self._style(color, linestyle, linewidth, None, label)
         return self._draw(_Plot(kept, lib.fenplot_plot_contour_labels, graph,
@@ -580,12 +581,12 @@ class Figure:
             >>> fig.heatmap(Z, cmap="coolwarm", colorbar=True)
         """
         graph = self._handle()
-        _need_colour()
+        _need_color()
         x, y, z = _grid_arguments(args, "heatmap", minimum=1)
-        colour_map = _style.ColorMap(cmap, vmin, vmax, log, data=z)
+        color_map = _style.ColorMap(cmap, vmin, vmax, log, data=z)
         flags = _native.COLOR_BAR * bool(colorbar) | _native.SMOOTH * bool(smooth)
-        return self._draw(_Plot((x, y, z, colour_map), lib.fenplot_plot_heat_map, graph,
-                                *_pointers(x, y, z), x.shape[0], y.shape[0], colour_map.handle,
+        return self._draw(_Plot((x, y, z, color_map), lib.fenplot_plot_heat_map, graph,
+                                *_pointers(x, y, z), x.shape[0], y.shape[0], color_map.handle,
                                 flags, None), "heatmap")
 
     def legend(self, loc="best"):
@@ -603,7 +604,7 @@ class Figure:
             >>> fig.legend("lower left")
         """
         graph = self._handle()
-        _need_colour()
+        _need_color()
         corner = _LOCATIONS.get(loc, loc)
         if isinstance(corner, bool) or corner not in range(5):
             raise ValueError(f"loc must be one of {', '.join(map(repr, _LOCATIONS))} or 0..4, "
@@ -645,9 +646,9 @@ class Figure:
         if elevation is not None or azimuth is not None:
             self.view(60 if elevation is None else elevation, -75 if azimuth is None else azimuth)
         if shaded or cmap is not None:
-            _need_colour()
+            _need_color()
             style = self._style(color, linestyle, linewidth, None, label, edgecolor)
-            colour_map = _style.ColorMap(cmap, vmin, vmax, data=z) if cmap is not None else None
+            color_map = _style.ColorMap(cmap, vmin, vmax, data=z) if cmap is not None else None
             direction = None
             if light is not None:
                 direction = _arrays.vector(light, "light")
@@ -656,10 +657,10 @@ class Figure:
                                      f"{direction.shape}")
             mesh = (cmap is None) if mesh is None else mesh
             flags = _native.LIGHT * bool(shaded) | _native.MESH * bool(mesh)
-            return self._draw(_Plot((x, y, z, colour_map, direction),
+            return self._draw(_Plot((x, y, z, color_map, direction),
                                     lib.fenplot_plot_shaded_surface, graph, *_pointers(x, y, z),
                                     x.shape[0], y.shape[0],
-                                    colour_map.handle if colour_map else None,
+                                    color_map.handle if color_map else None,
                                     _arrays.pointer(direction) if direction is not None else None,
                                     flags, ctypes.byref(style)), "surface", style)
         style = self._style(color, linestyle, linewidth, None, label, edgecolor)
@@ -671,7 +672,7 @@ class Figure:
         """Erases everything drawn and forgets the frame: the next plot fits its axes anew.
         Returns the figure."""
         _native.raise_for(lib.fenplot_clear(self._handle()), "clear")
-        self._operations, self._labelled, self._next_colour = [], [], 0
+        self._operations, self._labelled, self._next_color = [], [], 0
         return self
 
     def save(self, path, scale=1.0, format=None):
@@ -802,7 +803,8 @@ class Figure:
             if view.space:
                 lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
                                  view.z_low, view.z_high)
-                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+                lib.VZSETVIEWANGLES(graph, math.radians(view.elevation),
+                                    math.radians(view.azimuth))
             else:
                 lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
             lib.VZSETSCALES(graph)
@@ -899,7 +901,7 @@ _EXTEND = {"neither": 0, "min": 8, "max": 16, "both": 24}
 _LOCATIONS = {"best": 0, "upper right": 1, "upper left": 2, "lower left": 3, "lower right": 4}
 
 
-def _need_colour():
+def _need_color():
     if not _native.COLOR:
         raise Error(-2, "colour maps, filled contours, heat maps and legends need a newer "
                     "fenplot library")

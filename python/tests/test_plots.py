@@ -63,7 +63,7 @@ class TestLayout:
                 fig.contour(*args, levels=8)
                 assert exact_png(fig, tmp_path, "py.png") == expected
 
-    def test_automatic_colours_are_the_libraries(self, tmp_path):
+    def test_automatic_colors_are_the_libraries(self, tmp_path):
         t = [k / 50 for k in range(101)]
         curves = [[math.sin(3 * v + p) for v in t] for p in range(12)]
 
@@ -231,7 +231,7 @@ class TestPictures:
                 fig.clear()
                 assert exact_png(fig, tmp_path, "p.png") == blank
 
-    def test_colours_as_users_write_them(self):
+    def test_colors_as_users_write_them(self):
         from fenplot import _style
         red = _style.rgb(255, 0, 0)
         for value in ("red", "RED", "#f00", "#ff0000", (1, 0, 0), (1.0, 0.0, 0.0, 0.5),

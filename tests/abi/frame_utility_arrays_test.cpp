@@ -10,7 +10,7 @@
 namespace fenplot::abi {
 namespace {
 
-TEST(FrameBadInput, ColoursAndVersion) {
+TEST(FrameBadInput, ColorsAndVersion) {
     struct Case {
         std::int16_t red, green, blue;
         VZCOLOR expected;
@@ -29,10 +29,10 @@ TEST(FrameBadInput, ColoursAndVersion) {
             EXPECT_EQ(VZRGB(c.red, c.green, c.blue, nearest) >> 24, 0u);
     }
     VZGETCOLORSET(nullptr);
-    VZCOLOR colours[18];
-    std::fill(std::begin(colours), std::end(colours), 0xDEADBEEFu);
-    VZGETCOLORSET(colours);
-    EXPECT_EQ(colours[16], 0xDEADBEEFu) << "wrote past the 16 colours";
+    VZCOLOR colors[18];
+    std::fill(std::begin(colors), std::end(colors), 0xDEADBEEFu);
+    VZGETCOLORSET(colors);
+    EXPECT_EQ(colors[16], 0xDEADBEEFu) << "wrote past the 16 colours";
     EXPECT_EQ(VZGETVERSION(), 130);
     // Low memory below 8192 free bytes of heap.
     fenwin::heap::reset_limits();

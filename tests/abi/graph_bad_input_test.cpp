@@ -435,7 +435,7 @@ TEST_F(GraphBadInput, UserCoordinatesWithExtremeReals) {
     expect_alive();
 }
 
-TEST_F(GraphBadInput, ParametersColoursAndLabelsOutOfRange) {
+TEST_F(GraphBadInput, ParametersColorsAndLabelsOutOfRange) {
     // Unknown indices: ignored by the setters, 0 from the getters. The colour index outside
     // 1..19 shows the debug box.
     int boxes = boxes_shown();

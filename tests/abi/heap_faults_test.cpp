@@ -9,6 +9,8 @@
 #include "export_rows.h"
 
 #include <fenplot_plot.h>
+#include <fenwin/display.h>
+#include <fenwin/fenwin.h>
 #include <fenwin/heap.h>
 
 #include <algorithm>
@@ -196,6 +198,28 @@ int plot_window_at_work(VZGRAPH graph) {
     return folded;
 }
 
+// The plot window at screen scale 2: a top-level window of its own, a smooth graph drawn at
+// the device scale and what the display shows of it read back.
+int plot_window_at_scale_two(VZGRAPH) {
+    fenwin::set_screen_scale(2);
+    FwWindow top = fenwin_create_main_window("scale", 80, 60, fenwin_default_procedure);
+    fenwin::set_screen_scale(0);
+    if (!top) return -1;
+    VZGRAPH graph = VZOPENGRAPH(top, 0, 0, 80, 60, 2);
+    int folded = graph != nullptr;
+    if (graph) {
+        folded = folded * 8 + (fenplot_window_set_smooth(graph, 1) + 4);
+        fenplot_view view{0, 4, 0, 2, 0, 1, 0, 0, 0, 0};
+        redraw_a_line(graph, &view, nullptr);
+        fenwin_pump();
+        auto shown = fenwin::read_window_device_pixels(VZGETGRAPHHWND(graph));
+        folded = folded * 8 + (shown && shown->width() == 160);
+        VZCLOSEGRAPH(graph);
+    }
+    fenwin_destroy_window(top);
+    return folded;
+}
+
 // The colour plots at work in one frame: a map, filled contours with lines, labels and a
 // colour bar, a heat map as cells and as a smooth image, a shaded surface with light and
 // mesh, and a legend of labelled curves; each result folded into one number.
@@ -313,6 +337,7 @@ TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
             sweep_export("save as SVG", &save_svg, m_parent, tally);
             sweep_export("save as PDF", &save_pdf, m_parent, tally);
             sweep_export("plot window at work", &plot_window_at_work, m_parent, tally);
+            sweep_export("plot window at scale 2", &plot_window_at_scale_two, m_parent, tally);
         }
     }
     // The plots of fenplot_plot.h share their frame and working memory: one of each kind.

@@ -27,11 +27,11 @@ int ink_near(const Bitmap& b, VZGRAPH g, double x, double y, int radius = 2) {
 }
 
 // Bounding box of the pixels of one colour.
-Rect extent(const Bitmap& b, Color colour) {
+Rect extent(const Bitmap& b, Color color) {
     Rect box{};
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
-            if (b.pixel(x, y) == colour) box = box.united({x, y, x + 1, y + 1});
+            if (b.pixel(x, y) == color) box = box.united({x, y, x + 1, y + 1});
     return box;
 }
 

@@ -44,7 +44,7 @@ struct DrawSceneCase {
     std::vector<const char*> lines; // among the text lines the scene writes
 };
 
-TEST(DrawScenes, EachPlotsInItsColoursWithItsTextLines) {
+TEST(DrawScenes, EachPlotsInItsColorsWithItsTextLines) {
     const Palette& p = palette();
     const DrawSceneCase cases[] = {
         {141, {p.light_green}, {"Computing ....", "f(x) = 50 * exp(- x) / (x-3) / (x-2)"}},

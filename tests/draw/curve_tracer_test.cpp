@@ -275,7 +275,7 @@ TEST_F(CurveTracerOnGraph, FitLeavesInvalidPointsOut) {
     EXPECT_DOUBLE_EQ(graph.grap.low[0], 0.749);
 }
 
-TEST_F(CurveTracerOnGraph, PenColourIsPutBack) {
+TEST_F(CurveTracerOnGraph, PenColorIsPutBack) {
     graph.pen.color = 0x123456;
     FunctionSource line = graph_of([](double t) { return t; });
     RecordingSink sink;

@@ -73,7 +73,7 @@ TEST_F(PlotExports, ExpressionCurveResults) {
     }
 }
 
-TEST_F(PlotExports, CurvePutsThePenColourBackAndLeavesTheStyle) {
+TEST_F(PlotExports, CurvePutsThePenColorBackAndLeavesTheStyle) {
     VZGRAPHCOLOR(graph, 0x123456);
     VZSETRANGES(graph, 0, 3, -10, 10);
     VZSETSCALES(graph);

@@ -46,7 +46,7 @@ struct Point3 {
 
 // One thing the plot drew.
 struct PenEvent {
-    enum Kind { Move, Draw, Symbol, Fill, Outline, Colour, Style } kind;
+    enum Kind { Move, Draw, Symbol, Fill, Outline, Color, Style } kind;
     std::vector<Point3> points; // one for moves, lines and symbols; the polygon's corners
     int value = 0;              // symbol code, pen colour or style
 };
@@ -64,9 +64,9 @@ public:
         for (int i = 0; i < count; ++i) points.push_back({xs[i], ys[i], zs ? zs[i] : 0});
         add(fill == fenplot::window::Fill::Filled ? PenEvent::Fill : PenEvent::Outline, points);
     }
-    void set_pen_color(std::uint32_t colour) override {
-        add(PenEvent::Colour, {}, int(colour));
-        pen_colour = colour;
+    void set_pen_color(std::uint32_t color) override {
+        add(PenEvent::Color, {}, int(color));
+        pen_color = color;
     }
     void set_line_style(int style) override { add(PenEvent::Style, {}, style); }
 
@@ -78,7 +78,7 @@ public:
     }
 
     std::vector<PenEvent> events;
-    std::uint32_t pen_colour = 0;
+    std::uint32_t pen_color = 0;
 
 private:
     void add(PenEvent::Kind kind, std::vector<Point3> points, int value = 0) {

@@ -91,7 +91,7 @@ TEST(FloatingHorizon, MergeStaysInsideTheHorizon) {
     }
 }
 
-TEST(SegmentDraw, DrawsTheVisiblePartsInTheClassColours) {
+TEST(SegmentDraw, DrawsTheVisiblePartsInTheClassColors) {
     struct Case {
         const char* what;
         std::vector<WindowPoint> P;
@@ -139,7 +139,7 @@ TEST(SegmentDraw, MirrorDrawsEverySegmentTwice) {
     EXPECT_EQ(lines.lines, expected);
 }
 
-TEST(TwoColourMesh, FacingSideInColourOneUndersideInColourTwo) {
+TEST(TwoColorMesh, FacingSideInColorOneUndersideInColorTwo) {
     // One cell seen from above (the grid's y upwards on the screen), then from below (the
     // same cell mirrored left to right).
     const std::vector<WindowPoint> top{{0, 10}, {10, 10}, {0, 0}, {10, 0}};
@@ -152,7 +152,7 @@ TEST(TwoColourMesh, FacingSideInColourOneUndersideInColourTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingLines lines;
-        draw_two_colour_mesh(c.nodes, 2, 2, upper_color, lower_color, lines);
+        draw_two_color_mesh(c.nodes, 2, 2, upper_color, lower_color, lines);
         const auto& n = c.nodes;
         auto line = [&](std::size_t a, std::size_t b) {
             return Line{c.color, n[a].x, n[a].y, n[b].x, n[b].y};
@@ -162,7 +162,7 @@ TEST(TwoColourMesh, FacingSideInColourOneUndersideInColourTwo) {
     }
 }
 
-TEST(TwoColourMesh, FacingTestDoesNotOverflow) {
+TEST(TwoColorMesh, FacingTestDoesNotOverflow) {
     // Products of differences of 60000 leave 32 bits.
     EXPECT_TRUE(facing({-30000, -30000}, {-30000, 30000}, {30000, 30000}));
     EXPECT_FALSE(facing({30000, -30000}, {30000, 30000}, {-30000, 30000}));

@@ -12,7 +12,7 @@
 namespace fenplot::draw {
 namespace {
 
-constexpr std::uint32_t plot_colour = 0x00ff00;
+constexpr std::uint32_t plot_color = 0x00ff00;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 using PlotGeometry = WindowlessGraph;
@@ -34,7 +34,7 @@ TEST_F(PlotGeometry, PlanePointsJoinedAndMarkedBySymbolCode) {
         SCOPED_TRACE(c.symbol);
         RecordingPen pen;
         graph.pen.color = 0x111111;
-        EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 3, c.symbol, plot_colour, 0, pen), 0);
+        EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 3, c.symbol, plot_color, 0, pen), 0);
         EXPECT_EQ(int(pen.of(PenEvent::Draw).size()), c.lines);
         auto symbols = pen.of(PenEvent::Symbol);
         ASSERT_EQ(int(symbols.size()), c.symbols);
@@ -44,27 +44,27 @@ TEST_F(PlotGeometry, PlanePointsJoinedAndMarkedBySymbolCode) {
         }
         // Plot colour first, solid pen for lines, the pen's colour back at the end.
         ASSERT_FALSE(pen.events.empty());
-        EXPECT_EQ(pen.events.front().kind, PenEvent::Colour);
-        EXPECT_EQ(pen.events.front().value, int(plot_colour));
+        EXPECT_EQ(pen.events.front().kind, PenEvent::Color);
+        EXPECT_EQ(pen.events.front().value, int(plot_color));
         EXPECT_EQ(pen.of(PenEvent::Style).size(), c.lines ? 1u : 0u);
-        EXPECT_EQ(pen.events.back().kind, PenEvent::Colour);
+        EXPECT_EQ(pen.events.back().kind, PenEvent::Color);
         EXPECT_EQ(pen.events.back().value, 0x111111);
     }
 }
 
-TEST_F(PlotGeometry, SymbolColourFlagColoursTheSymbolsNotThePen) {
+TEST_F(PlotGeometry, SymbolColorFlagColorsTheSymbolsNotThePen) {
     Array x = vector_of({1, 2}), y = vector_of({1, 2});
     g.symbol_color_flag = true;
     RecordingPen pen;
-    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 2, 12, plot_colour, 0, pen), 0);
-    EXPECT_TRUE(pen.of(PenEvent::Colour).empty());
-    EXPECT_EQ(g.symbol_color, plot_colour); // a lasting change
+    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 2, 12, plot_color, 0, pen), 0);
+    EXPECT_TRUE(pen.of(PenEvent::Color).empty());
+    EXPECT_EQ(g.symbol_color, plot_color); // a lasting change
 }
 
 TEST_F(PlotGeometry, NonFinitePointBreaksTheLineOfAPointPlot) {
     Array x = vector_of({1, nan, 3, 4}), y = vector_of({1, 2, 3, 4});
     RecordingPen pen;
-    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 4, 11, plot_colour, 0, pen), 0);
+    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 4, 11, plot_color, 0, pen), 0);
     EXPECT_EQ(pen.of(PenEvent::Move).size(), 2u);
     EXPECT_EQ(pen.of(PenEvent::Draw).size(), 1u);
     EXPECT_EQ(pen.of(PenEvent::Symbol).size(), 3u);
@@ -74,8 +74,7 @@ TEST_F(PlotGeometry, GridPointsStandOnSticksFromZero) {
     // value[j, i] for x index j and y index i.
     Array x = vector_of({1, 2}), y = vector_of({10, 20}), v = grid_of({{5, 6}, {7, 8}});
     RecordingPen pen;
-    EXPECT_EQ(draw_grid_points(&graph, x.get(), y.get(), v.get(), 2, 2, 14, plot_colour, 0, pen),
-              0);
+    EXPECT_EQ(draw_grid_points(&graph, x.get(), y.get(), v.get(), 2, 2, 14, plot_color, 0, pen), 0);
     auto moves = pen.of(PenEvent::Move), draws = pen.of(PenEvent::Draw);
     auto symbols = pen.of(PenEvent::Symbol);
     ASSERT_EQ(draws.size(), 4u);
@@ -96,10 +95,10 @@ TEST_F(PlotGeometry, GridPointsStandOnSticksFromZero) {
 TEST_F(PlotGeometry, SpacePointsAreMarkedOrJoined) {
     Array x = vector_of({1, 2, 3}), y = vector_of({4, 5, 6}), z = vector_of({7, 8, 9});
     RecordingPen marks, line;
-    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 5, plot_colour, 0, marks), 0);
+    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 5, plot_color, 0, marks), 0);
     EXPECT_EQ(marks.of(PenEvent::Symbol).size(), 3u);
     EXPECT_TRUE(marks.of(PenEvent::Draw).empty());
-    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 15, plot_colour, 0, line), 0);
+    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 15, plot_color, 0, line), 0);
     EXPECT_TRUE(line.of(PenEvent::Symbol).empty()); // no marks on a line in space
     ASSERT_EQ(line.of(PenEvent::Draw).size(), 2u);
     EXPECT_EQ(line.of(PenEvent::Draw)[1].points[0].z, 9);
@@ -108,12 +107,12 @@ TEST_F(PlotGeometry, SpacePointsAreMarkedOrJoined) {
 TEST_F(PlotGeometry, PointPlotFitsRangesAndSetsTheView) {
     Array x = vector_of({1, 2, 3}), y = vector_of({4, 5, 6}), z = vector_of({-7, 8, 9});
     RecordingPen pen;
-    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 1, plot_colour, option_fit, pen),
+    EXPECT_EQ(draw_points3(&graph, x.get(), y.get(), z.get(), 3, 1, plot_color, option_fit, pen),
               0);
     EXPECT_TRUE(g.space_view);
     EXPECT_DOUBLE_EQ(g.low[2], -7.001);
     EXPECT_DOUBLE_EQ(g.high[2], 9);
-    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 3, 1, plot_colour, option_fit, pen), 0);
+    EXPECT_EQ(draw_points2(&graph, x.get(), y.get(), 3, 1, plot_color, option_fit, pen), 0);
     EXPECT_FALSE(g.space_view);
     EXPECT_DOUBLE_EQ(g.high[1], 6);
 }
@@ -176,8 +175,7 @@ TEST_F(PlotGeometry, BarWidthsAndOffsetsFollowTheNeighbours) {
         RecordingPen pen;
         graph.pen.color = 0x222222;
         int n = int(c.x.size());
-        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), n, c.width, c.offset, plot_colour, 0, pen),
-                  0);
+        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), n, c.width, c.offset, plot_color, 0, pen), 0);
         auto fills = pen.of(PenEvent::Fill), outlines = pen.of(PenEvent::Outline);
         ASSERT_EQ(fills.size(), c.bars.size());
         ASSERT_EQ(outlines.size(), c.bars.size());
@@ -191,8 +189,8 @@ TEST_F(PlotGeometry, BarWidthsAndOffsetsFollowTheNeighbours) {
             EXPECT_EQ(p[3].y, 0);
         }
         // Fill in the plot colour, outline in the pen's colour.
-        EXPECT_EQ(pen.events[0].kind, PenEvent::Colour);
-        EXPECT_EQ(pen.events[0].value, int(plot_colour));
+        EXPECT_EQ(pen.events[0].kind, PenEvent::Color);
+        EXPECT_EQ(pen.events[0].value, int(plot_color));
         EXPECT_EQ(pen.events[1].kind, PenEvent::Fill);
         EXPECT_EQ(pen.events[2].value, 0x222222);
         EXPECT_EQ(pen.events[3].kind, PenEvent::Outline);
@@ -212,7 +210,7 @@ TEST_F(PlotGeometry, BarFitStartsAtZeroOrTheNegativeLow) {
         SCOPED_TRACE(c.name);
         Array x = vector_of({1, 2, 3}), y = vector_of(c.y);
         RecordingPen pen;
-        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), 3, 0.8, -0.5, plot_colour, option_fit, pen),
+        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), 3, 0.8, -0.5, plot_color, option_fit, pen),
                   0);
         EXPECT_DOUBLE_EQ(g.low[1], c.low);
         EXPECT_DOUBLE_EQ(g.high[1], 4);
@@ -234,8 +232,7 @@ TEST_F(PlotGeometry, FewBarsSetTheIntervalCount) {
         Array x(arrays::new_real_array(1, c.n, 1, 1)), y(arrays::new_real_array(1, c.n, 1, 1));
         for (int i = 0; i < c.n; ++i) x->elements[i] = y->elements[i] = i + 1;
         RecordingPen pen;
-        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), c.n, 0.8, 0, plot_colour, option_fit, pen),
-                  0);
+        EXPECT_EQ(draw_bars(&graph, x.get(), y.get(), c.n, 0.8, 0, plot_color, option_fit, pen), 0);
         EXPECT_EQ(g.interval_count[0], c.intervals);
     }
 }
@@ -276,7 +273,7 @@ TEST_F(PlotGeometry, BlockFacesAndTheirBasesSeenFromAbove) {
     Array x = vector_of({1, 2}), y = vector_of({1, 2}), v = grid_of({{5, -1}, {-2, -3}});
     grap::set_view_angles(1.0, 0.5); // from above, both signs positive
     RecordingPen pen;
-    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 2, 2, 0.5, 0.5, plot_colour, 0, pen),
+    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 2, 2, 0.5, 0.5, plot_color, 0, pen),
               0);
     std::vector<Face> f = faces(pen);
     ASSERT_EQ(f.size(), 12u); // top, x side, y side of four blocks
@@ -325,7 +322,7 @@ TEST_F(PlotGeometry, PainterOrderStartsAtTheFarCorner) {
         grap::set_view_angles(1.0, c.azimuth);
         RecordingPen pen;
         EXPECT_EQ(
-            draw_blocks(&graph, x.get(), y.get(), v.get(), 2, 2, 0.5, 0.5, plot_colour, 0, pen), 0);
+            draw_blocks(&graph, x.get(), y.get(), v.get(), 2, 2, 0.5, 0.5, plot_color, 0, pen), 0);
         std::vector<Face> f = faces(pen);
         ASSERT_EQ(f.size(), 12u);
         double cx = 0, cy = 0;
@@ -342,7 +339,7 @@ TEST_F(PlotGeometry, ZeroBlockStillHasItsFlatTop) {
     Array x = vector_of({3}), y = vector_of({4}), v = grid_of({{0}});
     grap::set_view_angles(1.0, -1.0);
     RecordingPen pen;
-    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 1, 1, 0.5, 0.5, plot_colour, 0, pen),
+    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 1, 1, 0.5, 0.5, plot_color, 0, pen),
               0);
     std::vector<Face> f = faces(pen);
     ASSERT_EQ(f.size(), 3u);
@@ -358,14 +355,14 @@ TEST_F(PlotGeometry, BlockChartFitAndPlaneView) {
     Array x = vector_of({1, 2, 3}), y = vector_of({10, 20}), v = grid_of({{1, 2}, {3, 4}, {5, 6}});
     RecordingPen plane;
     grap::set_view_2d();
-    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 3, 2, 0.5, 0.5, plot_colour, 0, plane),
+    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 3, 2, 0.5, 0.5, plot_color, 0, plane),
               0);
     EXPECT_TRUE(plane.of(PenEvent::Fill).empty()); // a plane view shows no blocks
 
     RecordingPen pen;
-    EXPECT_EQ(draw_blocks(&graph, x.get(), y.get(), v.get(), 3, 2, 0.5, 0.5, plot_colour,
-                          option_fit, pen),
-              0);
+    EXPECT_EQ(
+        draw_blocks(&graph, x.get(), y.get(), v.get(), 3, 2, 0.5, 0.5, plot_color, option_fit, pen),
+        0);
     EXPECT_TRUE(g.space_view);
     EXPECT_DOUBLE_EQ(g.low[0], 1 - 0.001 - 0.5);
     EXPECT_DOUBLE_EQ(g.high[0], 3.5);

@@ -14,9 +14,9 @@
 namespace fenplot::testing {
 namespace {
 
-class ColourBarTitle : public GraphTest {};
+class ColorBarTitle : public GraphTest {};
 
-TEST_F(ColourBarTitle, StandsUprightRightOfTheBarsNumbers) {
+TEST_F(ColorBarTitle, StandsUprightRightOfTheBarsNumbers) {
     std::vector<double> x(30), z(30 * 30);
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = double(i);
     for (std::size_t j = 0; j < 30; ++j)

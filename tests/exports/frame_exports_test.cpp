@@ -25,7 +25,7 @@ TEST_F(FrameExports, VersionAndLowMemory) {
     EXPECT_EQ(VZLOWMEMORY(), 1);
 }
 
-TEST_F(FrameExports, ColoursAndColourSet) {
+TEST_F(FrameExports, ColorsAndColorSet) {
     struct Case {
         int red, green, blue, nearest;
         VZCOLOR color;
@@ -86,7 +86,7 @@ TEST_F(FrameExports, DebugAnsweredNoEndsTheProgramWith255) {
         ::testing::ExitedWithCode(255), "exit procedures ran");
 }
 
-TEST_F(FrameExports, ColourStylesAndDefaults) {
+TEST_F(FrameExports, ColorStylesAndDefaults) {
     VZGRAPH graph = open(60, 60, 2);
     ASSERT_NE(graph, nullptr);
     const core::StyleBlock style0 = record(graph).style;

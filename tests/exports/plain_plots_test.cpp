@@ -22,12 +22,12 @@ namespace {
 
 constexpr int width = 320;
 constexpr int height = 240;
-constexpr std::uint32_t plot_colour = 0x00c000;
-constexpr std::uint32_t under_colour = 0xc00000;
+constexpr std::uint32_t plot_color = 0x00c000;
+constexpr std::uint32_t under_color = 0xc00000;
 
-fenplot_style colour_style(std::uint32_t colour, std::uint32_t second = 0) {
+fenplot_style color_style(std::uint32_t color, std::uint32_t second = 0) {
     fenplot_style style{};
-    style.color = FENPLOT_RGB(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+    style.color = FENPLOT_RGB(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
     if (second)
         style.second_color =
             FENPLOT_RGB(second & 0xff, (second >> 8) & 0xff, (second >> 16) & 0xff);
@@ -52,8 +52,8 @@ protected:
         if (title) VZSETTITLESTRING(graph, 7, title);
         return graph;
     }
-    static int count_colour(VZGRAPH graph, std::uint32_t colour) {
-        return count_held(graph, 1, colour, width, height);
+    static int count_color(VZGRAPH graph, std::uint32_t color) {
+        return count_held(graph, 1, color, width, height);
     }
     static int differing_pixels(VZGRAPH a, VZGRAPH b) {
         int differ = 0;
@@ -82,15 +82,15 @@ TEST_F(PlainPlots, CurveHasThePixelsOfTheNumberedLinePlot) {
         }
         VZGRAPH theirs = numbered("Curve");
         VZARRAY xa = array_of(x), ya = array_of(y);
-        ASSERT_EQ(VZDRAWARRAY1(theirs, xa, ya, std::int16_t(n), 10, plot_colour, 3), 0);
+        ASSERT_EQ(VZDRAWARRAY1(theirs, xa, ya, std::int16_t(n), 10, plot_color, 3), 0);
         VZDISPOSEARRAY(xa);
         VZDISPOSEARRAY(ya);
 
         VZGRAPH ours = fresh();
         ASSERT_EQ(fenplot_set_title(ours, "Curve"), 0);
-        const fenplot_style style = colour_style(plot_colour);
+        const fenplot_style style = color_style(plot_color);
         ASSERT_EQ(fenplot_plot_curve(ours, x.data(), y.data(), x.size(), &style), 0);
-        EXPECT_GT(count_colour(ours, plot_colour), 300);
+        EXPECT_GT(count_color(ours, plot_color), 300);
         EXPECT_EQ(differing_pixels(theirs, ours), 0);
         VZCLOSEGRAPH(theirs);
         VZCLOSEGRAPH(ours);
@@ -113,13 +113,13 @@ TEST_F(PlainPlots, ContourAndSurfaceHaveThePixelsOfTheNumberedPlots) {
         }
 
     VZGRAPH theirs = numbered("Contours");
-    ASSERT_EQ(VZDRAWCONTOURSARRAY(theirs, xa, ya, va, nx, ny, 9, -0.2, 1.2, 0, plot_colour, 3), 0);
+    ASSERT_EQ(VZDRAWCONTOURSARRAY(theirs, xa, ya, va, nx, ny, 9, -0.2, 1.2, 0, plot_color, 3), 0);
     VZGRAPH ours = fresh();
     fenplot_set_title(ours, "Contours");
-    const fenplot_style style = colour_style(plot_colour, under_colour);
+    const fenplot_style style = color_style(plot_color, under_color);
     ASSERT_EQ(
         fenplot_plot_contour(ours, x.data(), y.data(), z.data(), nx, ny, 9, -0.2, 1.2, &style), 0);
-    EXPECT_GT(count_colour(ours, plot_colour), 300);
+    EXPECT_GT(count_color(ours, plot_color), 300);
     EXPECT_EQ(differing_pixels(theirs, ours), 0);
     VZCLOSEGRAPH(theirs);
     VZCLOSEGRAPH(ours);
@@ -140,8 +140,8 @@ TEST_F(PlainPlots, ContourAndSurfaceHaveThePixelsOfTheNumberedPlots) {
         g.margin_bottom = frame.margin_bottom;
     }
     VZSETVIEW3D(theirs);
-    ASSERT_EQ(VZDRAWSURFACEARRAY(theirs, xa, ya, va, nx, ny, 4, plot_colour, under_colour, 3), 0);
-    EXPECT_GT(count_colour(ours, plot_colour), 300);
+    ASSERT_EQ(VZDRAWSURFACEARRAY(theirs, xa, ya, va, nx, ny, 4, plot_color, under_color, 3), 0);
+    EXPECT_GT(count_color(ours, plot_color), 300);
     // The same but for numbers left out where those of two axes would overlap: ours shows
     // the background where theirs shows a number.
     // (The numbers are black on white, smoothed: greys.)
@@ -175,11 +175,11 @@ TEST_F(PlainPlots, HistogramHasThePixelsOfTheNumberedBarChart) {
     VZDRAWAXES(theirs);
     VZLABELAXES(theirs);
     VZARRAY xa = array_of({0, 1, 2, 3}), ya = array_of({1, 2, 3, 1});
-    ASSERT_EQ(VZDRAWHISTOGRAM1(theirs, xa, ya, 4, 1.0, 0.0, plot_colour, 0), 0);
+    ASSERT_EQ(VZDRAWHISTOGRAM1(theirs, xa, ya, 4, 1.0, 0.0, plot_color, 0), 0);
     VZDISPOSEARRAY(xa);
     VZDISPOSEARRAY(ya);
 
-    const fenplot_style style = colour_style(plot_colour);
+    const fenplot_style style = color_style(plot_color);
     for (bool by_edges : {true, false}) {
         SCOPED_TRACE(by_edges ? "edges" : "bin count");
         VZGRAPH ours = fresh();
@@ -188,7 +188,7 @@ TEST_F(PlainPlots, HistogramHasThePixelsOfTheNumberedBarChart) {
                                                      edges.data(), edges.size(), &style)
                       : fenplot_plot_histogram(ours, samples.data(), samples.size(), 4, &style),
                   0);
-        EXPECT_GT(count_colour(ours, plot_colour), 1000);
+        EXPECT_GT(count_color(ours, plot_color), 1000);
         // Bins by count span the samples' range (0.5..4), so only the edges match exactly.
         if (by_edges) {
             EXPECT_EQ(differing_pixels(theirs, ours), 0);
@@ -211,7 +211,7 @@ TEST_F(PlainPlots, ExpressionFormsDrawTheirSampledArrays) {
         cx[k] = 0.01 + double(k) * ((3.0 - 0.01) / (n - 1));
         cy[k] = std::log(cx[k]);
     }
-    const fenplot_style style = colour_style(plot_colour, under_colour);
+    const fenplot_style style = color_style(plot_color, under_color);
     struct Case {
         const char* name;
         std::function<int(VZGRAPH)> expression, arrays;
@@ -240,7 +240,7 @@ TEST_F(PlainPlots, ExpressionFormsDrawTheirSampledArrays) {
         VZGRAPH a = fresh(), b = fresh();
         ASSERT_EQ(c.expression(a), 0);
         ASSERT_EQ(c.arrays(b), 0);
-        EXPECT_GT(count_colour(a, plot_colour), 200);
+        EXPECT_GT(count_color(a, plot_color), 200);
         EXPECT_EQ(differing_pixels(a, b), 0);
         VZCLOSEGRAPH(a);
         VZCLOSEGRAPH(b);
@@ -248,7 +248,7 @@ TEST_F(PlainPlots, ExpressionFormsDrawTheirSampledArrays) {
     // Where the expression fails the curve breaks; where it fails everywhere nothing is drawn.
     VZGRAPH graph = fresh();
     EXPECT_EQ(fenplot_plot_curve_expr(graph, "sqrt(x)", "x", -1, 1, 101, &style), 0);
-    EXPECT_GT(count_colour(graph, plot_colour), 50);
+    EXPECT_GT(count_color(graph, plot_color), 50);
     VZCLOSEGRAPH(graph);
     graph = fresh();
     EXPECT_GT(fenplot_plot_curve_expr(graph, "sqrt(x - 5)", "x", -1, 1, 101, &style), 10400);
@@ -256,7 +256,7 @@ TEST_F(PlainPlots, ExpressionFormsDrawTheirSampledArrays) {
         fenplot_plot_contour_expr(graph, "x +", "x", "y", 0, 1, 0, 1, 10, 10, 3, 0, 0, &style);
     EXPECT_GT(compile_error, 10400);
     EXPECT_EQ(fenplot_last_error_code(), compile_error);
-    EXPECT_EQ(count_colour(graph, plot_colour), 0);
+    EXPECT_EQ(count_color(graph, plot_color), 0);
     VZCLOSEGRAPH(graph);
 }
 
@@ -271,7 +271,7 @@ TEST_F(PlainPlots, DenseCurveHasThePixelsOfEverySegment) {
         y[k] = at += step(random);
     }
     y[50000] = std::nan(""); // a hole as well
-    const fenplot_style style = colour_style(plot_colour);
+    const fenplot_style style = color_style(plot_color);
     VZGRAPH dense = fresh();
     ASSERT_EQ(fenplot_plot_curve(dense, x.data(), y.data(), x.size(), &style), 0);
 
@@ -279,7 +279,7 @@ TEST_F(PlainPlots, DenseCurveHasThePixelsOfEverySegment) {
     fenplot_style frame_only = style;
     frame_only.line = FENPLOT_LINE_NONE;
     ASSERT_EQ(fenplot_plot_curve(every, x.data(), y.data(), x.size(), &frame_only), 0);
-    VZGRAPHCOLOR(every, plot_colour);
+    VZGRAPHCOLOR(every, plot_color);
     bool down = false;
     for (std::size_t k = 0; k < x.size(); ++k) {
         if (std::isnan(y[k])) {
@@ -292,7 +292,7 @@ TEST_F(PlainPlots, DenseCurveHasThePixelsOfEverySegment) {
             VZMOVEABS(every, x[k], y[k]);
         down = true;
     }
-    EXPECT_GT(count_colour(dense, plot_colour), 2000);
+    EXPECT_GT(count_color(dense, plot_color), 2000);
     EXPECT_EQ(differing_pixels(dense, every), 0);
     VZCLOSEGRAPH(dense);
     VZCLOSEGRAPH(every);
@@ -316,7 +316,7 @@ TEST_F(PlainPlots, PatternedCurvesKeepTheirGapsAlongManyShortSegments) {
     for (std::size_t k = 0; k < x.size(); ++k) x[k] = double(k);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "line " << c.line << " width " << c.width);
-        fenplot_style style = colour_style(plot_colour);
+        fenplot_style style = color_style(plot_color);
         style.line = c.line;
         style.line_width = c.width;
         VZGRAPH graph = fresh();
@@ -326,7 +326,7 @@ TEST_F(PlainPlots, PatternedCurvesKeepTheirGapsAlongManyShortSegments) {
         int on = 0, gaps = 0;
         bool was_on = true;
         for (int at = from; at <= to; ++at) {
-            const bool is_on = held(graph, 1, at, row) == plot_colour;
+            const bool is_on = held(graph, 1, at, row) == plot_color;
             on += is_on;
             gaps += was_on && !is_on;
             was_on = is_on;
@@ -343,7 +343,7 @@ TEST_F(PlainPlots, PatternedCurvesKeepTheirGapsAlongManyShortSegments) {
 
 TEST_F(PlainPlots, SizesPastTheNumberedCapDrawWithoutTheLibraryHeap) {
     // The library heap may not give even one grid's marks: the plots' memory is the system's.
-    const fenplot_style style = colour_style(plot_colour);
+    const fenplot_style style = color_style(plot_color);
     for (std::size_t n : {1000, 2000}) {
         SCOPED_TRACE(n);
         std::vector<double> x(n), z(n * n);
@@ -356,7 +356,7 @@ TEST_F(PlainPlots, SizesPastTheNumberedCapDrawWithoutTheLibraryHeap) {
         EXPECT_EQ(fenplot_plot_contour(graph, x.data(), x.data(), z.data(), n, n, 5, 0, 0, &style),
                   0);
         fenwin::heap::reset_limits();
-        EXPECT_GT(count_colour(graph, plot_colour), 1000);
+        EXPECT_GT(count_color(graph, plot_color), 1000);
         VZCLOSEGRAPH(graph);
     }
     std::vector<double> y(1000000);
@@ -365,7 +365,7 @@ TEST_F(PlainPlots, SizesPastTheNumberedCapDrawWithoutTheLibraryHeap) {
     fenwin::heap::set_budget(fenwin::heap::used_memory() + 200000);
     EXPECT_EQ(fenplot_plot_curve(graph, nullptr, y.data(), y.size(), &style), 0);
     fenwin::heap::reset_limits();
-    EXPECT_GT(count_colour(graph, plot_colour), 500);
+    EXPECT_GT(count_color(graph, plot_color), 500);
     VZCLOSEGRAPH(graph);
 }
 
@@ -374,14 +374,14 @@ TEST_F(PlainPlots, NonFinitePointsBreakTheCurve) {
     std::vector<double> x(90), y(90, 1.0);
     for (std::size_t k = 0; k < x.size(); ++k) x[k] = double(k);
     for (std::size_t k = 30; k < 60; ++k) y[k] = k % 2 ? std::nan("") : HUGE_VAL;
-    const fenplot_style style = colour_style(plot_colour);
+    const fenplot_style style = color_style(plot_color);
     VZGRAPH graph = fresh();
     ASSERT_EQ(fenplot_plot_curve(graph, x.data(), y.data(), x.size(), &style), 0);
     const int row = VZUSERTOWINDOWY(graph, 10, 1);
     auto drawn = [&](double at) { return held(graph, 1, VZUSERTOWINDOWX(graph, at, 1), row); };
-    EXPECT_EQ(drawn(10), plot_colour);
-    EXPECT_EQ(drawn(70), plot_colour);
-    for (double at : {31.0, 40.0, 45.0, 58.0}) EXPECT_NE(drawn(at), plot_colour) << at;
+    EXPECT_EQ(drawn(10), plot_color);
+    EXPECT_EQ(drawn(70), plot_color);
+    for (double at : {31.0, 40.0, 45.0, 58.0}) EXPECT_NE(drawn(at), plot_color) << at;
     VZCLOSEGRAPH(graph);
 }
 

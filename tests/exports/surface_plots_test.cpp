@@ -380,11 +380,11 @@ TEST_F(SurfacePlots, SampledProfileIsNudgedInwards) {
 
 // Seen from above, a vase shows its inside through its top opening: colour 2 with the
 // two-sided horizon, nothing of it with the one-sided one. Rings and mesh draw too.
-TEST_F(SurfacePlots, RevolutionModesAndTheirColours) {
+TEST_F(SurfacePlots, RevolutionModesAndTheirColors) {
     Arrays profile(7, -3, vase);
     struct Case {
         int mode;
-        bool colour_2;
+        bool color_2;
     } cases[] = {{0, false}, {2, false}, {3, true}, {4, true}, {5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -393,13 +393,13 @@ TEST_F(SurfacePlots, RevolutionModesAndTheirColours) {
                                         blue, 1),
                   0);
         EXPECT_GT(count(cyan), 0);
-        EXPECT_EQ(count(blue) > 0, c.colour_2);
+        EXPECT_EQ(count(blue) > 0, c.color_2);
     }
 }
 
 // Hidden lines remove part of what the mesh shows; seen from below, the underside shows in
 // colour 2.
-TEST_F(SurfacePlots, SurfaceModesAndTheirColours) {
+TEST_F(SurfacePlots, SurfaceModesAndTheirColors) {
     Arrays grid(16, 16, -2, 2, -2, 2, bump);
     VZSETVIEWANGLES(graph, pi / 3, -5 * pi / 12);
     EXPECT_EQ(VZDRAWSURFACEARRAY(graph, grid.x, grid.y, grid.v, 16, 16, 3, cyan, blue, 1), 0);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr fenwin::Color axis_color = 0x0000FF;
 constexpr fenwin::Color pip_color = 0x00FF00;
-constexpr fenwin::Color grid_colour = 0xFF0000;
+constexpr fenwin::Color grid_color = 0xFF0000;
 
 // A headless graph on white with red axes and green pips, whose axis numbers and titles
 // are recorded as they are drawn.
@@ -45,7 +45,7 @@ protected:
     int wx(double x, double y) const { return VZUSERTOWINDOWX(graph, x, y); }
     int wy(double x, double y) const { return VZUSERTOWINDOWY(graph, x, y); }
     fenwin::Color at(int x, int y) const { return shown(graph, x, y); }
-    int count(fenwin::Color colour) const { return count_shown(graph, colour, 400, 300); }
+    int count(fenwin::Color color) const { return count_shown(graph, color, 400, 300); }
     grap::ScaleState& scale() { return record(graph).grap.scale; }
     // The texts recorded for an axis (0..2) or a title type (4..7).
     std::vector<std::string> texts_of(int what) const {
@@ -60,14 +60,14 @@ protected:
         return nullptr;
     }
     // Pips of the colour in a column between two rows (both included).
-    int column_pixels(int x, int y1, int y2, fenwin::Color colour) const {
+    int column_pixels(int x, int y1, int y2, fenwin::Color color) const {
         int n = 0;
-        for (int y = y1; y <= y2; ++y) n += at(x, y) == colour;
+        for (int y = y1; y <= y2; ++y) n += at(x, y) == color;
         return n;
     }
-    int row_pixels(int y, int x1, int x2, fenwin::Color colour) const {
+    int row_pixels(int y, int x1, int x2, fenwin::Color color) const {
         int n = 0;
-        for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
+        for (int x = x1; x <= x2; ++x) n += at(x, y) == color;
         return n;
     }
 
@@ -149,7 +149,7 @@ TEST_F(Axes, BoxedPlaneViewHasMirroredPipsOnAllSides) {
 }
 
 TEST_F(Axes, GridModes) {
-    VZSETGRAPHCOLOR(graph, 12, grid_colour);
+    VZSETGRAPHCOLOR(graph, 12, grid_color);
     VZSETGRAPHCOLOR(graph, 13, 0x00FFFF);
     VZSETGRAPHPARAM(graph, 142, 1); // solid fine lines
     VZSETSCALES(graph);
@@ -158,7 +158,7 @@ TEST_F(Axes, GridModes) {
     EXPECT_EQ(at(between_x, row), white) << "grid mode 0";
     VZSETGRAPHPARAM(graph, 140, 1);
     VZDRAWAXES(graph);
-    EXPECT_EQ(at(between_x, row), grid_colour);
+    EXPECT_EQ(at(between_x, row), grid_color);
     EXPECT_EQ(count(0x00FFFF), 0);
     VZCLEARWINDOW(graph);
     VZSETGRAPHPARAM(graph, 140, 2);
@@ -168,7 +168,7 @@ TEST_F(Axes, GridModes) {
     VZCLEARWINDOW(graph);
     VZSETGRAPHPARAM(graph, 140, 0);
     VZDRAWGRID(graph);
-    EXPECT_EQ(at(between_x, row), grid_colour);
+    EXPECT_EQ(at(between_x, row), grid_color);
     VZCLEARWINDOW(graph);
     VZSETVIEW3D(graph);
     VZSETSCALES(graph);

@@ -203,7 +203,7 @@ TEST_F(GrapExports, SettersStoreWithoutRescaling) {
     EXPECT_EQ(settings().origin[2], 9);
 }
 
-TEST_F(GrapExports, GraphColourIndices) {
+TEST_F(GrapExports, GraphColorIndices) {
     const VZCOLOR a = 0x112233, b = 0x445566;
     VZSETGRAPHCOLOR(graph, 14, a);
     EXPECT_EQ(VZGETGRAPHCOLOR(graph, 14), a);
@@ -237,7 +237,7 @@ TEST_F(GrapExports, GraphColourIndices) {
     EXPECT_EQ(VZGETGRAPHCOLOR(graph, 3), 3u);
 }
 
-TEST_F(GrapExports, UnknownColourIndexIsMisuse) {
+TEST_F(GrapExports, UnknownColorIndexIsMisuse) {
     const grap::GrapValues before = settings();
     for (int index : {0, 20, -1, 1000}) {
         SCOPED_TRACE(index);
@@ -395,7 +395,7 @@ TEST_F(GrapExports, ClosingTheGraphReleasesItsTitles) {
     EXPECT_LT(fenwin::heap::live_blocks(), blocks);
 }
 
-TEST_F(GrapExports, SpareColoursFollowTheStyleNumber) {
+TEST_F(GrapExports, SpareColorsFollowTheStyleNumber) {
     for (int index = 8; index <= 11; ++index) VZSETGRAPHCOLOR(graph, std::int16_t(index), 0x010203);
     VZSKORPSTYLE(graph, 0);
     EXPECT_EQ(VZGETGRAPHCOLOR(graph, 9), 0x010203u); // left alone for style 0

@@ -16,7 +16,7 @@
 namespace fenplot::testing {
 namespace {
 
-constexpr fenwin::Color pen_colour = 0x0000FF;
+constexpr fenwin::Color pen_color = 0x0000FF;
 constexpr fenwin::Color symbol_color = 0x00FF00;
 
 // A 400 x 300 graph with 0..40 by 0..30 user units on the whole window, cleared to white
@@ -33,7 +33,7 @@ protected:
         VZSETSCALES(graph);
         VZBACKCOLOR(graph, white);
         VZCLEARWINDOW(graph);
-        VZPEN(graph, pen_colour, 1, 1);
+        VZPEN(graph, pen_color, 1, 1);
         VZSETGRAPHPARAM(graph, 137, 4);
     }
     void TearDown() override {
@@ -43,11 +43,11 @@ protected:
     int wx(double x, double y) const { return VZUSERTOWINDOWX(graph, x, y); }
     int wy(double x, double y) const { return VZUSERTOWINDOWY(graph, x, y); }
     fenwin::Color at(int x, int y) const { return shown(graph, x, y); }
-    int pen_pixels() const { return count_shown(graph, pen_colour, 400, 300); }
+    int pen_pixels() const { return count_shown(graph, pen_color, 400, 300); }
     // Number of pen pixels in row y between x1 and x2.
     int row_pixels(int y, int x1, int x2) const {
         int n = 0;
-        for (int x = x1; x <= x2; ++x) n += at(x, y) == pen_colour;
+        for (int x = x1; x <= x2; ++x) n += at(x, y) == pen_color;
         return n;
     }
     grap::ScaleState& scale() { return record(graph).grap.scale; }
@@ -60,7 +60,7 @@ TEST_F(UserDrawing, LineBeyondTheClipLimitAndBack) {
     VZMOVEABS(graph, 10, 5);
     VZDRAWABS(graph, 10, 1e7); // straight up, far beyond the limit
     // The visible part reaches the top of the window.
-    for (int y = 0; y <= y0; ++y) ASSERT_EQ(at(x0, y), pen_colour) << "row " << y;
+    for (int y = 0; y <= y0; ++y) ASSERT_EQ(at(x0, y), pen_color) << "row " << y;
     EXPECT_FALSE(scale().pen_inside);
     // Back from the far point: drawn from its own projection, so almost vertical in the
     // window rather than a diagonal from the window edge.
@@ -125,13 +125,13 @@ TEST_F(UserDrawing, SymbolsOfTheTable) {
         VZCLEARWINDOW(graph);
         VZPLOTSYMBOL(graph, 20, 15, int16_t(c.symbol));
         const int x = wx(20, 15), y = wy(20, 15);
-        EXPECT_EQ(at(x + c.on_dx, y + c.on_dy), pen_colour);
-        EXPECT_NE(at(x + c.off_dx, y + c.off_dy), pen_colour);
+        EXPECT_EQ(at(x + c.on_dx, y + c.on_dy), pen_color);
+        EXPECT_NE(at(x + c.off_dx, y + c.off_dy), pen_color);
     }
 }
 
 TEST_F(UserDrawing, SymbolsThatDrawNothingLeaveThePenAlone) {
-    VZPEN(graph, pen_colour, 3, 2);
+    VZPEN(graph, pen_color, 3, 2);
     VZSETGRAPHCOLOR(graph, 14, symbol_color); // symbol colour
     VZSETGRAPHPARAM(graph, 148, 1);           // symbol colour flag
     const unsigned reports = grap::misuse_count();
@@ -146,7 +146,7 @@ TEST_F(UserDrawing, SymbolsThatDrawNothingLeaveThePenAlone) {
     EXPECT_EQ(grap::last_misuse_text(), "wrong symbol constant");
     EXPECT_EQ(count_shown(graph, symbol_color, 400, 300), 0);
     const core::PenSetting& pen = record(graph).pen;
-    EXPECT_EQ(pen.color, pen_colour);
+    EXPECT_EQ(pen.color, pen_color);
     EXPECT_EQ(pen.style, 3);
     EXPECT_EQ(pen.width, 2);
     // A drawn symbol takes the symbol colour and gives the pen back.
@@ -163,18 +163,18 @@ TEST_F(UserDrawing, ErrorBarHalvesAboveTheSymbolSizeOnly) {
     const int x = wx(20, 15), y = wy(20, 15);
     EXPECT_EQ(at(x - 4, y), white);
     EXPECT_EQ(at(x + 4, y), white);
-    EXPECT_EQ(at(x, y - 20), pen_colour);
-    EXPECT_EQ(at(x, y + 20), pen_colour);     // symmetric
-    EXPECT_EQ(at(x - 4, y - 20), pen_colour); // cap
+    EXPECT_EQ(at(x, y - 20), pen_color);
+    EXPECT_EQ(at(x, y + 20), pen_color);     // symmetric
+    EXPECT_EQ(at(x - 4, y - 20), pen_color); // cap
     EXPECT_EQ(at(x, y - 21), white);
     VZCLEARWINDOW(graph);
     VZERRORBAR(graph, 20, 15, 0.5, 0, 0);
-    EXPECT_EQ(at(x + 5, y), pen_colour);
-    EXPECT_EQ(at(x + 5, y + 4), pen_colour);
+    EXPECT_EQ(at(x + 5, y), pen_color);
+    EXPECT_EQ(at(x + 5, y + 4), pen_color);
     EXPECT_EQ(at(x, y - 5), white);
     // Absurd half-lengths and NaN neither crash nor draw where they should not.
     VZERRORBAR(graph, 20, 15, 1e300, std::nan(""), 0);
-    EXPECT_EQ(at(0, y), pen_colour);
+    EXPECT_EQ(at(0, y), pen_color);
     EXPECT_EQ(at(x, 0), white);
 }
 
@@ -185,18 +185,18 @@ TEST_F(UserDrawing, AbsurdSymbolSizesAreDrawnClippedToTheWindow) {
         for (int16_t symbol = 1; symbol <= 9; ++symbol) VZPLOTSYMBOL(graph, 20, 15, symbol);
         VZERRORBAR(graph, 20, 15, 1e6, 1e6, 9);
     }
-    EXPECT_EQ(at(0, 0), pen_colour); // the filled square covers the window
+    EXPECT_EQ(at(0, 0), pen_color); // the filled square covers the window
 }
 
 TEST_F(UserDrawing, CrossWiresSpanTheAxes) {
     VZCROSSWIRES(graph, 10, 20);
     const int x = wx(10, 20), y = wy(10, 20);
     EXPECT_EQ(row_pixels(y, wx(0, 0), wx(40, 0) - 1), wx(40, 0) - wx(0, 0));
-    for (int row = wy(0, 30); row < wy(0, 0); ++row) ASSERT_EQ(at(x, row), pen_colour);
+    for (int row = wy(0, 30); row < wy(0, 0); ++row) ASSERT_EQ(at(x, row), pen_color);
 }
 
 TEST_F(UserDrawing, GraphLabelsInsideTheClipLimitOnly) {
-    VZTEXTCOLOR(graph, pen_colour);
+    VZTEXTCOLOR(graph, pen_color);
     VZGRAPHLABEL(graph, 1e6, 15, "far");
     VZGRAPHLABEL(graph, 20, 15, nullptr);
     EXPECT_EQ(count_shown(graph, white, 400, 300), 400 * 300);
@@ -258,7 +258,7 @@ TEST_F(UserDrawing, PolygonArrayChecks) {
         EXPECT_EQ(pen_pixels(), 0);
     }
     EXPECT_EQ(VZFILLPOLYGON3(graph, a[0], a[1], a[2], 4), 0);
-    EXPECT_EQ(at(wx(20, 15), wy(20, 15)), pen_colour);
+    EXPECT_EQ(at(wx(20, 15), wy(20, 15)), pen_color);
     EXPECT_EQ(VZDRAWPOLYGON(nullptr, a[0], a[1], 4), 0);
     VZDISPOSEARRAY(square);
 }
@@ -268,9 +268,9 @@ TEST_F(UserDrawing, PolygonOutlineIsOpenAndDropsFarVertices) {
     EXPECT_EQ(VZDRAWPOLYGON(graph, a[0], a[1], 5), 0);
     // Through (5, 5), (35, 5), (35, 25), (5, 25): the far vertex is left out, and the
     // outline is not closed back to the first point.
-    EXPECT_EQ(at(wx(20, 5), wy(20, 5)), pen_colour);
-    EXPECT_EQ(at(wx(35, 15), wy(35, 15)), pen_colour);
-    EXPECT_EQ(at(wx(20, 25), wy(20, 25)), pen_colour);
+    EXPECT_EQ(at(wx(20, 5), wy(20, 5)), pen_color);
+    EXPECT_EQ(at(wx(35, 15), wy(35, 15)), pen_color);
+    EXPECT_EQ(at(wx(20, 25), wy(20, 25)), pen_color);
     EXPECT_EQ(at(wx(5, 15), wy(5, 15)), white);
 }
 

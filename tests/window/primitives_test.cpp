@@ -130,7 +130,7 @@ TEST_F(Primitives, AutoRedrawDrawsOnBothBackgroundOnlyOnDispatch) {
     VZCLOSEGRAPH(background);
 }
 
-TEST_F(Primitives, PenStyleNoneStillFillsInThePenColour) {
+TEST_F(Primitives, PenStyleNoneStillFillsInThePenColor) {
     VZGRAPH graph = open(30, 30, 4);
     ASSERT_NE(graph, nullptr);
     VZPEN(graph, red, 4, 1);

@@ -7,8 +7,10 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -79,26 +81,35 @@ constexpr int distance_base[30] = {1,    2,    3,    4,    5,    7,    9,    13,
 constexpr int distance_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// [SECTION] Adler-32 by runs
+// [SECTION] Adler-32 by rows
 
 constexpr std::uint32_t adler_base = 65521;
 
-// Adler-32 of the uncompressed stream, a run of n equal bytes at a time:
-// a' = a + n v, b' = b + n a + v n (n + 1) / 2, both modulo 65521.
+// Adler-32 of the uncompressed stream, a row at a time from sums the coder makes of its
+// runs. The sums are reduced only when they grow large (a division per row would cost
+// more than a short row's other work).
 struct Adler {
     std::uint64_t a = 1, b = 0;
-    // n < 2^16 (a run lies within a row and its filter byte): no term overflows 2^40.
-    void run(std::uint8_t v, std::uint64_t n) {
-        b = (b + n * a + v * (n * (n + 1) / 2)) % adler_base;
-        a = (a + n * v) % adler_base;
-    }
     // A block of n bytes whose sum is `sum` and whose weighted sum, each byte times the
-    // count of bytes from it to the end, is `weighted` (both modulo 65521).
+    // count of bytes from it to the end, is `weighted` (both modulo 65521):
+    // a' = a + sum, b' = b + n a + weighted. With a < 2^25 before, n a < 2^41, so b stays
+    // far below 2^64 until it is reduced.
     void block(std::uint64_t n, std::uint64_t sum, std::uint64_t weighted) {
-        b = (b + (n % adler_base) * a + weighted) % adler_base;
-        a = (a + sum) % adler_base;
+        b += (n % adler_base) * a + weighted;
+        a += sum;
+        if (b >= limit || a >= limit_a) reduce();
     }
-    std::uint32_t value() const { return std::uint32_t(b << 16 | a); }
+    std::uint32_t value() {
+        reduce();
+        return std::uint32_t(b << 16 | a);
+    }
+
+private:
+    static constexpr std::uint64_t limit = std::uint64_t(1) << 40, limit_a = 1 << 24;
+    void reduce() {
+        a %= adler_base;
+        b %= adler_base;
+    }
 };
 
 // [SECTION] The coder
@@ -178,9 +189,17 @@ struct Coded {
     std::uint32_t extra;
     int extra_bits;
 };
+// The length code (0-28) of each match length 3-258, looked up once per match.
+constexpr auto length_codes = [] {
+    std::array<std::uint8_t, 259> codes{};
+    for (int length = 3, k = 0; length <= 258; ++length) {
+        while (k < 28 && length_base[k + 1] <= length) ++k;
+        codes[std::size_t(length)] = std::uint8_t(k);
+    }
+    return codes;
+}();
 Coded length_symbol(int length) {
-    int k = 28;
-    while (length_base[k] > length) --k;
+    const int k = length_codes[std::size_t(length)];
     return {257 + k, std::uint32_t(length - length_base[k]), length_extra[k]};
 }
 Coded distance_symbol(int distance) {
@@ -189,15 +208,57 @@ Coded distance_symbol(int distance) {
     return {k, std::uint32_t(distance - distance_base[k]), distance_extra[k]};
 }
 
+// The coder's tokens, kept from one picture to the next on the same thread so that each
+// picture does not fault in fresh pages for them (a large picture's are let go).
+class Tokens {
+public:
+    // Room for `more` tokens past the end.
+    void reserve_more(std::size_t more) {
+        if (m_size + more <= m_capacity) return;
+        const std::size_t capacity = std::max(2 * m_capacity, m_size + more + 4096);
+        std::unique_ptr<std::uint32_t[]> grown(new std::uint32_t[capacity]);
+        if (m_size) std::memcpy(grown.get(), m_data.get(), m_size * sizeof(std::uint32_t));
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+    // Within the room reserved.
+    void push(std::uint32_t token) { m_data[m_size++] = token; }
+    const std::uint32_t* begin() const { return m_data.get(); }
+    const std::uint32_t* end() const { return m_data.get() + m_size; }
+    // Empty again; the room is kept unless it is large.
+    void clear() {
+        m_size = 0;
+        if (m_capacity > kept) m_data.reset(), m_capacity = 0;
+    }
+
+private:
+    static constexpr std::size_t kept = std::size_t(1) << 20;
+    std::unique_ptr<std::uint32_t[]> m_data;
+    std::size_t m_size = 0, m_capacity = 0;
+};
+
+// The thread's tokens, looked up once per picture (not at every token, as an inlined
+// thread-local would be in a shared library).
+[[gnu::noinline]] Tokens& thread_tokens() {
+    thread_local Tokens tokens;
+    return tokens;
+}
+
 // The picture's runs as deflate tokens (literals and matches), then one block with codes
 // made for them: plots use few indices and few match lengths, so their own Huffman codes
 // pack them about as small as zlib does.
 class RunCoder {
 public:
     // Codes into out from byte `used` on.
-    RunCoder(std::vector<std::uint8_t>& out, std::size_t used) : m_bits(out) {
+    RunCoder(std::vector<std::uint8_t>& out, std::size_t used, Tokens& tokens)
+        : m_bits(out), m_tokens(tokens) {
         m_bits.start_at(used);
+        m_tokens.clear();
     }
+    ~RunCoder() { m_tokens.clear(); }
+    // Room for the tokens of the next n bytes: at most one a byte, or a match per 256 bytes
+    // and two more when they repeat.
+    void reserve(std::size_t n) { m_tokens.reserve_more(n + 2); }
 
     void start() {}
     // n copies of v; `previous` is the byte before them in the stream (-1 at the start).
@@ -219,40 +280,40 @@ public:
 
 private:
     // A literal v as v, a match as length << 16 | distance (length >= 3, so >= 0x30000).
-    void literal(std::uint8_t v) { m_tokens.push_back(v); }
+    // The symbols are counted as the tokens come, for the codes made at the end.
+    void literal(std::uint8_t v) {
+        m_tokens.push(v);
+        ++m_literal_counts[v];
+    }
     // n >= 3 bytes as matches of 3 to 258 bytes at one distance: 258 at a time, the one
     // before the last shortened when the last would be under 3.
     void matches(std::size_t n, int distance) {
+        if (distance != m_last_distance) {
+            m_last_distance = distance;
+            m_last_distance_symbol = std::size_t(distance_symbol(distance).symbol);
+        }
         while (n > 0) {
             std::size_t length = n <= 258 ? n : (n - 258 < 3 ? n - 3 : 258);
-            m_tokens.push_back(std::uint32_t(length) << 16 | std::uint32_t(distance));
+            m_tokens.push(std::uint32_t(length) << 16 | std::uint32_t(distance));
+            ++m_literal_counts[257 + std::size_t(length_codes[length])];
+            ++m_distance_counts[m_last_distance_symbol];
             n -= length;
         }
     }
     void put(const Code& c) { m_bits.put(c.bits, c.count); }
 
     BitWriter m_bits;
-    std::vector<std::uint32_t> m_tokens;
+    Tokens& m_tokens;
+    std::vector<std::uint64_t> m_literal_counts = std::vector<std::uint64_t>(286, 0);
+    std::vector<std::uint64_t> m_distance_counts = std::vector<std::uint64_t>(30, 0);
+    int m_last_distance = 0; // of the last match, whose distance symbol is kept
+    std::size_t m_last_distance_symbol = 0;
 };
 
 void RunCoder::finish() {
-    // Frequencies of the literal/length and distance symbols.
-    std::vector<std::uint64_t> literal_counts(286, 0), distance_counts(30, 0);
-    int last_distance = 1; // the distance of the last match, whose symbol is kept
-    Coded distance = distance_symbol(1);
-    for (std::uint32_t token : m_tokens) {
-        if (token < 256) {
-            ++literal_counts[token];
-            continue;
-        }
-        ++literal_counts[std::size_t(length_symbol(int(token >> 16)).symbol)];
-        const int d = int(token & 0xFFFF);
-        if (d != last_distance) distance = distance_symbol(d), last_distance = d;
-        ++distance_counts[std::size_t(distance.symbol)];
-    }
-    literal_counts[256] = 1; // the end of the block
-    const std::vector<std::uint8_t> literal_lengths = code_lengths(literal_counts, 15);
-    const std::vector<std::uint8_t> distance_lengths = code_lengths(distance_counts, 15);
+    m_literal_counts[256] = 1; // the end of the block
+    const std::vector<std::uint8_t> literal_lengths = code_lengths(m_literal_counts, 15);
+    const std::vector<std::uint8_t> distance_lengths = code_lengths(m_distance_counts, 15);
     std::size_t literals = 286, distances = 30;
     while (literals > 257 && literal_lengths[literals - 1] == 0) --literals;
     while (distances > 1 && distance_lengths[distances - 1] == 0) --distances;
@@ -320,25 +381,40 @@ void RunCoder::finish() {
     // The tokens, then the end of the block.
     const std::vector<Code> literal_codes = canonical_codes(literal_lengths);
     const std::vector<Code> distance_codes = canonical_codes(distance_lengths);
-    Code length_of[259] = {};
+    auto distance_code = [&](int d) {
+        const Coded c = distance_symbol(d);
+        const Code& code = distance_codes[std::size_t(c.symbol)];
+        return Code{code.bits | c.extra << code.count, code.count + c.extra_bits};
+    };
+    // Each match length with its extra bits, and the same followed by the code of distance
+    // 1 (the runs), sent as one when it fits in 32 bits.
+    Code length_of[259] = {}, length_and_one[259] = {};
+    const Code one = distance_code(1);
     for (int n = 3; n <= 258; ++n) {
         Coded l = length_symbol(n);
         const Code& c = literal_codes[std::size_t(l.symbol)];
         length_of[n] = {c.bits | l.extra << c.count, c.count + l.extra_bits};
+        length_and_one[n] = length_of[n].count + one.count <= 32
+                                ? Code{length_of[n].bits | one.bits << length_of[n].count,
+                                       length_of[n].count + one.count}
+                                : Code{0, 0};
     }
-    last_distance = 0;
+    int last_distance = 0;
     Code distance_code_of_last{0, 0};
     for (std::uint32_t token : m_tokens) {
         if (token < 256) {
             put(literal_codes[token]);
             continue;
         }
-        put(length_of[token >> 16]);
+        const std::uint32_t length = token >> 16;
         const int d = int(token & 0xFFFF);
+        if (d == 1 && length_and_one[length].count != 0) {
+            put(length_and_one[length]);
+            continue;
+        }
+        put(length_of[length]);
         if (d != last_distance) {
-            Coded c = distance_symbol(d);
-            const Code& code = distance_codes[std::size_t(c.symbol)];
-            distance_code_of_last = {code.bits | c.extra << code.count, code.count + c.extra_bits};
+            distance_code_of_last = distance_code(d);
             last_distance = d;
         }
         put(distance_code_of_last);
@@ -349,7 +425,7 @@ void RunCoder::finish() {
 
 // The colours of the picture as they are met, and each one's index: a table of 512 slots
 // (colour + 1, 0 for an empty slot), looked up once per run of equal pixels.
-class ColourIndex {
+class ColorIndex {
 public:
     // The index of the colour; -1 when it would be the 257th.
     int index_of(std::uint32_t pixel) {
@@ -361,20 +437,20 @@ public:
             if (m_count == 256) return -1;
             m_keys[slot] = key;
             m_values[slot] = std::uint8_t(m_count);
-            m_colours[m_count++] = {red(pixel), green(pixel), blue(pixel)};
+            m_colors[m_count++] = {red(pixel), green(pixel), blue(pixel)};
         }
         m_last_key = key;
         m_last_index = m_values[slot];
         return m_last_index;
     }
-    const Rgb* colours() const { return m_colours; }
+    const Rgb* colors() const { return m_colors; }
     int count() const { return m_count; }
 
 private:
     static constexpr std::size_t slots = 512;
     std::uint32_t m_keys[slots] = {};
     std::uint8_t m_values[slots] = {};
-    Rgb m_colours[256] = {};
+    Rgb m_colors[256] = {};
     int m_count = 0;
     std::uint32_t m_last_key = 0;
     int m_last_index = 0;
@@ -400,42 +476,41 @@ std::size_t run_end(const std::uint32_t* row, std::size_t x, std::size_t width) 
 // The zlib stream of the picture's rows of indices, each row its filter byte (0, none)
 // and its indices. A row of pixels equal to the one above goes as one copy from a row back;
 // the others by runs. False when the picture has more than 256 colours.
-bool compress_rows(const Bitmap& bitmap, ColourIndex& colours, std::vector<std::uint8_t>& out) {
+bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std::uint8_t>& out) {
     // The buffer comes sized for a typical plot; the coder grows it when needed.
     if (out.size() < 2) out.resize(2);
     out[0] = 0x78; // deflate, 32 KiB window
     out[1] = 0x01; // no dictionary, fastest; (0x78 * 256 + 0x01) % 31 == 0
     out.resize(std::max<std::size_t>(out.size(), 64));
-    RunCoder coder(out, 2);
+    RunCoder coder(out, 2, thread_tokens());
     coder.start();
     Adler adler;
-    const std::size_t w = std::size_t(bitmap.width());
+    const std::size_t w = std::size_t(bitmap.width);
     const std::size_t stride = w + 1; // the row with its filter byte
     // A copy reaches one row back at most 32768 bytes, and is at least 3 long.
     const bool copies = stride >= 3 && stride <= 32768;
     std::uint64_t row_sum = 0, row_weighted = 0; // of the last row coded by runs
     int previous = -1;
-    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    for (std::int32_t y = 0; y < bitmap.height; ++y) {
         const std::uint32_t* row = bitmap.row(y);
+        coder.reserve(stride);
         if (copies && y > 0 && std::memcmp(row, bitmap.row(y - 1), w * sizeof *row) == 0) {
             coder.copy(stride, int(stride));
             adler.block(stride, row_sum, row_weighted);
             continue; // `previous` is the index of the last pixel, as for the row above
         }
-        // The filter byte, then the runs of the row.
+        // The filter byte, then the runs of the row; the check sum takes the row whole.
         coder.run(0, 1, previous);
-        adler.run(0, 1);
         previous = 0;
         row_sum = 0;
         row_weighted = 0; // the filter byte is 0
         for (std::size_t x = 0; x < w;) {
-            const int index = colours.index_of(row[x]);
+            const int index = colors.index_of(row[x]);
             if (index < 0) return false;
             const std::uint8_t v = std::uint8_t(index);
             const std::size_t end = run_end(row, x, w);
             const std::size_t n = end - x;
             coder.run(v, n, previous);
-            adler.run(v, n);
             // Index x of the row is byte x + 1 of the stream row: it weighs stride - 1 - x,
             // the count of bytes from it to the row's end.
             const std::uint64_t last = stride - end; // the weight of index end - 1
@@ -447,6 +522,7 @@ bool compress_rows(const Bitmap& bitmap, ColourIndex& colours, std::vector<std::
         }
         row_sum %= adler_base;
         row_weighted %= adler_base;
+        adler.block(stride, row_sum, row_weighted);
     }
     coder.finish();
     const std::uint32_t check = adler.value();
@@ -472,20 +548,20 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
 
 } // namespace
 
-IndexedPng write_indexed_png(std::FILE* file, const Bitmap& bitmap) {
-    if (bitmap.width() <= 0 || bitmap.height() <= 0) return IndexedPng::TooManyColours;
-    ColourIndex colours;
+IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) return IndexedPng::TooManyColors;
+    ColorIndex colors;
     std::vector<std::uint8_t> data;
-    data.resize(std::size_t(bitmap.width()) * std::size_t(bitmap.height()) / 16 + 256);
-    if (!compress_rows(bitmap, colours, data)) return IndexedPng::TooManyColours;
+    data.resize(std::size_t(bitmap.width) * std::size_t(bitmap.height) / 16 + 256);
+    if (!compress_rows(bitmap, colors, data)) return IndexedPng::TooManyColors;
     std::vector<std::uint8_t> out;
-    out.reserve(data.size() + 3 * std::size_t(colours.count()) + 64);
+    out.reserve(data.size() + 3 * std::size_t(colors.count()) + 64);
     const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.insert(out.end(), signature, signature + 8);
     std::uint8_t header[13];
     for (int k = 0; k < 4; ++k) {
-        header[k] = std::uint8_t(std::uint32_t(bitmap.width()) >> (24 - 8 * k));
-        header[4 + k] = std::uint8_t(std::uint32_t(bitmap.height()) >> (24 - 8 * k));
+        header[k] = std::uint8_t(std::uint32_t(bitmap.width) >> (24 - 8 * k));
+        header[4 + k] = std::uint8_t(std::uint32_t(bitmap.height) >> (24 - 8 * k));
     }
     header[8] = 8;  // bits per index
     header[9] = 3;  // indexed colour
@@ -494,8 +570,8 @@ IndexedPng write_indexed_png(std::FILE* file, const Bitmap& bitmap) {
     header[12] = 0; // not interlaced
     chunk(out, "IHDR", header, sizeof header);
     static_assert(sizeof(Rgb) == 3);
-    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colours.colours()),
-          3 * std::size_t(colours.count()));
+    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colors.colors()),
+          3 * std::size_t(colors.count()));
     chunk(out, "IDAT", data.data(), data.size());
     chunk(out, "IEND", nullptr, 0);
     return std::fwrite(out.data(), 1, out.size(), file) == out.size() ? IndexedPng::Written

@@ -5,7 +5,7 @@
 // with Huffman codes made for the picture. Plots are long runs of few colours, so the work goes by
 // runs instead of by bytes, and the files stay within a few per cent of zlib's.
 
-#include <fenwin/bitmap.h>
+#include "png/png_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,10 +16,10 @@ struct Rgb {
     std::uint8_t red, green, blue;
 };
 
-enum class IndexedPng { Written, TooManyColours, Failed };
+enum class IndexedPng { Written, TooManyColors, Failed };
 
-// Writes the bitmap as a PNG with a palette when it has 1 to 256 colours; TooManyColours
+// Writes the pixels as a PNG with a palette when it has 1 to 256 colours; TooManyColors
 // (nothing written) when it has more or is empty, Failed when writing fails.
-IndexedPng write_indexed_png(std::FILE* file, const Bitmap& bitmap);
+IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap);
 
 } // namespace fenwin

@@ -26,7 +26,7 @@ struct File {
 // The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
 // RGB rows are made in `row` (pictures of more than 256 colours; those of fewer go with a
 // palette through write_indexed_png).
-bool write_png(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
+bool write_png(std::FILE* file, const PixelRows& bitmap, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -35,7 +35,7 @@ bool write_png(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
+    png_set_IHDR(png, info, png_uint_32(bitmap.width), png_uint_32(bitmap.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     // Pictures are mostly runs of one colour: run-length deflate at the fastest level with
@@ -45,8 +45,8 @@ bool write_png(std::FILE* file, const Bitmap& bitmap, png_byte* row) {
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
-    const std::size_t width = std::size_t(bitmap.width());
-    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    const std::size_t width = std::size_t(bitmap.width);
+    for (std::int32_t y = 0; y < bitmap.height; ++y) {
         const std::uint32_t* pixels = bitmap.row(y);
         for (std::size_t x = 0; x < width; ++x) {
             row[x * 3 + 0] = red(pixels[x]);
@@ -102,7 +102,7 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 
 } // namespace
 
-files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
+files::Saved write_png_file(const PixelRows& bitmap, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return files::Saved::CannotWrite;
     // A picture of at most 256 colours (nearly every plot) goes with a palette, coded by
@@ -112,8 +112,8 @@ files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
     try {
         IndexedPng indexed = write_indexed_png(file, bitmap);
         written = indexed == IndexedPng::Written;
-        if (indexed == IndexedPng::TooManyColours) {
-            std::vector<png_byte> row(std::size_t(bitmap.width()) * 3);
+        if (indexed == IndexedPng::TooManyColors) {
+            std::vector<png_byte> row(std::size_t(bitmap.width) * 3);
             written = write_png(file, bitmap, row.data());
         }
     } catch (...) {
@@ -123,10 +123,14 @@ files::Saved write_png_file(const Bitmap& bitmap, const std::string& path) {
     return files::close_written(file, written);
 }
 
-bool save_png(const Bitmap& bitmap, const std::string& path) {
+bool save_png(const PixelRows& pixels, const std::string& path) {
     return files::save(path, [&](const std::string& temporary) {
-               return write_png_file(bitmap, temporary);
+               return write_png_file(pixels, temporary);
            }) == files::Saved::Ok;
+}
+
+bool save_png(const Bitmap& bitmap, const std::string& path) {
+    return save_png(rows_of(bitmap), path);
 }
 
 std::unique_ptr<Bitmap> load_png(const std::string& path) {

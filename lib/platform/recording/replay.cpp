@@ -208,6 +208,11 @@ public:
         case StepKind::Polyline:
             lines(step, step.points, false);
             break;
+        case StepKind::Polylines:
+            // Each polyline as the step of its own it stands for.
+            for_each_polyline(step,
+                              [&](std::span<const PointF> points) { lines(step, points, false); });
+            break;
         case StepKind::Polygon:
             polygon(step);
             break;

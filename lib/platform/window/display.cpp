@@ -1,5 +1,6 @@
 // The display seen from a program or a test: choosing the backend, injecting input,
 // pumping messages and reading back what windows show.
+#include "png/png_file.h"
 #include "window/wm.h"
 
 #include <fenwin/png.h>
@@ -86,9 +87,10 @@ double display_scale(FwWindow window) {
     auto* w = wm::window(window);
     WindowData* top = w ? top_level_of(*w) : nullptr;
     auto& b = backend::current();
-    if (!top || !top->native || !b.device_scale) return 1.0;
+    if (!top) return 1.0;
+    if (!top->native || !b.device_scale) return top->scale;
     const double scale = b.device_scale(top->native);
-    return std::isfinite(scale) && scale >= 0.25 && scale <= 8 ? scale : 1.0;
+    return std::isfinite(scale) && scale >= 0.25 && scale <= 8 ? scale : top->scale;
 }
 
 bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,
@@ -200,7 +202,7 @@ bool inject_close(FwWindow top_level) {
 int pump_messages() {
     int count = 0;
     Msg msg;
-    while (fetch(&msg, nullptr, 0, 0, true, false)) {
+    while (fetch(&msg, nullptr, 0, 0, Removal::Remove, Wait::Return)) {
         if (msg.message == WM_QUIT) {
             // Leave the quit for the program's own loop.
             PostQuitMessage(int(msg.wparam));
@@ -244,6 +246,20 @@ Color read_window_pixel(FwWindow handle, int x, int y) {
 }
 
 bool save_window_png(FwWindow window, const std::string& path, Area area) {
+    // Straight from the framebuffer when the area lies within it; else from a copy, which
+    // is black where the area leaves it.
+    auto* w = fenwin::window(window);
+    WindowData* top = w && is_shown(*w) ? top_level_of(*w) : nullptr;
+    if (top && top->framebuffer) {
+        const Rect r = area == Area::Window
+                           ? window_in_framebuffer(*w)
+                           : Rect::from_size(client_origin_in_framebuffer(*w), client_size(*w));
+        if (!r.is_empty() && r.intersected(top->framebuffer->bounds()) == r) {
+            const Bitmap& frame = *top->framebuffer;
+            return save_png(
+                PixelRows{frame.row(r.top) + r.left, frame.stride(), r.width(), r.height()}, path);
+        }
+    }
     auto pixels = read_window_pixels(window, area);
     return pixels && save_png(*pixels, path);
 }

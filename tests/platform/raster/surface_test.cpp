@@ -343,12 +343,12 @@ TEST(Png, SavesRgbAndReadsItBack) {
 }
 
 // Up to 256 colours go through a palette, more as RGB rows: both read back exactly.
-TEST(Png, EveryColourCountReadsBackExactly) {
-    for (int colours : {1, 255, 256, 257, 4000}) {
-        SCOPED_TRACE(colours);
+TEST(Png, EveryColorCountReadsBackExactly) {
+    for (int colors : {1, 255, 256, 257, 4000}) {
+        SCOPED_TRACE(colors);
         Surface s(80, 50);
         for (int i = 0; i < 80 * 50; ++i) {
-            const int c = i % colours;
+            const int c = i % colors;
             s.bitmap->set_pixel(i % 80, i / 80, rgb(c & 0xff, (c >> 8) * 37, 255 - (c & 0xff)));
         }
         const std::string path = testing::TempDir() + "fenwin_png_colours.png";
@@ -365,7 +365,8 @@ TEST(Png, EveryColourCountReadsBackExactly) {
 
 // The palette coder works by runs and by rows equal to the one above: runs of every length
 // around the 258 of one match, rows of one pixel (too short to copy), rows as wide as a copy
-// reaches, equal rows after a first one, and one-pixel runs: each reads back exactly.
+// reaches, equal rows after a first one, one-pixel runs, and a picture large enough for the
+// check sums to be reduced along the way: each reads back exactly.
 TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
     struct Case {
         const char* name;
@@ -388,6 +389,8 @@ TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
          [](int x, int) { return x % 1000 == 0 ? rgb(6, 0, 0) : rgb(0, 6, 0); }},
         {"noise of 256", 97, 61,
          [](int x, int y) { return rgb(std::uint8_t((x * 7919 + y * 104729) % 256), 0, 3); }},
+        {"sums past their reduction", 1500, 800,
+         [](int x, int y) { return rgb(std::uint8_t((x / 3 * 7919 + y * 104729) % 256), 0, 5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -214,7 +214,7 @@ TEST(Text, EscapementsTurnTheCellAboutThePoint) {
     EXPECT_EQ(make_font("Helvetica", -18, -900)->escapement(), 2700);
 }
 
-TEST(Text, OpaqueFillsTheCellAndInkIsTheTextColour) {
+TEST(Text, OpaqueFillsTheCellAndInkIsTheTextColor) {
     auto font = make_font("Helvetica", -24, 0, true);
     Surface s(100, 40);
     s.dc->select(font.get());
