@@ -136,10 +136,17 @@ void fill_pass(double* out, Index span, Index first, Index count) {
 
 // [SECTION] Passes, portable form
 
-// One radix-4 butterfly on a, b, c, d (complex values as (re, im) pairs) with the rotations
-// w1, w2, w3 (conjugated for sign < 0); sign is isign.
-inline void butterfly4(double* a, double* b, double* c, double* d, const double* w1,
-                       const double* w2, const double* w3, double sign) {
+// The order of a pass's loops: group by group, or (for data held in the first-level cache)
+// rotation by rotation across all groups, so that each pair of rotations is put in the form
+// of the multiply once for all the groups that use it.
+enum class PassOrder { ByGroup, ByRotation };
+
+// One radix-4 butterfly on the complex values x[0], x[s], x[2s], x[3s] ((re, im) pairs, s in
+// doubles) with the rotations w1, w2, w3 (conjugated for sign < 0; sign is isign), written
+// to the same places of y (x itself, or another array).
+inline void butterfly4(const double* x, double* y, Index s, const double* w1, const double* w2,
+                       const double* w3, double sign) {
+    const double *a = x, *b = x + s, *c = x + 2 * s, *d = x + 3 * s;
     double t1r = w2[0] * b[0] - sign * w2[1] * b[1];
     double t1i = w2[0] * b[1] + sign * w2[1] * b[0];
     double t2r = w1[0] * c[0] - sign * w1[1] * c[1];
@@ -151,27 +158,25 @@ inline void butterfly4(double* a, double* b, double* c, double* d, const double*
     double pr = t2r + t3r, pi = t2i + t3i;
     // j (T2 - T3) = isign (-(T2 - T3)_i, (T2 - T3)_r).
     double jr = -sign * (t2i - t3i), ji = sign * (t2r - t3r);
-    a[0] = sr + pr;
-    a[1] = si + pi;
-    c[0] = sr - pr;
-    c[1] = si - pi;
-    b[0] = dr + jr;
-    b[1] = di + ji;
-    d[0] = dr - jr;
-    d[1] = di - ji;
+    y[0] = sr + pr;
+    y[1] = si + pi;
+    y[2 * s] = sr - pr;
+    y[2 * s + 1] = si - pi;
+    y[s] = dr + jr;
+    y[s + 1] = di + ji;
+    y[3 * s] = dr - jr;
+    y[3 * s + 1] = di - ji;
 }
 
 // The radix-4 pass of span s over count butterflies from q = first of each group of the n
-// values at z, with w the rotations of those butterflies (a run of pairs); sign is isign.
-void radix4_portable(double* z, Index n, Index span, const double* w, Index first, Index count,
-                     double sign) {
+// values at z, with w the rotations of those butterflies (a run of pairs), written to the
+// same places of `to`; sign is isign.
+void radix4_portable(const double* z, double* to, Index n, Index span, const double* w, Index first,
+                     Index count, double sign) {
     for (Index group = 0; group < n; group += 4 * span) {
-        double* a = z + 2 * (group + first);
-        double* b = a + 2 * span;
-        double* c = b + 2 * span;
-        double* d = c + 2 * span;
+        Index at = 2 * (group + first);
         for (Index q = 0; q < count; ++q) {
-            butterfly4(a + 2 * q, b + 2 * q, c + 2 * q, d + 2 * q, rotation_of(w, q, 1),
+            butterfly4(z + at + 2 * q, to + at + 2 * q, 2 * span, rotation_of(w, q, 1),
                        rotation_of(w, q, 2), rotation_of(w, q, 3), sign);
         }
     }
@@ -182,7 +187,9 @@ void radix4_portable(double* z, Index n, Index span, const double* w, Index firs
 // 16 values with middle b and the 16 with middle rev b are closed under the permutation:
 // after it, the group of four (a, b, 0..3) holds the column rev a of the rows of rev b,
 // taken in the order of rows rev 0..3 = 0, 2, 1, 3. Each such pair of tiles is read, joined
-// and written back in place. The pass of span 1 is radix 4 (even m) or radix 2 (odd m).
+// and written (in place, or to another array of the same layout). The pass of span 1 is
+// radix 4 (even m) or radix 2 (odd m).
+//
 // The pairs of middles (m - 4 bits) b <= rev b of the bit reversal, found block by block.
 // Write b = (u, mid, v), u and v of t bits: rev b = (rev v, rev mid, rev u), so the middles
 // of the block of one mid (all u and v) pair with those of the block rev mid, and the rows
@@ -260,7 +267,7 @@ void join_tile(double* z, Index quarter, Index middle, const Tile& from, bool ra
     }
 }
 
-void reverse_and_first_portable(double* z, int m, double sign) {
+void reverse_and_first_portable(const double* from, double* z, int m, double sign) {
     Index quarter = Index(1) << (m - 2);
     bool radix4 = m % 2 == 0;
     MiddlePairs pairs(m);
@@ -270,12 +277,12 @@ void reverse_and_first_portable(double* z, int m, double sign) {
         for (Index u = 0; u < pairs.rows(); ++u) {
             Index count = pairs.row(mid, u, b, rb);
             for (Index i = 0; i < count; ++i) {
-                load_tile(z, quarter, b[i], x);
+                load_tile(from, quarter, b[i], x);
                 if (rb[i] == b[i]) {
                     join_tile(z, quarter, b[i], x, radix4, sign);
                     continue;
                 }
-                load_tile(z, quarter, rb[i], y);
+                load_tile(from, quarter, rb[i], y);
                 join_tile(z, quarter, b[i], y, radix4, sign);
                 join_tile(z, quarter, rb[i], x, radix4, sign);
             }
@@ -287,16 +294,23 @@ void reverse_and_first_portable(double* z, int m, double sign) {
 
 #if defined(FENPLOT_FFT_AVX2)
 
-// w v for two complex values per register (w from a pair of the table:
-// (wr_q, wi_q, wr_q+1, wi_q+1)): (wr vr - wi vi, wr vi + wi vr), or with w conjugated for
-// the negative direction, (wr vr + wi vi, wr vi - wi vr).
-template <bool negative>
-__attribute__((target("avx2,fma"))) inline __m256d multiply(const double* w, __m256d v) {
+// A pair of rotations of the table, (wr_q, wi_q, wr_q+1, wi_q+1), as the real parts and the
+// imaginary parts each doubled: the form the complex multiply takes.
+struct RotationPair {
+    __m256d re, im;
+};
+
+__attribute__((target("avx2,fma"))) inline RotationPair load_rotations(const double* w) {
     __m256d pair = _mm256_loadu_pd(w);
-    __m256d wr = _mm256_movedup_pd(pair);
-    __m256d wi = _mm256_permute_pd(pair, 0xF);
-    __m256d swapped = _mm256_mul_pd(wi, _mm256_permute_pd(v, 0x5));
-    return negative ? _mm256_fmsubadd_pd(wr, v, swapped) : _mm256_fmaddsub_pd(wr, v, swapped);
+    return {_mm256_movedup_pd(pair), _mm256_permute_pd(pair, 0xF)};
+}
+
+// w v for two complex values per register: (wr vr - wi vi, wr vi + wi vr), or with w
+// conjugated for the negative direction, (wr vr + wi vi, wr vi - wi vr).
+template <bool negative>
+__attribute__((target("avx2,fma"))) inline __m256d multiply(RotationPair w, __m256d v) {
+    __m256d swapped = _mm256_mul_pd(w.im, _mm256_permute_pd(v, 0x5));
+    return negative ? _mm256_fmsubadd_pd(w.re, v, swapped) : _mm256_fmaddsub_pd(w.re, v, swapped);
 }
 
 // j x = isign (-xi, xr): the parts swapped, then the sign mask (-0.0 in the lane to negate).
@@ -321,26 +335,46 @@ __attribute__((target("avx2,fma"))) inline Butterfly4 combine(__m256d a, __m256d
     return {_mm256_add_pd(s, p), _mm256_add_pd(d, j), _mm256_sub_pd(s, p), _mm256_sub_pd(d, j)};
 }
 
-// The radix-4 pass of span s >= 2, two butterflies at a time (count even).
+// Two butterflies of the radix-4 pass on x, x + s, x + 2s, x + 3s (s in doubles) with their
+// rotations, written to the same places of y.
 template <bool negative>
-__attribute__((target("avx2,fma"))) void radix4_avx2(double* z, Index n, Index span,
-                                                     const double* w, Index first, Index count) {
+__attribute__((target("avx2,fma"))) inline void butterfly4_avx2(const double* x, double* y, Index s,
+                                                                RotationPair w1, RotationPair w2,
+                                                                RotationPair w3, __m256d j_mask) {
+    __m256d t1 = multiply<negative>(w2, _mm256_loadu_pd(x + s));
+    __m256d t2 = multiply<negative>(w1, _mm256_loadu_pd(x + 2 * s));
+    __m256d t3 = multiply<negative>(w3, _mm256_loadu_pd(x + 3 * s));
+    Butterfly4 out = combine(_mm256_loadu_pd(x), t1, t2, t3, j_mask);
+    _mm256_storeu_pd(y, out.a);
+    _mm256_storeu_pd(y + s, out.b);
+    _mm256_storeu_pd(y + 2 * s, out.c);
+    _mm256_storeu_pd(y + 3 * s, out.d);
+}
+
+// The radix-4 pass of span s >= 2, two butterflies at a time (count even).
+template <bool negative, PassOrder order>
+__attribute__((target("avx2,fma"))) void radix4_avx2(const double* z, double* to, Index n,
+                                                     Index span, const double* w, Index first,
+                                                     Index count) {
     const __m256d j_mask = j_mask_of(negative);
-    for (Index group = 0; group < n; group += 4 * span) {
-        double* a = z + 2 * (group + first);
-        double* b = a + 2 * span;
-        double* c = b + 2 * span;
-        double* d = c + 2 * span;
+    const Index s = 2 * span; // in doubles
+    if (order == PassOrder::ByRotation) {
         const double* pair = w;
         for (Index q = 0; q < 2 * count; q += 4, pair += 12) {
-            __m256d t1 = multiply<negative>(pair + 4, _mm256_loadu_pd(b + q));
-            __m256d t2 = multiply<negative>(pair, _mm256_loadu_pd(c + q));
-            __m256d t3 = multiply<negative>(pair + 8, _mm256_loadu_pd(d + q));
-            Butterfly4 out = combine(_mm256_loadu_pd(a + q), t1, t2, t3, j_mask);
-            _mm256_storeu_pd(a + q, out.a);
-            _mm256_storeu_pd(b + q, out.b);
-            _mm256_storeu_pd(c + q, out.c);
-            _mm256_storeu_pd(d + q, out.d);
+            RotationPair w1 = load_rotations(pair);
+            RotationPair w2 = load_rotations(pair + 4);
+            RotationPair w3 = load_rotations(pair + 8);
+            for (Index at = 2 * first + q; at < 2 * n; at += 4 * s)
+                butterfly4_avx2<negative>(z + at, to + at, s, w1, w2, w3, j_mask);
+        }
+        return;
+    }
+    for (Index group = 0; group < n; group += 4 * span) {
+        Index at = 2 * (group + first);
+        const double* pair = w;
+        for (Index q = 0; q < 2 * count; q += 4, pair += 12) {
+            butterfly4_avx2<negative>(z + at + q, to + at + q, s, load_rotations(pair),
+                                      load_rotations(pair + 4), load_rotations(pair + 8), j_mask);
         }
     }
 }
@@ -383,7 +417,8 @@ __attribute__((target("avx2,fma"))) inline void load_tile_avx2(const double* z, 
 }
 
 template <bool radix4>
-__attribute__((target("avx2,fma"))) void reverse_and_first_avx2(double* z, int m, double sign) {
+__attribute__((target("avx2,fma"))) void reverse_and_first_avx2(const double* from, double* z,
+                                                                int m, double sign) {
     const __m256d j_mask = j_mask_of(sign < 0);
     Index quarter = Index(1) << (m - 2);
     MiddlePairs pairs(m);
@@ -393,12 +428,12 @@ __attribute__((target("avx2,fma"))) void reverse_and_first_avx2(double* z, int m
         for (Index u = 0; u < pairs.rows(); ++u) {
             Index count = pairs.row(mid, u, b, rb);
             for (Index i = 0; i < count; ++i) {
-                load_tile_avx2(z, quarter, b[i], x);
+                load_tile_avx2(from, quarter, b[i], x);
                 if (rb[i] == b[i]) {
                     join_tile_avx2<radix4>(z, quarter, b[i], x, j_mask);
                     continue;
                 }
-                load_tile_avx2(z, quarter, rb[i], y);
+                load_tile_avx2(from, quarter, rb[i], y);
                 join_tile_avx2<radix4>(z, quarter, b[i], y, j_mask);
                 join_tile_avx2<radix4>(z, quarter, rb[i], x, j_mask);
             }
@@ -426,23 +461,35 @@ struct Passes {
     double sign;
 
     // The bit reversal and the pass of span 1 (m >= 4).
-    void reverse_and_first(double* z, int m) const {
+    void reverse_and_first(const double* from, double* z, int m) const {
 #if defined(FENPLOT_FFT_AVX2)
         if (avx2) {
-            if (m % 2 == 0) return reverse_and_first_avx2<true>(z, m, sign);
-            return reverse_and_first_avx2<false>(z, m, sign);
+            if (m % 2 == 0) return reverse_and_first_avx2<true>(from, z, m, sign);
+            return reverse_and_first_avx2<false>(from, z, m, sign);
         }
 #endif
-        reverse_and_first_portable(z, m, sign);
+        reverse_and_first_portable(from, z, m, sign);
     }
-    void radix4(double* z, Index n, Index span, const double* w, Index first, Index count) const {
+    // The radix-4 pass of span s on the n values at z, written to `to` (z itself when null).
+    void radix4(double* z, Index n, Index span, const double* w, Index first, Index count,
+                PassOrder order = PassOrder::ByGroup, double* to = nullptr) const {
+        if (!to) to = z;
 #if defined(FENPLOT_FFT_AVX2)
         if (avx2 && count % 2 == 0) {
-            if (sign < 0) return radix4_avx2<true>(z, n, span, w, first, count);
-            return radix4_avx2<false>(z, n, span, w, first, count);
+            if (order == PassOrder::ByRotation) {
+                if (sign < 0)
+                    return radix4_avx2<true, PassOrder::ByRotation>(z, to, n, span, w, first,
+                                                                    count);
+                return radix4_avx2<false, PassOrder::ByRotation>(z, to, n, span, w, first, count);
+            }
+            if (sign < 0)
+                return radix4_avx2<true, PassOrder::ByGroup>(z, to, n, span, w, first, count);
+            return radix4_avx2<false, PassOrder::ByGroup>(z, to, n, span, w, first, count);
         }
+#else
+        (void)order;
 #endif
-        radix4_portable(z, n, span, w, first, count, sign);
+        radix4_portable(z, to, n, span, w, first, count, sign);
     }
 };
 
@@ -461,8 +508,7 @@ void short_transform(double* z, int m, const Passes& passes) {
     } else {
         const double one[2] = {1, 0};
         for (Index i = 0; i < n; i += 4)
-            butterfly4(z + 2 * i, z + 2 * i + 2, z + 2 * i + 4, z + 2 * i + 6, one, one, one,
-                       passes.sign);
+            butterfly4(z + 2 * i, z + 2 * i, 2, one, one, one, passes.sign);
     }
     if (m == 3) {
         double rotations[pass_rotations(2)];
@@ -512,33 +558,40 @@ void paired_passes(double* z, Index n, Index span, const Passes& passes, const d
     }
 }
 
-void run_passes(double* z, int m, const Passes& passes, const double* table) {
+// The passes on z; with `to` other than z the last pass (span n/4) writes its results there
+// instead of in place.
+void run_passes(double* z, int m, const Passes& passes, const double* table, double* to) {
     Index n = Index(1) << m;
     Index first_span = m % 2 == 1 ? 2 : 4;
     Index level1 = n < fft_level1 ? n : fft_level1;
     Index level2 = n < fft_level2 ? n : fft_level2;
+    // The largest span run in place.
+    Index in_place = to == z ? n / 4 : n / 16;
     for (Index start2 = 0; start2 < n; start2 += level2) {
         double* block2 = z + 2 * start2;
         for (Index start1 = 0; start1 < level2; start1 += level1) {
             double* block1 = block2 + 2 * start1;
-            for (Index span = first_span; 4 * span <= level1; span *= 4)
-                passes.radix4(block1, level1, span, table + pass_offset(span), 0, span);
+            for (Index span = first_span; 4 * span <= level1 && span <= in_place; span *= 4)
+                passes.radix4(block1, level1, span, table + pass_offset(span), 0, span,
+                              PassOrder::ByRotation);
         }
-        for (Index span = first_span; 4 * span <= level2; span *= 4) {
+        for (Index span = first_span; 4 * span <= level2 && span <= in_place; span *= 4) {
             if (4 * span <= level1) continue;
             passes.radix4(block2, level2, span, table + pass_offset(span), 0, span);
         }
     }
     Index span = first_span;
     while (4 * span <= level2) span *= 4;
-    for (; 4 * span <= n; span *= 4) {
-        if (16 * span <= n) {
+    for (; span <= in_place; span *= 4) {
+        if (4 * span <= in_place) {
             paired_passes(z, n, span, passes, table);
             span *= 4;
         } else {
             passes.radix4(z, n, span, table + pass_offset(span), 0, span);
         }
     }
+    if (to != z)
+        passes.radix4(z, n, n / 4, table + pass_offset(n / 4), 0, n / 4, PassOrder::ByGroup, to);
 }
 
 // Without room for the table: each pass makes its rotations in chunks of a fixed buffer.
@@ -558,39 +611,54 @@ void run_passes_in_chunks(double* z, int m, const Passes& passes) {
 // The rotation tables kept across calls, one per parity of m, each for the largest m of its
 // parity asked so far. A larger m replaces its table; when there is no room for the larger
 // one, the old table stays and that transform makes its rotations in chunks.
-struct RotationTables {
-    double* table[2] = {nullptr, nullptr};
-    int passes[2] = {0, 0};
+//
+// The block of a table also holds a work area of up to fft_work_values complex values,
+// aligned for the vector passes: data that is not (malloc gives 16 bytes, and every pair of
+// values would straddle a vector boundary in half the loads) is permuted into the work area
+// and the last pass writes it back, so that the passes in between run on aligned values.
+constexpr Index fft_work_values = Index(1) << 16;
+constexpr std::uintptr_t fft_vector_bytes = 32;
+
+struct KeptTable {
+    double* block = nullptr;
+    const double* rotations = nullptr;
+    double* work = nullptr;
+    Index work_values = 0;
+    int m = 0;
 };
-RotationTables g_rotations;
+KeptTable g_tables[2];
 
 // The table for m >= 4, or null when there is no room for it.
-const double* rotation_table(int m) {
-    int parity = m % 2;
-    if (g_rotations.passes[parity] >= m) return g_rotations.table[parity];
+const KeptTable* rotation_table(int m) {
+    KeptTable& kept = g_tables[m % 2];
+    if (kept.m >= m) return &kept;
     Index n = Index(1) << m;
-    Index first_span = parity == 1 ? 2 : 4;
+    Index first_span = m % 2 == 1 ? 2 : 4;
     Index size = 0;
     for (Index span = first_span; 4 * span <= n; span *= 4)
         size = pass_offset(span) + pass_rotations(span);
-    void* block = fenwin::heap::allocate(size * sizeof(double));
+    Index work_values = n < fft_work_values ? n : fft_work_values;
+    Index room = size + fft_vector_bytes / sizeof(double) + 2 * work_values;
+    void* block = fenwin::heap::allocate(room * sizeof(double));
     if (!block) return nullptr;
     auto* table = static_cast<double*>(block);
     for (Index span = first_span; 4 * span <= n; span *= 4)
         fill_pass(table + pass_offset(span), span, 0, span);
-    if (g_rotations.table[parity]) fenwin::heap::release(g_rotations.table[parity]);
-    g_rotations.table[parity] = table;
-    g_rotations.passes[parity] = m;
-    return table;
+    if (kept.block) fenwin::heap::release(kept.block);
+    auto after_table = reinterpret_cast<std::uintptr_t>(table + size);
+    std::uintptr_t misalignment = after_table % fft_vector_bytes;
+    Index skip = misalignment ? (fft_vector_bytes - misalignment) / sizeof(double) : 0;
+    kept = {table, table, table + size + skip, work_values, m};
+    return &kept;
 }
 
 } // namespace
 
 void release_fft_tables() {
-    for (int which = 0; which < 2; ++which) {
-        if (g_rotations.table[which]) fenwin::heap::release(g_rotations.table[which]);
+    for (KeptTable& kept : g_tables) {
+        if (kept.block) fenwin::heap::release(kept.block);
+        kept = KeptTable{};
     }
-    g_rotations = RotationTables{};
 }
 
 void set_fft_kernel(FftKernel kernel) {
@@ -609,15 +677,20 @@ void fft(double* data, int m, double direction) {
         short_transform(data, m, passes);
         return;
     }
-    passes.reverse_and_first(data, m);
     // The table takes as much room as the data; without it the rotations are made pass by
     // pass, slower but with the same values.
-    const double* table = rotation_table(m);
-    if (table) {
-        run_passes(data, m, passes, table);
-    } else {
+    const KeptTable* table = rotation_table(m);
+    if (!table) {
+        passes.reverse_and_first(data, data, m);
         run_passes_in_chunks(data, m, passes);
+        return;
     }
+    Index n = Index(1) << m;
+    bool aligned = reinterpret_cast<std::uintptr_t>(data) % fft_vector_bytes == 0;
+    double* work = passes.avx2 && !aligned && n <= table->work_values ? table->work : data;
+    // The same operations on the same values whichever array holds them: the same bits.
+    passes.reverse_and_first(data, work, m);
+    run_passes(work, m, passes, table->rotations, data);
     // The flag was clear on entry and nothing here records an error, so it is still clear.
 }
 
