@@ -528,10 +528,10 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     return true;
 }
 
-void shown_hook(GraphRecord& graph, const fenwin::Rect& area, bool dispatched) {
+void shown_hook(GraphRecord& graph, const fenwin::Rect& area, window::GraphWindowHooks::Shown how) {
     PlotWindow* window = find(&graph);
     if (!window) return;
-    if (dispatched) {
+    if (how == window::GraphWindowHooks::Shown::Dispatched) {
         window->coordinates = graph.grap;
         window->has_coordinates = true;
         // The dispatch copied the exact pixels over whatever stood there.

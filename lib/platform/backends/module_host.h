@@ -12,6 +12,7 @@
 #include "window/wm.h"
 
 #include <fenwin/cursor.h>
+#include <fenwin/display.h>
 
 #include <cstddef>
 
@@ -27,6 +28,8 @@ struct ModuleHost {
     bool (*waiting_interruptible)();
     bool (*cursor_is_system)(FwCursor cursor, SystemCursor* which);
     const ResourceImage* (*cursor_image)(FwCursor cursor);
+    // The screen scale the program set (display.h), which the backend sizes windows by.
+    int (*screen_scale_setting)();
 };
 
 constexpr int module_host_version = 1;

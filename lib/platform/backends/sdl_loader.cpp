@@ -22,6 +22,7 @@ const ModuleHost host = {
     module_host_version,       sizeof(ModuleHost), sizeof(Backend),
     sizeof(wm::InputEvent),    hit_test,           wm::post_input,
     wm::waiting_interruptible, cursor_is_system,   cursor_image,
+    screen_scale_setting,
 };
 
 bool has_display() {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace fenwin {
@@ -38,6 +39,22 @@ Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
     };
     return bound_rect(whole(std::floor(l)) - margin, whole(std::floor(t)) - margin,
                       whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
+}
+
+// points_bounds of a segment; whole-pixel ends (the raster's and the meshes') without the
+// rounding calls.
+Rect segment_bounds(PointF from, PointF to, std::int64_t margin) {
+    auto whole = [](double v) {
+        return v > -double(bound_limit) && v < double(bound_limit) && double(std::int64_t(v)) == v;
+    };
+    if (!(whole(from.x) && whole(from.y) && whole(to.x) && whole(to.y))) {
+        const PointF ends[] = {from, to};
+        return points_bounds(ends, margin);
+    }
+    const auto x0 = std::int64_t(from.x), y0 = std::int64_t(from.y);
+    const auto x1 = std::int64_t(to.x), y1 = std::int64_t(to.y);
+    return bound_rect(std::min(x0, x1) - margin, std::min(y0, y1) - margin,
+                      std::max(x0, x1) + margin + 1, std::max(y0, y1) + margin + 1);
 }
 
 bool finite(PointF p) {
@@ -102,9 +119,12 @@ std::int64_t unzigzag(std::uint64_t u) {
 }
 
 // A coordinate is its difference from the one before: a whole number, a whole number of
-// 1/256, or else the coordinate itself. Each form is used only where reading it back gives
-// the very same bits.
-enum : unsigned { form_whole = 0, form_fine = 1, form_raw = 2 };
+// 1/256, or else the coordinate itself. A point whose two differences are whole numbers
+// from -2 to 2 (most points of a dense mesh) is one byte of the short form instead. Each
+// form is used only where reading it back gives the very same bits.
+enum : unsigned { form_whole = 0, form_fine = 1, form_raw = 2, form_short = 3 };
+constexpr int short_reach = 2;
+constexpr int short_side = 2 * short_reach + 1;
 constexpr double fine = 256;
 constexpr double whole_limit = 0x1p40;
 
@@ -146,8 +166,16 @@ void PackedPolylines::put(PointF p, bool first) {
         m_bytes.reserve(
             std::max(m_bytes.size() + max_point_bytes,
                      std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 256), max_bytes)));
-    put_coordinate(p.x, m_last.x, first ? 1 : 0, 1);
-    put_coordinate(p.y, m_last.y, 0, 0);
+    const double dx = p.x - m_last.x, dy = p.y - m_last.y;
+    if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
+        dy == std::trunc(dy) && same_bits(from_whole(m_last.x, std::int64_t(dx)), p.x) &&
+        same_bits(from_whole(m_last.y, std::int64_t(dy)), p.y)) {
+        const auto pair = unsigned((int(dx) + short_reach) * short_side + int(dy) + short_reach);
+        m_bytes.push_back(std::uint8_t(pair << 3 | (first ? 1u : 0u) << 2 | form_short));
+    } else {
+        put_coordinate(p.x, m_last.x, first ? 1 : 0, 1);
+        put_coordinate(p.y, m_last.y, 0, 0);
+    }
     m_last = p;
 }
 
@@ -184,6 +212,13 @@ bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
     while (m_at < in.size()) {
         // The first byte of a point's x holds its flag: a new polyline begins there.
         if (!points.empty() && (in[m_at] >> 2) & 1) break;
+        if ((in[m_at] & 3) == form_short) {
+            const int pair = in[m_at++] >> 3;
+            m_previous = {from_whole(m_previous.x, pair / short_side - short_reach),
+                          from_whole(m_previous.y, pair % short_side - short_reach)};
+            points.push_back(m_previous);
+            continue;
+        }
         bool first = false;
         const double x = coordinate(m_previous.x, 1, &first);
         const double y = coordinate(m_previous.y, 0, nullptr);
@@ -414,8 +449,7 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
     StepState state = state_of(dc);
     state.pattern_phase = phase;
     refresh_clip(dc);
-    const PointF ends[] = {from, to};
-    const Rect bounds = points_bounds(ends, state.pen_width);
+    const Rect bounds = segment_bounds(from, to, state.pen_width);
     // A line that goes on from where the last one ended, in the same state, makes the two
     // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
     // pens keep their segments, whose dashes start where the raster started them; real
@@ -533,6 +567,42 @@ void Recorder::record_path(const DeviceContext& dc, StepKind kind, std::span<con
     if (step.points.empty()) return;
     step.bounds = points_bounds(step.points, step.state.pen_width);
     add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const PointF> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused || (!dc.pen().is_visible() && !dc.brush().is_visible())) return;
+    Step step = begin(dc, StepKind::Rings);
+    step.state.fill_rule = rule;
+    constexpr double gap = std::numeric_limits<double>::quiet_NaN();
+    std::size_t start = 0, kept = 0;
+    for (std::uint32_t size : ring_sizes) {
+        if (size > points.size() - start) break;
+        const std::size_t before = step.points.size();
+        if (before) step.points.push_back({gap, gap});
+        // A point with no place (NaN, infinite) is left out, as the raster leaves it out.
+        for (const PointF& p : points.subspan(start, size))
+            if (finite(p)) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+        start += size;
+        if (step.points.size() - before < (before ? 3u : 2u)) {
+            step.points.resize(before); // a ring of fewer than two points draws nothing
+            continue;
+        }
+        const Rect ring = points_bounds(std::span(step.points).subspan(before + (before ? 1 : 0)),
+                                        step.state.pen_width);
+        step.bounds = kept++ ? step.bounds.united(ring) : ring;
+    }
+    if (!kept) return;
+    add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const Point> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused) return;
+    std::vector<PointF> reals;
+    reals.reserve(points.size());
+    for (const Point& p : points) reals.push_back(real(p));
+    record_rings(dc, reals, ring_sizes, rule);
 }
 
 void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {

@@ -216,6 +216,9 @@ public:
         case StepKind::Polygon:
             polygon(step);
             break;
+        case StepKind::Rings:
+            rings(step);
+            break;
         case StepKind::Rectangle:
             rectangle(step);
             break;
@@ -318,6 +321,37 @@ private:
             }
         }
         lines(step, step.points, true);
+    }
+
+    // Each ring cut to the far box on its own keeps how often it winds round every point
+    // inside the box, so both fill rules give the same inside it.
+    void rings(const Step& step) {
+        const StepState& s = step.state;
+        std::vector<std::span<const PointF>> rings;
+        for (std::size_t start = 0, k = 0; k <= step.points.size(); ++k)
+            if (k == step.points.size() || std::isnan(step.points[k].x)) {
+                if (k > start) rings.push_back(std::span(step.points).subspan(start, k - start));
+                start = k + 1;
+            }
+        if (s.brush_visible) {
+            Path path;
+            std::vector<XY> points;
+            for (std::span<const PointF> ring : rings) {
+                if (ring.size() < 3) continue;
+                points.clear();
+                for (const PointF& p : ring) points.push_back({p.x, p.y});
+                if (!std::all_of(points.begin(), points.end(),
+                                 [&](XY p) { return inside(m_far, p); }))
+                    points = clip_polygon(m_far, std::move(points));
+                if (points.size() < 3) continue;
+                path.move_to(points[0].x, points[0].y);
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    path.line_to(points[k].x, points[k].y);
+                path.close();
+            }
+            if (!path.empty()) m_canvas.fill(path, mode_color(s.mode, s.brush_color), s.fill_rule);
+        }
+        for (std::span<const PointF> ring : rings) lines(step, ring, true);
     }
 
     // A step's box where it really lies.

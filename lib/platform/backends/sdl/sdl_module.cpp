@@ -16,6 +16,10 @@ const ResourceImage* cursor_image(FwCursor cursor) {
     return host->cursor_image(cursor);
 }
 
+int screen_scale_setting() {
+    return host->screen_scale_setting();
+}
+
 namespace wm {
 void post_input(InputEvent event) {
     host->post_input(std::move(event));

@@ -79,6 +79,8 @@ enum class StepKind : std::uint8_t {
     Region,    // rects with the brush colour
     Image,     // image at box (pixels as written); combining transfers keep no pixels
     Polylines, // packed: many polylines one after another, as that many Polyline steps
+    Rings,     // points: closed rings, a point of NaN coordinates between two, filled
+               // together with the brush by state.fill_rule, each outlined with the pen
 };
 
 // The state of the device context a step was drawn in.
@@ -91,6 +93,7 @@ struct StepState {
     RasterMode mode = RasterMode::Copy;
     BlitOp blit_op = BlitOp::Copy;
     BackgroundMode background_mode = BackgroundMode::Opaque;
+    FillRule fill_rule = FillRule::EvenOdd; // Rings
     Color background_color = 0;
     Color text_color = 0;
     std::uint32_t pattern_phase = 0;
@@ -268,6 +271,11 @@ public:
     void record_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase);
     // Polyline or Polygon through the points.
     void record_path(const DeviceContext& dc, StepKind kind, std::span<const PointF> points);
+    // Closed rings of ring_sizes[k] points each, one after another (DeviceContext::polygons).
+    void record_rings(const DeviceContext& dc, std::span<const PointF> points,
+                      std::span<const std::uint32_t> ring_sizes, FillRule rule);
+    void record_rings(const DeviceContext& dc, std::span<const Point> points,
+                      std::span<const std::uint32_t> ring_sizes, FillRule rule);
 
     // Called by DeviceContext before it draws (blit and scroll: after, with what they wrote).
     void record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase);
