@@ -57,11 +57,12 @@ public:
         };
         // The crossings of the edge from a to b (a the left or bottom node, so that both
         // cells sharing the edge compute the same points), walked from a to b or back.
-        auto crossings = [&](const Node& a, const Node& b, int edge, bool backwards) {
+        enum class Walk { Forward, Backward };
+        auto crossings = [&](const Node& a, const Node& b, int edge, Walk walk) {
             if (a.band == b.band) return;
             const int lo = std::min(a.band, b.band) + 1, hi = std::max(a.band, b.band);
             // Walking from a to b meets the levels from a's band towards b's.
-            const bool ascending = (a.band < b.band) != backwards;
+            const bool ascending = (a.band < b.band) != (walk == Walk::Backward);
             for (int s = 0; s <= hi - lo; ++s) {
                 const int k = ascending ? lo + s : hi - s;
                 const double t = edge_crossing(a.value, b.value, m_levels[std::size_t(k)]);
@@ -71,13 +72,13 @@ public:
             }
         };
         corner(c[0], Bottom);
-        crossings(c[0], c[1], Bottom, false);
+        crossings(c[0], c[1], Bottom, Walk::Forward);
         corner(c[1], Right);
-        crossings(c[1], c[2], Right, false);
+        crossings(c[1], c[2], Right, Walk::Forward);
         corner(c[2], Top);
-        crossings(c[3], c[2], Top, true);
+        crossings(c[3], c[2], Top, Walk::Backward);
         corner(c[3], Left);
-        crossings(c[0], c[3], Left, true);
+        crossings(c[0], c[3], Left, Walk::Backward);
         pair_chords();
     }
 
@@ -273,8 +274,10 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     };
     std::vector<std::vector<BoundaryEdge>> edges(std::size_t(n) + 1); // bands -1 .. n - 1
     auto node_key = [&](std::size_t j, std::size_t i) { return Key{(i * nx + j) << 1, -1}; };
-    auto crossing_key = [&](std::size_t index, bool vertical, int level) {
-        return Key{(((index << 1) | (vertical ? 1u : 0u)) << 1) | 1u, level};
+    // A crossing on the horizontal or vertical edge that starts at the node `index`.
+    enum class EdgeRun { Horizontal, Vertical };
+    auto crossing_key = [&](std::size_t index, EdgeRun run, int level) {
+        return Key{(((index << 1) | (run == EdgeRun::Vertical ? 1u : 0u)) << 1) | 1u, level};
     };
     Cell cell(levels);
     std::vector<char> visited;
@@ -316,13 +319,13 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
                 if (p.level < 0) return corner_keys[p.edge];
                 switch (p.edge) {
                 case Bottom:
-                    return crossing_key(i * nx + j, false, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Horizontal, p.level);
                 case Top:
-                    return crossing_key((i + 1) * nx + j, false, p.level);
+                    return crossing_key((i + 1) * nx + j, EdgeRun::Horizontal, p.level);
                 case Left:
-                    return crossing_key(i * nx + j, true, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Vertical, p.level);
                 default:
-                    return crossing_key(i * nx + j + 1, true, p.level);
+                    return crossing_key(i * nx + j + 1, EdgeRun::Vertical, p.level);
                 }
             };
             // Each face of the cell cut by its chords, walked anticlockwise: along the

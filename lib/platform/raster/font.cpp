@@ -95,9 +95,14 @@ struct Match {
 };
 
 // The installed font of `family` nearest to the weight and slant asked for; nothing when
-// fontconfig would substitute another family.
-std::optional<Match> match_family(const std::string& family, bool bold, bool italic,
-                                  bool any_family = false) {
+// fontconfig would substitute another family, unless any family will do.
+struct FaceStyle {
+    bool bold = false;
+    bool italic = false;
+};
+enum class Family { Exact, AnyScalable };
+std::optional<Match> match_family(const std::string& family, FaceStyle style,
+                                  Family wanted_family = Family::Exact) {
     // fontconfig's configuration lives until the process ends; hand it back then, so that
     // leak checkers see a clean exit.
     static const bool initialised = [] {
@@ -109,8 +114,8 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -130,7 +135,7 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
         if (lowercase(candidate) == wanted) same_family = true;
     }
     FcChar8* file = nullptr;
-    if ((same_family || any_family) &&
+    if ((same_family || wanted_family == Family::AnyScalable) &&
         FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
         Match m;
         m.file = reinterpret_cast<const char*>(file);
@@ -410,11 +415,11 @@ std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical) {
     auto known = matches.find(request);
     if (known == matches.end()) {
         if (matches.size() > 1024) matches.clear(); // any face name may be asked for
-        std::optional<Match> found = match_family(family, bold, italic);
+        std::optional<Match> found = match_family(family, {bold, italic});
         if (!found)
-            found = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
+            found = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", {bold, italic});
         // Last, whatever scalable font fontconfig would give for the fallback family.
-        if (!found) found = match_family("DejaVu Sans", false, false, true);
+        if (!found) found = match_family("DejaVu Sans", {}, Family::AnyScalable);
         known = matches.emplace(request, std::move(found)).first;
     }
     const std::optional<Match>& match = known->second;
@@ -448,7 +453,9 @@ std::unique_ptr<Font> Font::create(const LogicalFont& logical) {
         new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
 }
 
-std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
+namespace {
+
+std::shared_ptr<FontFace> blank_face(const LogicalFont& logical) {
     auto face = std::make_shared<FontFace>(nullptr);
     face->m_family = "blank";
     TextMetrics& m = face->m_metrics;
@@ -461,8 +468,20 @@ std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
     m.weight = logical.weight;
     m.italic = logical.italic;
     m.charset = logical.charset;
+    return face;
+}
+
+} // namespace
+
+std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
     return std::unique_ptr<Font>(
-        new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
+        new (std::nothrow) Font(logical, blank_face(logical), quarter_turn(logical.escapement)));
+}
+
+std::unique_ptr<Font> Font::create_on_first_use(const LogicalFont& logical) {
+    if (logical.height > max_height || logical.height < -max_height) return nullptr;
+    return std::unique_ptr<Font>(new (std::nothrow)
+                                     Font(logical, nullptr, quarter_turn(logical.escapement)));
 }
 
 Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int32_t escapement)
@@ -471,30 +490,39 @@ Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int3
 
 Font::~Font() = default;
 
+const FontFace& Font::face() const {
+    if (!m_face) {
+        std::lock_guard guard(font_lock());
+        std::shared_ptr<FontFace> found = find_font_face(m_logical);
+        m_face = found ? std::move(found) : blank_face(m_logical);
+    }
+    return *m_face;
+}
+
 const std::string& Font::family() const {
-    return m_face->family();
+    return face().family();
 }
 const std::string& Font::file() const {
-    return m_face->file();
+    return face().file();
 }
 TextMetrics Font::metrics() const {
-    return m_face->metrics();
+    return face().metrics();
 }
 
 Size Font::text_extent(std::string_view text) const {
     std::int32_t width = 0;
-    for (char c : text) width += m_face->glyph(static_cast<std::uint8_t>(c))->advance;
-    return {width, m_face->metrics().height};
+    for (char c : text) width += face().glyph(static_cast<std::uint8_t>(c))->advance;
+    return {width, face().metrics().height};
 }
 
 AbcWidths Font::abc_widths(std::uint8_t character) const {
-    const auto glyph = m_face->glyph(character);
+    const auto glyph = face().glyph(character);
     if (glyph->width == 0) return {0, 0, glyph->advance};
     return {glyph->left, glyph->width, glyph->advance - glyph->left - glyph->width};
 }
 
 std::int32_t Font::char_width(std::uint8_t character) const {
-    return m_face->glyph(character)->advance;
+    return face().glyph(character)->advance;
 }
 
 } // namespace fenwin
