@@ -5,6 +5,7 @@
 
 #include "core/grap_settings.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace fenplot::core {
@@ -29,7 +30,16 @@ void SetScales();
 bool SetScales(core::GraphRecord& graph);
 
 // Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).
-double round_half_even(double v);
+// Inline, for it runs for every point drawn: below 2^52 the sum with 2^52 rounds to a whole
+// number by the hardware's own nearest-even rounding (exact: 0.49999999999999994 stays
+// below a half); from 2^52 on every double is whole already. The sign is the value's, as
+// std::round keeps it (-0.3 gives -0).
+inline double round_half_even(double v) {
+    constexpr double whole = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < whole)) return v;       // whole, infinite or NaN
+    const double rounded = v >= 0 ? (v + whole) - whole : (v - whole) + whole;
+    return std::copysign(rounded, v);
+}
 
 // A pip step for n intervals over low..high. Rounded: 1, 2, 5 or 10 times a power of ten.
 double NiceStep(int n, double low, double high, bool rounded);
