@@ -289,8 +289,8 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         const double wy = grap::ProjectY(g, xv, yv, z);
         const bool inside = grap::InsideClipLimit(wx, wy);
         if (inside && (!have_previous || previous_inside)) {
-            const auto column = std::int32_t(grap::round_half_even(wx));
-            runs.add(column, std::int32_t(grap::round_half_even(wy)));
+            const std::int32_t column = grap::round_half_even_to_int(wx);
+            runs.add(column, grap::round_half_even_to_int(wy));
             real.add(wx, wy, column);
         } else {
             runs.finish();
@@ -298,8 +298,8 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
             if (have_previous && (inside || previous_inside))
                 grap::clipped_line(previous_x, previous_y, wx, wy);
             if (inside) {
-                const auto column = std::int32_t(grap::round_half_even(wx));
-                runs.add(column, std::int32_t(grap::round_half_even(wy)));
+                const std::int32_t column = grap::round_half_even_to_int(wx);
+                runs.add(column, grap::round_half_even_to_int(wy));
                 real.add(wx, wy, column);
             }
         }

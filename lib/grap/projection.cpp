@@ -70,7 +70,7 @@ double ProjectY2(double x, double y) {
 
 std::int16_t to_window_coordinate(double v) {
     if (std::isnan(v)) return std::int16_t(clip_limit);
-    return std::int16_t(round_half_even(std::clamp(v, -clip_limit, clip_limit)));
+    return std::int16_t(round_half_even_to_int(std::clamp(v, -clip_limit, clip_limit)));
 }
 
 // Solves the linear projection for the plane z = z0:

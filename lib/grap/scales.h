@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fenplot::core {
 struct GraphRecord;
 }
@@ -39,6 +43,16 @@ inline double round_half_even(double v) {
     if (!(std::fabs(v) < whole)) return v;       // whole, infinite or NaN
     const double rounded = v >= 0 ? (v + whole) - whole : (v - whole) + whole;
     return std::copysign(rounded, v);
+}
+
+// round_half_even as a whole number, for |v| < 2^31: one conversion in the processor's
+// nearest-even rounding, the same rounding the sum above relies on.
+inline std::int32_t round_half_even_to_int(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return std::int32_t(round_half_even(v));
+#endif
 }
 
 // A pip step for n intervals over low..high. Rounded: 1, 2, 5 or 10 times a power of ten.

@@ -59,7 +59,7 @@ TEST(RoundHalfEven, ExactHalvesOnly) {
 
 // The same bits as rounding by std::round with exact halves sent to the even neighbour, at
 // halves, next to halves, around 2^52 and 2^53, signed zeros, infinities, NaN and a million
-// values across magnitudes.
+// values across magnitudes; the whole-number form the same number where it applies.
 TEST(RoundHalfEven, SameBitsAsTheDefinition) {
     auto reference = [](double v) {
         const double rounded = std::round(v);
@@ -91,9 +91,14 @@ TEST(RoundHalfEven, SameBitsAsTheDefinition) {
         const double magnitude = std::ldexp(1.0, int(random() % 120) - 60);
         values.push_back((double(random() >> 11) / 9007199254740992.0 - 0.5) * magnitude);
     }
-    int different = 0;
-    for (double v : values) different += bits(round_half_even(v)) != bits(reference(v));
+    int different = 0, different_whole = 0;
+    for (double v : values) {
+        different += bits(round_half_even(v)) != bits(reference(v));
+        if (std::fabs(v) < 2147483647.0)
+            different_whole += round_half_even_to_int(v) != std::int32_t(reference(v));
+    }
     EXPECT_EQ(different, 0);
+    EXPECT_EQ(different_whole, 0);
     EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
 }
 
