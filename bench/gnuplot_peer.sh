@@ -3,8 +3,9 @@
 # from the data files that the benchmark wrote into DIR: once per process (a fresh gnuplot
 # for every picture) and inside one gnuplot process that loops the plot. Prints one line
 # per scene: "<scene> <seconds per picture, per process> <seconds per picture, looped>".
-# With TERMINAL svg or pdfcairo it writes those files instead (the same size: 600 x 400
-# pixels at 96 per inch) and adds the file's size in bytes to each line.
+# TERMINAL pngcairo draws the PNG files anti-aliased through cairo. With TERMINAL svg or
+# pdfcairo it writes those files instead (the same size: 600 x 400 pixels at 96 per inch)
+# and adds the file's size in bytes to each line.
 # Usage: gnuplot_peer.sh DIR [REPEATS [TERMINAL]]
 set -euo pipefail
 dir=$1
@@ -14,6 +15,7 @@ command -v gnuplot >/dev/null || { echo "gnuplot_peer: gnuplot is not installed"
 
 case $kind in
 png) terminal="set terminal png size 600,400" ext=png ;;
+pngcairo) terminal="set terminal pngcairo size 600,400" ext=png ;;
 svg) terminal="set terminal svg size 600,400" ext=svg ;;
 pdfcairo) terminal="set terminal pdfcairo size 6.25in,4.1667in" ext=pdf ;;
 *) echo "gnuplot_peer: unknown terminal $kind" >&2; exit 2 ;;
@@ -60,27 +62,27 @@ now() { date +%s.%N; }
 for scene in contour hidden mesh curve; do
     {
         echo "$terminal"
-        echo "set output '$dir/gnuplot_$scene.$ext'"
+        echo "set output '$dir/gnuplot_${kind}_$scene.$ext'"
         "scene_$scene"
-    } >"$dir/$scene.gp"
+    } >"$dir/$kind-$scene.gp"
     {
         echo "$terminal"
         echo "do for [i=1:$repeats] {"
-        echo "set output sprintf('$dir/gnuplot_${scene}_loop.$ext')"
+        echo "set output sprintf('$dir/gnuplot_${kind}_${scene}_loop.$ext')"
         "scene_$scene"
         echo "}"
-    } >"$dir/${scene}_loop.gp"
+    } >"$dir/$kind-${scene}_loop.gp"
 
-    gnuplot "$dir/$scene.gp" # warm the caches once
+    gnuplot "$dir/$kind-$scene.gp" # warm the caches once
     start=$(now)
-    for ((i = 0; i < repeats; i++)); do gnuplot "$dir/$scene.gp"; done
+    for ((i = 0; i < repeats; i++)); do gnuplot "$dir/$kind-$scene.gp"; done
     per_process=$(awk -v a="$start" -v b="$(now)" -v n="$repeats" 'BEGIN { print (b - a) / n }')
     start=$(now)
-    gnuplot "$dir/${scene}_loop.gp"
+    gnuplot "$dir/$kind-${scene}_loop.gp"
     looped=$(awk -v a="$start" -v b="$(now)" -v n="$repeats" 'BEGIN { print (b - a) / n }')
-    if [[ $kind == png ]]; then
+    if [[ $ext == png ]]; then
         echo "$scene $per_process $looped"
     else
-        echo "$scene $per_process $looped $(stat -c %s "$dir/gnuplot_$scene.$ext")"
+        echo "$scene $per_process $looped $(stat -c %s "$dir/gnuplot_${kind}_$scene.$ext")"
     fi
 done

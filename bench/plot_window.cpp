@@ -30,7 +30,7 @@ void surface(VZGRAPH graph, const fenplot_view* view, void*) {
     VZGRAPHTITLE(graph, 7, "Surface plot of |Sin(x + I y)| where |x| < Pi, |y| < 1");
     VZSETRANGES3(graph, view->x_low, view->x_high, view->y_low, view->y_high, 0, 2);
     VZSETVIEW3D(graph);
-    VZSETVIEWANGLES(graph, view->elevation, view->azimuth);
+    VZSETVIEWANGLES(graph, view->elevation * pi / 180, view->azimuth * pi / 180);
     VZSETSCALES(graph);
     VZDRAWSURFACE(graph,
                   "sqrt( (sin(x) * (exp(y) + exp(-y)) / 2)^2 + (cos(x) * (exp(y) - exp(-y)) "

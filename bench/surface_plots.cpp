@@ -140,11 +140,13 @@ BENCHMARK(SurfaceScaling)
 struct PeerTimes {
     double per_process = 0, looped = 0;
 };
-std::map<std::string, PeerTimes> time_gnuplot() {
+// `terminal`: png (gnuplot's own rasteriser) or pngcairo (anti-aliased through cairo).
+std::map<std::string, PeerTimes> time_gnuplot(const char* terminal) {
     write_gnuplot_data(contour_data(48, 58), output_dir() / "contour.dat");
     write_gnuplot_data(surface_data(32), output_dir() / "surface.dat");
     const std::string command = std::string("'") + FENPLOT_SOURCE_DIR +
-                                "/bench/gnuplot_peer.sh' '" + output_dir().string() + "' 20";
+                                "/bench/gnuplot_peer.sh' '" + output_dir().string() + "' 20 " +
+                                terminal;
     std::map<std::string, PeerTimes> times;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return times;
@@ -155,14 +157,15 @@ std::map<std::string, PeerTimes> time_gnuplot() {
     return times;
 }
 
-// Prints each scene's time per picture beside gnuplot's on the same data.
-void compare_with_gnuplot(const std::map<std::string, double>& times) {
-    const std::map<std::string, PeerTimes> peer = time_gnuplot();
+void compare_with_terminal(const std::map<std::string, double>& times, const char* terminal,
+                           const std::map<std::string, PeerTimes>& peer) {
     if (peer.empty()) {
-        std::cout << "gnuplot not timed (not installed?); pictures in " << output_dir() << "\n";
+        std::cout << "gnuplot " << terminal << " not timed (not installed?); pictures in "
+                  << output_dir() << "\n";
         return;
     }
-    std::cout << "\nPer picture, with its PNG file (pictures in " << output_dir() << "):\n";
+    std::cout << "\nPer picture, with its PNG file, beside gnuplot's " << terminal
+              << " terminal (pictures in " << output_dir() << "):\n";
     const std::pair<const char*, const char*> scenes[] = {{"contour", "Contour/png:1"},
                                                           {"hidden", "HiddenSurface/png:1"},
                                                           {"mesh", "MeshSurface/png:1"}};
@@ -178,6 +181,13 @@ void compare_with_gnuplot(const std::map<std::string, double>& times) {
                     theirs->second.per_process / seconds, theirs->second.looped * 1000,
                     theirs->second.looped / seconds);
     }
+}
+
+// Prints each scene's time per picture beside gnuplot's on the same data, with its png and
+// its pngcairo terminal.
+void compare_with_gnuplot(const std::map<std::string, double>& times) {
+    for (const char* terminal : {"png", "pngcairo"})
+        compare_with_terminal(times, terminal, time_gnuplot(terminal));
 }
 
 } // namespace

@@ -27,6 +27,10 @@ if(TARGET fenshow)
 endif()
 
 install(TARGETS fenplot fenwin LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The display module lies beside libfenwin, where fenwin looks for it.
+if(TARGET fenwin_sdl)
+    install(TARGETS fenwin_sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 if(TARGET fenshow)
     install(TARGETS fenshow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -9,6 +9,7 @@
 #include <fenwin/window_manager.h>
 
 #include <chrono>
+#include <numbers>
 #include <string>
 #include <thread>
 
@@ -201,7 +202,10 @@ void TestWindow::redraw_scene(VZGRAPH, const fenplot_view* view, void* user) {
 
 void TestWindow::space_view_angles() {
     VZSETVIEW3D(m_graph);
-    if (m_view) VZSETVIEWANGLES(m_graph, m_view->elevation, m_view->azimuth);
+    // The plot window's view is in degrees.
+    if (m_view)
+        VZSETVIEWANGLES(m_graph, m_view->elevation * std::numbers::pi / 180,
+                        m_view->azimuth * std::numbers::pi / 180);
 }
 
 void TestWindow::set_smooth(bool on) {

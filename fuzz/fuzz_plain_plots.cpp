@@ -1,6 +1,7 @@
 // The plots of caller arrays (fenplot_plot.h) on random data: any values (NaN and infinities
 // among them), any sizes the data holds and absurd ones beyond it, any strides within the
-// data, random style records and expression texts.
+// data (grids too, with row and element strides of either sign), random style records and
+// expression texts.
 
 #include "fuzz_input.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Input in(data, size);
     VZGRAPH g = fuzzing::fresh_graph();
     fenplot_clear(g);
-    const std::uint8_t which = in.take<std::uint8_t>() % 9;
+    const std::uint8_t which = in.take<std::uint8_t>() % 10;
     const fenplot_style style = style_from(in);
     const fenplot_style* given = in.take<std::uint8_t>() & 1 ? &style : nullptr;
     if (in.take<std::uint8_t>() & 1) fenplot_set_title(g, in.text(300).c_str());
@@ -101,6 +102,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = in.text(200);
         fenplot_plot_curve_expr(g, text.c_str(), "x", in.real(), in.real(),
                                 in.take<std::uint16_t>() % 5000, given);
+        break;
+    }
+    case 9: {
+        // A strided grid (and strided axes) anywhere inside the data: strides of either sign
+        // and 0, the start placed so that the lowest element read is the data's first.
+        const std::size_t nx = in.take<std::uint8_t>() % 17, ny = in.take<std::uint8_t>() % 17;
+        const std::ptrdiff_t sx = in.take<std::int8_t>() % 4, sy = in.take<std::int8_t>() % 4;
+        const std::ptrdiff_t row = in.take<std::int8_t>() % 64, step = in.take<std::int8_t>() % 4;
+        auto low = [](std::ptrdiff_t stride, std::size_t n) {
+            return n && stride < 0 ? stride * std::ptrdiff_t(n - 1) : std::ptrdiff_t(0);
+        };
+        auto high = [](std::ptrdiff_t stride, std::size_t n) {
+            return n && stride > 0 ? stride * std::ptrdiff_t(n - 1) : std::ptrdiff_t(0);
+        };
+        const std::ptrdiff_t z_low = low(row, ny) + low(step, nx);
+        const std::ptrdiff_t z_span = high(row, ny) + high(step, nx) - z_low + 1;
+        const std::ptrdiff_t x_span = high(sx, nx) - low(sx, nx) + 1;
+        const std::ptrdiff_t y_span = high(sy, ny) - low(sy, ny) + 1;
+        if (!at || std::size_t(z_span) > room || std::size_t(std::max(x_span, y_span)) > room)
+            break;
+        const double* z = at - z_low;
+        const double* x = in.take<std::uint8_t>() & 1 ? at - low(sx, nx) : nullptr;
+        const double* y = at + (room - std::size_t(y_span)) - low(sy, ny);
+        fenplot_colormap* map = fenplot_colormap_named("viridis");
+        const int flags = in.take<std::uint8_t>();
+        switch (in.take<std::uint8_t>() % 6) {
+        case 0:
+            fenplot_plot_contour_strided(g, x, sx, y, sy, z, row, step, nx, ny,
+                                         in.take<std::int8_t>(), in.real(), in.real(), given);
+            break;
+        case 1:
+            fenplot_plot_surface_strided(g, x, sx, y, sy, z, row, step, nx, ny, given);
+            break;
+        case 2:
+            fenplot_plot_filled_contour_strided(g, x, sx, y, sy, z, row, step, nx, ny, nullptr,
+                                                in.take<std::uint8_t>() % 30, map, flags, given);
+            break;
+        case 3:
+            fenplot_plot_contour_labels_strided(g, x, sx, y, sy, z, row, step, nx, ny, nullptr,
+                                                in.take<std::uint8_t>() % 30, 1, given);
+            break;
+        case 4:
+            fenplot_plot_heat_map_strided(g, x, sx, y, sy, z, row, step, nx, ny, map, flags, given);
+            break;
+        default:
+            fenplot_plot_shaded_surface_strided(g, x, sx, y, sy, z, row, step, nx, ny, map, nullptr,
+                                                flags, given);
+            break;
+        }
+        fenplot_colormap_free(map);
         break;
     }
     default: {

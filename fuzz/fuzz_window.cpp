@@ -1,12 +1,15 @@
 // The plot window under random input: wheel turns, drags with either button, double clicks,
 // keys, views of any reals, layouts of any fractions, readouts of any pixel, smooth
-// rendering on and off, over plane and space views drawn by a redraw function.
+// rendering on and off, over plane and space views drawn by a redraw function, on a window
+// at screen scale 1 or 2.
 
 #include "fuzz_input.h"
 
 #include <fenplot_window.h>
 #include <fenwin/display.h>
 #include <fenwin/messages.h>
+
+#include <numbers>
 
 namespace {
 
@@ -16,7 +19,8 @@ void redraw(VZGRAPH graph, const fenplot_view* view, void*) {
         VZSETRANGES3(graph, view->x_low, view->x_high, view->y_low, view->y_high, view->z_low,
                      view->z_high);
         VZSETVIEW3D(graph);
-        VZSETVIEWANGLES(graph, view->elevation, view->azimuth);
+        VZSETVIEWANGLES(graph, view->elevation * std::numbers::pi / 180,
+                        view->azimuth * std::numbers::pi / 180);
     } else {
         VZSETVIEW2D(graph);
         VZSETRANGES(graph, view->x_low, view->x_high, view->y_low, view->y_high);
@@ -28,14 +32,31 @@ void redraw(VZGRAPH graph, const fenplot_view* view, void*) {
     VZDISPATCHTOWINDOW(graph);
 }
 
+// A second graph, on a window presented at screen scale 2 (made once).
+VZGRAPH scaled_graph() {
+    static VZGRAPH graph = [] {
+        fuzzing::stage();
+        fenplot_window_set_screen_scale(2);
+        FwWindow parent = fenwin_create_main_window("fuzz 2", 200, 160, fuzzing::quiet_procedure);
+        fenplot_window_set_screen_scale(0);
+        return VZOPENGRAPH(parent, 0, 0, 200, 160, 2);
+    }();
+    VZDEFAULTS(graph);
+    VZSETVIEW2D(graph);
+    VZSETRANGES3(graph, 0, 1, 0, 1, 0, 1);
+    VZSETSCALES(graph);
+    return graph;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Input in(data, size);
-    VZGRAPH g = fuzzing::fresh_graph();
+    const std::uint8_t first = in.take<std::uint8_t>();
+    VZGRAPH g = first & 2 ? scaled_graph() : fuzzing::fresh_graph();
     FwWindow window = VZGETGRAPHHWND(g);
     fenplot_window_enable(g, 1);
-    if (in.take<std::uint8_t>() & 1) {
+    if (first & 1) {
         VZSETVIEW3D(g);
         VZSETSCALES(g);
     }
@@ -81,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 6: {
             char text[40];
             fenplot_window_readout(g, x, y, text, in.take<std::uint8_t>() % sizeof text);
+            fenwin::read_window_device_pixels(window);
             break;
         }
         case 7:

@@ -167,6 +167,24 @@ int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const 
 int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, const fenplot_style* style);
 
+/* Strided grids: every grid plot has a _strided form that reads x[i * x_stride],
+   y[j * y_stride] and z[j * z_row_stride + i * z_stride], strides in elements (0 repeats a
+   value; negative ones run backwards from the pointer). A numpy view of any kind passes its
+   strides (divided by 8) as they are: Z[j, i] sits at z_row_stride = Z.strides[0] / 8,
+   z_stride = Z.strides[1] / 8. Rows with z_stride 1 (any z_row_stride but 0) are read in
+   place; other layouts, and strided axes, are gathered once into memory of the system
+   allocator (nx * ny doubles for z). Strides whose farthest element lies beyond the
+   address space give FENPLOT_PLOT_TOO_LARGE. The contiguous forms are the same as
+   x_stride = y_stride = z_stride = 1, z_row_stride = nx. */
+int fenplot_plot_contour_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                 const double* y, ptrdiff_t y_stride, const double* z,
+                                 ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                 int levels, double low, double high, const fenplot_style* style);
+int fenplot_plot_surface_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                 const double* y, ptrdiff_t y_stride, const double* z,
+                                 ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                 const fenplot_style* style);
+
 /* A histogram of raw samples (NaN and infinities left out): `bins` bins of equal width over
    the samples' range, or with bins 0 as many as the larger of Sturges' rule and Scott's rule
    give (at most 1000). Bars from 0 to each count, filled in the style's colour and outlined
@@ -240,8 +258,9 @@ uint32_t fenplot_colormap_color(const fenplot_colormap* map, double value);
 #define FENPLOT_MESH 128        /* shaded surface: the mesh drawn on top */
 
 /* Filled contours of the grid (layout above): bands between the levels, each filled in the
-   map's colour at its middle (map NULL: viridis), exact polygons per grid cell that meet
-   without gaps; levels NULL: about level_count levels at nice numbers over the data (0:
+   map's colour at its middle (map NULL: viridis), each band one shape (its region's
+   outline with holes, traced across the cells exactly) that meets its neighbours without
+   gaps or seams; levels NULL: about level_count levels at nice numbers over the data (0:
    10). NaN values leave their cells empty. Level lines and labels in the style's colour
    (automatic: the axes' colour). */
 int fenplot_plot_filled_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
@@ -266,6 +285,28 @@ int fenplot_plot_heat_map(VZGRAPH graph, const double* x, const double* y, const
 int fenplot_plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                                 size_t nx, size_t ny, const fenplot_colormap* map,
                                 const double* light, int flags, const fenplot_style* style);
+/* The same four with strided grids (see fenplot_plot_contour_strided). */
+int fenplot_plot_filled_contour_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const double* levels, size_t level_count,
+                                        const fenplot_colormap* map, int flags,
+                                        const fenplot_style* style);
+int fenplot_plot_contour_labels_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const double* levels, size_t level_count,
+                                        double label_density, const fenplot_style* style);
+int fenplot_plot_heat_map_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                  const double* y, ptrdiff_t y_stride, const double* z,
+                                  ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                  const fenplot_colormap* map, int flags,
+                                  const fenplot_style* style);
+int fenplot_plot_shaded_surface_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const fenplot_colormap* map, const double* light,
+                                        int flags, const fenplot_style* style);
 /* The legend of the curves and point plots drawn since the frame whose style carried a
    label: a framed box with a line or symbol sample and the label of each, in corner 1 (top
    right), 2 (top left), 3 (bottom left) or 4 (bottom right) of the plot, or 0: the corner

@@ -11,20 +11,33 @@
    - closes its top-level window on q or Ctrl+W;
    - lets Escape interrupt a plot that is being drawn into it;
    - with a redraw function (fenplot_window_set_redraw): zooms about the cursor with the
-     wheel (and + / - about the middle), pans with a left drag in a plane view, zooms into
-     a box drawn with a right drag, rotates a space view with a left drag, and goes back to
-     the first view on Home or a double click. Each change of view asks the redraw
-     function to draw the graph for the new ranges and angles, so axes and numbers are
-     drawn anew, not scaled as pixels. Without one these are off.
+     wheel (and + / - about the middle); in a plane view pans with a left drag and zooms
+     into a box drawn with a right drag; in a space view rotates with a left drag and zooms
+     with a right drag (up: in, down: out; 40 pixels as one notch of the wheel) about the
+     point it started on. A space view zooms about the point under the cursor on the plane
+     through its x-y axes (taken into the box): the x and y ranges narrow about it, the z
+     range stays. Home or a double click goes back to the first view. Each change of view
+     asks the redraw function to draw the graph for the new ranges and angles, so axes and
+     numbers are drawn anew, not scaled as pixels. Without one these are off.
    Smooth rendering (fenplot_window_set_smooth) shows the picture drawn anti-aliased from
    the graph's recording, as the anti-aliased PNG output draws it; a picture the recording
    cannot show (a visible xor or mask step) shows its exact pixels.
+
+   High DPI: a window can be presented at a whole-number screen scale s (set by
+   fenplot_window_set_screen_scale, by FENWIN_SCALE=s in the environment, or the display's
+   own): it takes s times its size on the display and looks like the same layout. Every
+   coordinate stays in window pixels (graph sizes, mouse positions, the readout, the
+   messages to the parent); exact pixels show s by s, and a graph in smooth rendering is
+   drawn at s times the resolution (pens, fonts and symbols with it), as the anti-aliased
+   PNG at scale s. At scale 1 nothing changes. Headless windows take the same scale.
 
    Off, a graph window is what it always was: the same pixels, and the same messages to
    the parent (1039 after a repaint, 1536 to 1545 for the mouse). On, those messages are
    still sent, before the window acts on the input itself.
 
    These functions are not in the export table; they live in version node FENPLOT_WINDOW_1.
+   The header is not yet released: its angles changed from radians to degrees before its
+   first release (fenplot_view), to agree with fenplot_plot.h and the Python package.
    Results: FENPLOT_WINDOW_OK (0) or a negative FENPLOT_WINDOW_* code. All of them run on
    the thread of the message loop. */
 
@@ -42,9 +55,10 @@ extern "C" {
 #define FENPLOT_WINDOW_NO_REDRAW (-3)    /* the view cannot change: no redraw function */
 #define FENPLOT_WINDOW_FAILED (-4)       /* out of memory or an internal failure */
 
-/* A view: the x, y and z ranges and the view angles (radians) a redraw draws for. `space`
-   is nonzero for a space view. `first` is nonzero when the view is the first one (Home):
-   the redraw may then draw exactly the picture it drew at first. */
+/* A view: the x, y and z ranges and the view angles a redraw draws for, in DEGREES, as
+   fenplot_set_view takes them (elevation 90 looks straight down; VZSETVIEWANGLES takes
+   radians). `space` is nonzero for a space view. `first` is nonzero when the view is the
+   first one (Home): the redraw may then draw exactly the picture it drew at first. */
 typedef struct fenplot_view {
     double x_low, x_high;
     double y_low, y_high;
@@ -76,6 +90,10 @@ int fenplot_window_reset_view(VZGRAPH graph);
 int fenplot_window_redraw(VZGRAPH graph);
 /* Smooth rendering on (nonzero) or off; returns 1 when it was on, 0 when off, or a code. */
 int fenplot_window_set_smooth(VZGRAPH graph, int on);
+/* The screen scale of top-level windows made from now on: 1 to 8, or 0 for the
+   environment's FENWIN_SCALE or the display's own (see High DPI above). A graph takes the
+   scale of its top-level window. FENPLOT_WINDOW_BAD_ARGUMENT for another number. */
+int fenplot_window_set_screen_scale(int scale);
 /* The device scale for pictures made from the window (a PNG saved with Ctrl+S): 0 takes
    the display's; else 0.25 to 8. fenplot_window_scale gives the scale in force (1 for a
    NULL graph). */

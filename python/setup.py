@@ -18,6 +18,9 @@ except ImportError:  # building without wheel: an install from the tree still wo
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 LIBRARIES = ("libfenplot.so.1", "libfenwin.so.1")
+# fenwin's display backend, a module it loads from its own folder when a window goes on a
+# display (absent when the build found no SDL2: the package then draws headless only).
+MODULES = ("libfenwin-sdl.so",)
 
 
 def project_version():
@@ -55,6 +58,10 @@ class build_with_libraries(build_py):
             # The real file under the name the loader asks for (no symbolic links in wheels).
             shutil.copy(os.path.realpath(os.path.join(build_dir, "lib", name)),
                             os.path.join(target, name))
+        for name in MODULES:
+            built = os.path.join(build_dir, "lib", name)
+            if os.path.exists(built):
+                shutil.copy(os.path.realpath(built), os.path.join(target, name))
 
 
 class NativeDistribution(Distribution):

@@ -24,65 +24,43 @@ namespace fenplot::draw {
 
 namespace {
 
-fenwin::Point window_point(double x, double y) {
-    return {grap::to_window_coordinate(grap::ProjectX2(x, y)),
-            grap::to_window_coordinate(grap::ProjectY2(x, y))};
-}
-
 // Window pixels of a real position; NaN has no place and goes to the limit.
 int round_int(double v) {
     if (std::isnan(v)) return 30000;
     return int(std::lround(std::clamp(v, -30000.0, 30000.0)));
 }
 
-// Pieces of one band gathered and filled one after the other in the band's colour, so that
-// the colour changes once per batch rather than once per piece. Each piece stays a polygon
-// of its own: a path that joins pieces by bridges walked there and back fills correctly
-// under the alternate rule, but some PDF viewers draw such bridges.
+// Each band's region filled as one shape in the band's colour: its rings rounded to pixels
+// for the raster, in their real form for the recording (vector output and anti-aliased
+// pictures then have no seams between cells or rows). The non-zero rule keeps a pixel
+// filled where rounding folds two sides of the band over each other.
 class BandPainter final : public BandSink {
 public:
     BandPainter(const window::ColorMap& map, std::span<const double> levels,
                 window::SolidFill& fill)
         : m_map(map), m_levels(levels), m_fill(fill) {}
-    // Fills what is left; drawing can throw, so it is no destructor's work.
-    void finish() {
-        for (auto& [band, bucket] : m_buckets) flush(band, bucket);
-    }
 
-    // Rounded to pixels, a joined polygon stays simple where the side it was joined along
-    // spans two pixel rows or more; a shorter one could fold over itself and leave a hole
-    // under the alternate rule.
-    bool joins(Vertex p, Vertex q) const override {
-        const fenwin::Point a = window_point(p.x, p.y), b = window_point(q.x, q.y);
-        return std::abs(a.y - b.y) >= 2 || std::abs(a.x - b.x) >= 2;
-    }
-
-    void band_polygon(int band, std::span<const Vertex> points) override {
-        Bucket& bucket = m_buckets[band];
-        for (const Vertex& v : points) bucket.points.push_back(window_point(v.x, v.y));
-        bucket.ends.push_back(bucket.points.size());
-        if (bucket.points.size() >= 4096) flush(band, bucket);
+    void band_rings(int band, std::span<const Vertex> points,
+                    std::span<const std::uint32_t> ring_sizes) override {
+        m_points.clear();
+        m_reals.clear();
+        m_points.reserve(points.size());
+        m_reals.reserve(points.size());
+        for (const Vertex& v : points) {
+            const double x = grap::ProjectX2(v.x, v.y), y = grap::ProjectY2(v.x, v.y);
+            m_reals.push_back({x, y});
+            m_points.push_back({grap::to_window_coordinate(x), grap::to_window_coordinate(y)});
+        }
+        m_fill.set_color(band_color(m_map, m_levels, band));
+        m_fill.fill_rings(m_points, m_reals, ring_sizes, fenwin::FillRule::NonZero);
     }
 
 private:
-    struct Bucket {
-        std::vector<fenwin::Point> points;
-        std::vector<std::size_t> ends; // where each piece's points end
-    };
-    void flush(int band, Bucket& bucket) {
-        if (!bucket.ends.empty()) m_fill.set_color(band_color(m_map, m_levels, band));
-        std::size_t start = 0;
-        for (std::size_t end : bucket.ends) {
-            m_fill.fill(std::span(bucket.points).subspan(start, end - start));
-            start = end;
-        }
-        bucket.points.clear();
-        bucket.ends.clear();
-    }
     const window::ColorMap& m_map;
     std::span<const double> m_levels;
     window::SolidFill& m_fill; // outside, as its destructor puts the pen back
-    std::map<int, Bucket> m_buckets;
+    std::vector<fenwin::Point> m_points;
+    std::vector<fenwin::PointF> m_reals;
 };
 
 class LineCollector final : public LevelLineSink {
@@ -213,7 +191,8 @@ PixelBox axes_box(const core::GraphRecord& graph) {
 std::vector<double> nice_levels(double low, double high, int count) {
     std::vector<double> levels;
     if (!(low < high) || !std::isfinite(low) || !std::isfinite(high) || count < 1) return levels;
-    const double step = grap::NiceStep(std::max(count, 1), low, high, true);
+    const double step =
+        grap::NiceStep(std::max(count, 1), low, high, grap::StepRounding::OneTwoFive);
     if (!(step > 0) || !std::isfinite(step)) return levels;
     const double first = std::floor(low / step + 1e-9), last = std::ceil(high / step - 1e-9);
     if (!(last - first < 10000)) return levels;
@@ -260,7 +239,6 @@ void draw_bands(const GridData& grid, std::span<const double> levels, BandRange 
     window::SolidFill fill;
     BandPainter painter(map, levels, fill);
     trace_bands(grid, levels, range, painter);
-    painter.finish();
 }
 
 std::vector<PlacedLabel> place_labels(std::span<const WindowLine> lines,

@@ -57,11 +57,12 @@ public:
         };
         // The crossings of the edge from a to b (a the left or bottom node, so that both
         // cells sharing the edge compute the same points), walked from a to b or back.
-        auto crossings = [&](const Node& a, const Node& b, int edge, bool backwards) {
+        enum class Walk { Forward, Backward };
+        auto crossings = [&](const Node& a, const Node& b, int edge, Walk walk) {
             if (a.band == b.band) return;
             const int lo = std::min(a.band, b.band) + 1, hi = std::max(a.band, b.band);
             // Walking from a to b meets the levels from a's band towards b's.
-            const bool ascending = (a.band < b.band) != backwards;
+            const bool ascending = (a.band < b.band) != (walk == Walk::Backward);
             for (int s = 0; s <= hi - lo; ++s) {
                 const int k = ascending ? lo + s : hi - s;
                 const double t = edge_crossing(a.value, b.value, m_levels[std::size_t(k)]);
@@ -71,13 +72,13 @@ public:
             }
         };
         corner(c[0], Bottom);
-        crossings(c[0], c[1], Bottom, false);
+        crossings(c[0], c[1], Bottom, Walk::Forward);
         corner(c[1], Right);
-        crossings(c[1], c[2], Right, false);
+        crossings(c[1], c[2], Right, Walk::Forward);
         corner(c[2], Top);
-        crossings(c[3], c[2], Top, true);
+        crossings(c[3], c[2], Top, Walk::Backward);
         corner(c[3], Left);
-        crossings(c[0], c[3], Left, true);
+        crossings(c[0], c[3], Left, Walk::Backward);
         pair_chords();
     }
 
@@ -136,160 +137,97 @@ bool drawn(int band, int n, BandRange range) {
     return band >= 0 && band < n - 1;
 }
 
-constexpr std::size_t none = std::size_t(-1);
-
-// A piece of one cell: its polygon (anticlockwise), and where its side on the cell's left
-// and right edge begins in it (none when it has none): the left side runs down from
-// points[left] to points[left + 1], the right side up from points[right] to points[right + 1].
-struct Piece {
-    int band = 0;
-    std::vector<Vertex> points;
-    std::size_t left = none, right = none;
+// A point of a band's boundary, named by what it is: a grid node, or the crossing of a
+// level with a cell edge (both cells of the edge name it alike).
+struct Key {
+    std::uint64_t place; // node: 2 * index; crossing: 2 * (2 * edge + vertical) + 1
+    std::int32_t level;  // the crossing's level; -1 for a node
+    friend auto operator<=>(const Key&, const Key&) = default;
 };
 
-// The band pieces of one cell: each face of the cell cut by its chords, found by walking
-// the boundary and jumping along a chord at each crossing. A band meets an edge in one
-// interval, so a piece has at most one side on each edge.
-void cell_pieces(const Cell& cell, int n, BandRange range, std::vector<char>& visited,
-                 std::vector<Piece>& pieces) {
-    const std::size_t m = cell.size();
-    visited.assign(m, 0);
-    pieces.clear();
-    for (std::size_t start = 0; start < m; ++start) {
-        if (visited[start]) continue;
-        Piece piece;
-        piece.band = cell.arc_band(start);
-        std::size_t q = start;
-        // Each arc is visited once, so the walk ends within m steps.
-        for (std::size_t guard = 0; guard <= m; ++guard) {
-            visited[q] = 1;
-            if (cell.point(q).edge == Left) piece.left = piece.points.size();
-            if (cell.point(q).edge == Right) piece.right = piece.points.size();
-            piece.points.push_back(cell.point(q).v);
-            std::size_t next = (q + 1) % m;
-            if (cell.point(next).level >= 0) {
-                piece.points.push_back(cell.point(next).v);
-                next = cell.partner(next);
-            }
-            q = next;
-            if (q == start) break;
-        }
-        if (drawn(piece.band, n, range) && piece.points.size() >= 3)
-            pieces.push_back(std::move(piece));
-    }
-}
+// A directed piece of a band's boundary, with the band on its left: a side on the edge of
+// what is drawn, or a chord of the band's lower or upper level.
+struct BoundaryEdge {
+    enum Kind : std::uint8_t { Side, Lower, Upper };
+    Key from, to;
+    Vertex at; // the point `from`
+    Kind kind;
+};
 
 bool same(Vertex a, Vertex b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// The pieces of one row of cells joined across the cells' shared edges: a piece whose left
-// side is the right side of an open polygon of its band (the same two points: both cells
-// computed them from the same nodes) continues it. Open polygons keep their right side as
-// the closing edge, from back() (lower) to front() (upper), so joining only adds at the ends.
-class RowJoiner {
-public:
-    explicit RowJoiner(BandSink& sink) : m_sink(sink) {}
+// m lies strictly between a and v on one horizontal or vertical line.
+bool inside_run(Vertex a, Vertex m, Vertex v) {
+    return (a.x == m.x && m.x == v.x && (m.y - a.y) * (v.y - m.y) > 0) ||
+           (a.y == m.y && m.y == v.y && (m.x - a.x) * (v.x - m.x) > 0);
+}
 
-    void add(Piece& piece) {
-        const std::vector<Vertex>& p = piece.points;
-        const std::size_t n = p.size();
-        auto at = [&](std::size_t k) { return p[k % n]; };
-        Open* host = nullptr;
-        if (piece.left != none && !same(at(piece.left), at(piece.left + 1)) &&
-            m_sink.joins(at(piece.left + 1), at(piece.left)))
-            for (Open& o : m_open)
-                if (!o.used && o.band == piece.band && same(o.ring.back(), at(piece.left + 1)) &&
-                    same(o.ring.front(), at(piece.left)))
-                    host = &o;
-        const bool right = piece.right != none && !same(at(piece.right), at(piece.right + 1));
-        if (!host) {
-            if (!right) return emit(piece.band, p.begin(), p.end());
-            Open open{piece.band, {}, false};
-            for (std::size_t k = 1; k <= n; ++k) open.ring.push_back(at(piece.right + k));
-            m_next.push_back(std::move(open));
-            return;
+// Appends the ring without repeated points and without the points inside straight
+// axis-parallel runs (along the grid's edges every cell leaves a corner); false when less
+// than a triangle is left.
+bool append_ring(std::span<const Vertex> ring, std::vector<Vertex>& out) {
+    const std::size_t base = out.size();
+    for (const Vertex& v : ring) {
+        if (out.size() > base && same(out.back(), v)) continue;
+        while (out.size() >= base + 2 && inside_run(out[out.size() - 2], out.back(), v))
+            out.pop_back();
+        out.push_back(v);
+    }
+    // The same where the ring closes.
+    std::size_t first = base;
+    for (bool again = true; again && out.size() - first >= 3;) {
+        again = false;
+        if (same(out.back(), out[first]) ||
+            inside_run(out[out.size() - 2], out.back(), out[first])) {
+            out.pop_back();
+            again = true;
+        } else if (inside_run(out.back(), out[first], out[first + 1])) {
+            ++first;
+            again = true;
         }
-        host->used = true;
-        const std::size_t l = piece.left;
-        if (!right) {
-            // Closed: the host, then the piece from below its left side round to above it.
-            std::vector<Vertex> closed(host->ring.begin(), host->ring.end());
-            for (std::size_t k = l + 2; k < l + n; ++k) closed.push_back(at(k));
-            return emit(piece.band, closed.begin(), closed.end());
+    }
+    if (out.size() - first < 3) {
+        out.resize(base);
+        return false;
+    }
+    out.erase(out.begin() + std::ptrdiff_t(base), out.begin() + std::ptrdiff_t(first));
+    return true;
+}
+
+// Joins one band's boundary edges into closed rings: every point has as many edges leaving
+// as arriving, so a walk from any edge comes back to its start. Where a band touches itself
+// at a point, any pairing of the edges there gives the same region.
+void link_rings(int band, std::vector<BoundaryEdge>& edges, BandSink& sink) {
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(),
+              [](const BoundaryEdge& a, const BoundaryEdge& b) { return a.from < b.from; });
+    std::vector<char> used(edges.size(), 0);
+    std::vector<Vertex> ring, points;
+    std::vector<std::uint32_t> sizes;
+    for (std::size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        ring.clear();
+        std::size_t e = start;
+        for (std::size_t guard = 0; guard < edges.size(); ++guard) {
+            used[e] = 1;
+            ring.push_back(edges[e].at);
+            const Key to = edges[e].to;
+            if (to == edges[start].from) break;
+            auto it =
+                std::lower_bound(edges.begin(), edges.end(), to,
+                                 [](const BoundaryEdge& a, const Key& k) { return a.from < k; });
+            std::size_t next = std::size_t(it - edges.begin());
+            while (next < edges.size() && edges[next].from == to && used[next]) ++next;
+            if (next == edges.size() || edges[next].from != to) break; // cannot happen
+            e = next;
         }
-        // The piece's part after its right side up to its left side goes in front, the part
-        // after its left side up to its right side behind: its right side closes the ring.
-        const std::size_t r = piece.right;
-        Open open{piece.band, std::move(host->ring), false};
-        const std::size_t tail = (l + n - (r + 1) % n) % n; // points r + 1 .. l - 1
-        for (std::size_t k = 0; k < tail; ++k) open.ring.push_front(at(l + n - 1 - k));
-        const std::size_t head = (r + n - (l + 2) % n) % n + 1; // points l + 2 .. r
-        for (std::size_t k = 0; k < head; ++k) open.ring.push_back(at(l + 2 + k));
-        m_next.push_back(std::move(open));
+        const std::size_t before = points.size();
+        if (append_ring(ring, points)) sizes.push_back(std::uint32_t(points.size() - before));
     }
-
-    // A cell wholly in one band, from x0 to x1 and y0 to y1 (the common case, without the
-    // walk round the cell): it continues the open polygon that ends on its left edge.
-    void add_whole(int band, double x0, double x1, double y0, double y1) {
-        // (Joining whole cells is always safe: their top and bottom stay straight lines
-        // when rounded, so the ring cannot fold.)
-        for (Open& o : m_open)
-            if (!o.used && o.band == band && same(o.ring.back(), {x0, y0}) &&
-                same(o.ring.front(), {x0, y1})) {
-                o.used = true;
-                Open open{band, std::move(o.ring), false};
-                open.ring.push_front({x1, y1});
-                open.ring.push_back({x1, y0});
-                m_next.push_back(std::move(open));
-                return;
-            }
-        Open open{band, {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}}, false};
-        m_next.push_back(std::move(open));
-    }
-
-    // After each cell: polygons no piece of it continued are done.
-    void end_cell() {
-        for (Open& o : m_open)
-            if (!o.used) emit(o.band, o.ring.begin(), o.ring.end());
-        m_open.swap(m_next);
-        m_next.clear();
-    }
-    // After a row's last cell: what reaches the grid's right edge is done too.
-    void end_row() { end_cell(); }
-
-private:
-    struct Open {
-        int band;
-        std::deque<Vertex> ring;
-        bool used;
-    };
-
-    // Emits the polygon without repeated points and without the points that lie inside a
-    // straight axis-parallel run (the joins leave them on the cells' top and bottom edges).
-    template <typename It>
-    void emit(int band, It first, It last) {
-        m_kept.clear();
-        // m lies strictly between a and v on one horizontal or vertical line.
-        auto inside_run = [](Vertex a, Vertex m, Vertex v) {
-            return (a.x == m.x && m.x == v.x && (m.y - a.y) * (v.y - m.y) > 0) ||
-                   (a.y == m.y && m.y == v.y && (m.x - a.x) * (v.x - m.x) > 0);
-        };
-        for (It it = first; it != last; ++it) {
-            const Vertex v = *it;
-            if (!m_kept.empty() && same(m_kept.back(), v)) continue;
-            while (m_kept.size() >= 2 && inside_run(m_kept[m_kept.size() - 2], m_kept.back(), v))
-                m_kept.pop_back();
-            m_kept.push_back(v);
-        }
-        if (m_kept.size() > 1 && same(m_kept.back(), m_kept.front())) m_kept.pop_back();
-        if (m_kept.size() >= 3) m_sink.band_polygon(band, m_kept);
-    }
-
-    BandSink& m_sink;
-    std::vector<Open> m_open, m_next;
-    std::vector<Vertex> m_kept;
-};
+    if (!sizes.empty()) sink.band_rings(band, points, sizes);
+}
 
 // The four corners of cell (j, i), or false when a node is not finite.
 bool corners(const GridData& grid, std::span<const double> levels, std::size_t j, std::size_t i,
@@ -312,28 +250,131 @@ bool corners(const GridData& grid, std::span<const double> levels, std::size_t j
 void trace_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                  BandSink& sink) {
     const int n = int(levels.size());
+    const std::size_t nx = grid.nx(), ny = grid.ny();
+    // The bands of the nodes of rows i - 1 .. i + 2, in a ring of four rows.
+    std::array<std::vector<int>, 4> band_rows;
+    std::array<std::size_t, 4> row_of;
+    row_of.fill(std::size_t(-1));
+    auto bands = [&](std::size_t r) -> const int* {
+        std::vector<int>& row = band_rows[r % 4];
+        if (row_of[r % 4] != r) {
+            row.resize(nx);
+            const double* values = grid.row(r);
+            for (std::size_t j = 0; j < nx; ++j) row[j] = band_of(values[j], levels);
+            row_of[r % 4] = r;
+        }
+        return row.data();
+    };
+    // Cell (j, r) lies in the grid and all its nodes are finite.
+    auto finite_cell = [&](std::ptrdiff_t j, std::ptrdiff_t r) {
+        if (j < 0 || r < 0 || std::size_t(j) + 1 >= nx || std::size_t(r) + 1 >= ny) return false;
+        const int* b0 = bands(std::size_t(r));
+        const int* b1 = bands(std::size_t(r) + 1);
+        return b0[j] != -2 && b0[j + 1] != -2 && b1[j] != -2 && b1[j + 1] != -2;
+    };
+    std::vector<std::vector<BoundaryEdge>> edges(std::size_t(n) + 1); // bands -1 .. n - 1
+    auto node_key = [&](std::size_t j, std::size_t i) { return Key{(i * nx + j) << 1, -1}; };
+    auto crossing_key = [&](std::size_t index, bool vertical, int level) {
+        return Key{(((index << 1) | (vertical ? 1u : 0u)) << 1) | 1u, level};
+    };
     Cell cell(levels);
     std::vector<char> visited;
-    std::vector<Piece> pieces;
     std::array<Node, 4> c;
-    RowJoiner joiner(sink);
-    for (std::size_t i = 0; i + 1 < grid.ny(); ++i) {
-        for (std::size_t j = 0; j + 1 < grid.nx(); ++j) {
-            if (corners(grid, levels, j, i, c)) {
-                const int band = c[0].band;
-                if (c[1].band == band && c[2].band == band && c[3].band == band) {
-                    if (drawn(band, n, range))
-                        joiner.add_whole(band, c[0].x, c[1].x, c[0].y, c[2].y);
-                    joiner.end_cell();
-                    continue;
-                }
-                cell.build(c);
-                cell_pieces(cell, n, range, visited, pieces);
-                for (Piece& piece : pieces) joiner.add(piece);
+    for (std::size_t i = 0; i + 1 < ny; ++i) {
+        const double y0 = grid.y[i], y1 = grid.y[i + 1];
+        for (std::size_t j = 0; j + 1 < nx; ++j) {
+            const int* bb = bands(i);
+            const int* bt = bands(i + 1);
+            const int corner_bands[4] = {bb[j], bb[j + 1], bt[j + 1], bt[j]};
+            if (corner_bands[0] == -2 || corner_bands[1] == -2 || corner_bands[2] == -2 ||
+                corner_bands[3] == -2)
+                continue;
+            const std::ptrdiff_t sj = std::ptrdiff_t(j), si = std::ptrdiff_t(i);
+            // Which of the cell's edges (bottom, right, top, left) border no drawn cell.
+            const bool outside[4] = {!finite_cell(sj, si - 1), !finite_cell(sj + 1, si),
+                                     !finite_cell(sj, si + 1), !finite_cell(sj - 1, si)};
+            const Key corner_keys[4] = {node_key(j, i), node_key(j + 1, i), node_key(j + 1, i + 1),
+                                        node_key(j, i + 1)};
+            const double x0 = grid.x[j], x1 = grid.x[j + 1];
+            const Vertex corner_at[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            const int band = corner_bands[0];
+            if (corner_bands[1] == band && corner_bands[2] == band && corner_bands[3] == band) {
+                // Wholly in one band: only the sides on the edge of what is drawn.
+                if (!drawn(band, n, range)) continue;
+                for (int e = 0; e < 4; ++e)
+                    if (outside[e])
+                        edges[std::size_t(band + 1)].push_back({corner_keys[e],
+                                                                corner_keys[(e + 1) % 4],
+                                                                corner_at[e], BoundaryEdge::Side});
+                continue;
             }
-            joiner.end_cell();
+            const double v[4] = {grid.value(j, i), grid.value(j + 1, i), grid.value(j + 1, i + 1),
+                                 grid.value(j, i + 1)};
+            for (int k = 0; k < 4; ++k)
+                c[std::size_t(k)] = {corner_at[k].x, corner_at[k].y, v[k], corner_bands[k]};
+            cell.build(c);
+            auto key_of = [&](const BoundaryPoint& p) {
+                if (p.level < 0) return corner_keys[p.edge];
+                switch (p.edge) {
+                case Bottom:
+                    return crossing_key(i * nx + j, false, p.level);
+                case Top:
+                    return crossing_key((i + 1) * nx + j, false, p.level);
+                case Left:
+                    return crossing_key(i * nx + j, true, p.level);
+                default:
+                    return crossing_key(i * nx + j + 1, true, p.level);
+                }
+            };
+            // Each face of the cell cut by its chords, walked anticlockwise: along the
+            // boundary, jumping along a chord at each crossing. Chords always bound their
+            // band; sides only on the edge of what is drawn.
+            const std::size_t m = cell.size();
+            visited.assign(m, 0);
+            for (std::size_t start = 0; start < m; ++start) {
+                if (visited[start]) continue;
+                const int piece_band = cell.arc_band(start);
+                const bool draw = drawn(piece_band, n, range);
+                std::vector<BoundaryEdge>& out = edges[std::size_t(piece_band + 1)];
+                std::size_t q = start;
+                for (std::size_t guard = 0; guard <= m; ++guard) {
+                    visited[q] = 1;
+                    const std::size_t next = (q + 1) % m;
+                    const BoundaryPoint& p = cell.point(q);
+                    const BoundaryPoint& pn = cell.point(next);
+                    if (draw && outside[p.edge])
+                        out.push_back({key_of(p), key_of(pn), p.v, BoundaryEdge::Side});
+                    q = next;
+                    if (pn.level >= 0) {
+                        const std::size_t partner = cell.partner(next);
+                        if (draw)
+                            out.push_back({key_of(pn), key_of(cell.point(partner)), pn.v,
+                                           pn.level == piece_band ? BoundaryEdge::Lower
+                                                                  : BoundaryEdge::Upper});
+                        q = partner;
+                    }
+                    if (q == start) break;
+                }
+            }
         }
-        joiner.end_row();
+    }
+    // The region of bands b and above (to the highest drawn): band b's lower chords, the
+    // sides of those bands, and the highest one's upper chords.
+    int top = -2;
+    for (int b = -1; b < n; ++b)
+        if (drawn(b, n, range)) top = b;
+    std::vector<BoundaryEdge> region;
+    for (int b = -1; b <= top; ++b) {
+        if (!drawn(b, n, range)) continue;
+        region.clear();
+        for (int k = b; k <= top; ++k)
+            for (const BoundaryEdge& e : edges[std::size_t(k + 1)])
+                if (e.kind == BoundaryEdge::Side || (e.kind == BoundaryEdge::Lower && k == b) ||
+                    (e.kind == BoundaryEdge::Upper && k == top))
+                    region.push_back(e);
+        edges[std::size_t(b + 1)].clear();
+        edges[std::size_t(b + 1)].shrink_to_fit();
+        link_rings(b, region, sink);
     }
 }
 

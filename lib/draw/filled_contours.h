@@ -1,6 +1,6 @@
 #pragma once
 
-// Filled contour bands and the level lines between them, as exact polygons per grid cell.
+// Filled contour bands and the level lines between them.
 //
 // Levels l0 < l1 < ... < l(n-1) make the bands [l(k), l(k+1)) for k = 0..n-2, the last one
 // closed at its top; band -1 lies below l0 and band n-1 above l(n-1). A node equal to a
@@ -13,11 +13,13 @@
 // cell, so it is no band edge and is left out here.) Every chord is the edge of two band
 // polygons and every shared cell edge holds the same crossing points in both cells, so the
 // bands of neighbouring cells meet without gaps or overlaps, and the level lines lie on the
-// band edges. Cells with a node that is not finite belong to no band.
+// band edges. Cells with a node that is not finite belong to no band. Each band's region is
+// handed over whole, as the closed rings that bound it across all cells.
 
 #include "draw/grid_data.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -31,11 +33,16 @@ struct Vertex {
 class BandSink {
 public:
     virtual ~BandSink() = default;
-    // A piece of band `band` in user coordinates (at least three vertices, not closed).
-    virtual void band_polygon(int band, std::span<const Vertex> points) = 0;
-    // Whether two pieces may be joined across their common side from p to q; a sink that
-    // rounds points may refuse sides too short to keep the joined polygon simple.
-    virtual bool joins(Vertex, Vertex) const { return true; }
+    // The region of band `band` and every band drawn above it, in user coordinates: closed
+    // rings one after another, ring_sizes[k] points each (at least three, the first not
+    // repeated at the end). Outer rings run anticlockwise and holes clockwise, with the
+    // region on their left, so the region is the points they wind round; rings meet at most
+    // in single points, so the even-odd rule gives the same region. Bands come from the
+    // lowest up: each painted over the ones before leaves every band where it belongs, and
+    // two bands meet along one edge only, the higher one's (anti-aliased edges of two
+    // shapes side by side would let the background show through between them).
+    virtual void band_rings(int band, std::span<const Vertex> points,
+                            std::span<const std::uint32_t> ring_sizes) = 0;
 };
 
 class LevelLineSink {
@@ -58,9 +65,12 @@ int band_of(double value, std::span<const double> levels);
 // of the way from a; the drawer's formula, so that both give the same point.
 double edge_crossing(double a, double b, double level);
 
-// The band pieces of every cell, row by row, where pieces of one band meet across a row's
-// cell edges joined into one polygon (a row's run of one band is one polygon). `levels` are
-// strictly increasing, at least two; the grid has at least two values along each axis.
+// The region of every band drawn and the bands above it, from the lowest band up, each
+// traced as the rings of its boundary: the level lines of the band's lower level and of the
+// highest band's upper one, and the grid's edge (or the edge of cells that are not finite),
+// so that no cell edge inside the region is left in it.
+// `levels` are strictly increasing, at least two; the grid has at least two values along
+// each axis.
 void trace_bands(const GridData& grid, std::span<const double> levels, BandRange range,
                  BandSink& sink);
 

@@ -12,14 +12,15 @@ struct GridData {
     std::span<const double> x; // nx values, non-decreasing
     std::span<const double> y; // ny values, non-decreasing
     // ny rows of nx values: row i holds the values along x at y[i] and starts
-    // row_stride values after row i - 1 (0 stands for nx).
+    // row_stride values after row i - 1 (0 stands for nx; negative: rows run backwards
+    // through memory).
     const double* values = nullptr;
-    std::size_t row_stride = 0;
+    std::ptrdiff_t row_stride = 0;
 
     std::size_t nx() const { return x.size(); }
     std::size_t ny() const { return y.size(); }
-    std::size_t stride() const { return row_stride ? row_stride : x.size(); }
-    const double* row(std::size_t i) const { return values + i * stride(); }
+    std::ptrdiff_t stride() const { return row_stride ? row_stride : std::ptrdiff_t(x.size()); }
+    const double* row(std::size_t i) const { return values + std::ptrdiff_t(i) * stride(); }
     // 0-based x index j and y index i.
     double value(std::size_t j, std::size_t i) const { return row(i)[j]; }
 };

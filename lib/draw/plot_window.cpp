@@ -29,12 +29,23 @@ using core::GraphRecord;
 namespace {
 
 constexpr double pi = std::numbers::pi;
+// Views give their angles in degrees; the graph keeps radians.
+constexpr double degrees_per_radian = 180 / pi;
 // One notch of the wheel narrows the ranges to this fraction about the cursor.
 constexpr double zoom_per_notch = 0.8;
 // A zoom box smaller than this (pixels, either side) is taken for a click.
 constexpr int smallest_box = 4;
 
-enum class Drag : std::uint8_t { None, Pan, Rotate, ZoomBox };
+// A drag upwards by this many pixels zooms in a space view as one notch of the wheel does.
+constexpr double pixels_per_notch = 40;
+
+// Left drags pan (plane) or rotate (space); right drags draw a zoom box (plane) or zoom
+// continuously (space: up in, down out).
+enum class Drag : std::uint8_t { None, Pan, Rotate, ZoomBox, SpaceZoom };
+
+bool right_drag(Drag drag) {
+    return drag == Drag::ZoomBox || drag == Drag::SpaceZoom;
+}
 
 struct PlotWindow {
     bool interactive = false;
@@ -54,9 +65,13 @@ struct PlotWindow {
     grap::GrapValues drag_coordinates;
     fenwin::Rect box; // the zoom box shown, empty for none
 
-    std::unique_ptr<fenwin::Bitmap> smooth_picture;
+    // The smooth picture in window pixels; at a screen scale above 1 the reduction of
+    // `device_picture`, drawn at that scale, which the display shows where it still stands.
+    std::shared_ptr<fenwin::Bitmap> smooth_picture;
+    std::shared_ptr<fenwin::Bitmap> device_picture;
     std::uint64_t smooth_changes = 0;
     fenwin::Size smooth_size;
+    int smooth_scale = 1;
     bool smooth_tried = false;
 
     fenwin::Rect status_area; // where the status line stands now, empty for nowhere
@@ -112,8 +127,8 @@ PlotView view_of(const grap::GrapValues& values) {
     view.y_high = values.high[1];
     view.z_low = values.low[2];
     view.z_high = values.high[2];
-    view.elevation = values.elevation;
-    view.azimuth = values.azimuth;
+    view.elevation = values.elevation * degrees_per_radian;
+    view.azimuth = values.azimuth * degrees_per_radian;
     view.space = values.space_view ? 1 : 0;
     return view;
 }
@@ -192,14 +207,38 @@ const fenwin::Bitmap* smooth_picture(GraphRecord& graph, PlotWindow& window) {
     const fenwin::Recorder* recording = picture_recording(graph);
     if (!recording) return nullptr;
     const fenwin::Size size{graph.client_width, graph.client_height};
+    const int scale = graph.window ? fenwin::screen_scale(graph.window) : 1;
     if (window.smooth_tried && window.smooth_changes == recording->changes() &&
-        window.smooth_size == size)
+        window.smooth_size == size && window.smooth_scale == scale)
         return window.smooth_picture.get();
     window.smooth_tried = true;
     window.smooth_changes = recording->changes();
     window.smooth_size = size;
-    window.smooth_picture = fenwin::render_antialiased(recording, size, 1.0);
+    window.smooth_scale = scale;
+    window.device_picture.reset();
+    if (scale > 1) {
+        // Drawn at the device scale (pens, fonts and symbols with it), and shown in window
+        // pixels as its reduction.
+        window.device_picture = fenwin::render_antialiased(recording, size, scale);
+        window.smooth_picture =
+            window.device_picture ? fenwin::reduce_picture(*window.device_picture, scale) : nullptr;
+        if (!window.smooth_picture) window.device_picture.reset();
+    } else {
+        window.smooth_picture = fenwin::render_antialiased(recording, size, 1.0);
+    }
     return window.smooth_picture.get();
+}
+
+// Tells the display which picture at the device scale goes with the smooth picture shown
+// (none when the exact pixels show).
+enum class Showing { Exact, Smooth };
+void present_device_picture(GraphRecord& graph, const PlotWindow& window, Showing showing) {
+    if (!graph.window) return;
+    if (showing == Showing::Smooth && window.device_picture && window.smooth_picture)
+        fenwin::set_window_device_picture(graph.window, window.device_picture,
+                                          window.smooth_picture);
+    else
+        fenwin::set_window_device_picture(graph.window, nullptr, nullptr);
 }
 
 // Puts the picture back into `area` of the window: the smooth one when it is on and can
@@ -215,12 +254,60 @@ void restore_picture(GraphRecord& graph, PlotWindow& window, fenwin::Rect area) 
             if (source && dc) {
                 dc->bit_blt({area.left, area.top}, {area.width(), area.height()}, *source,
                             {area.left, area.top}, fenwin::BlitOp::Copy);
+                present_device_picture(graph, window, Showing::Smooth);
                 return;
             }
         }
+        present_device_picture(graph, window, Showing::Exact);
     }
     core::set_current_graph(&graph);
     window::redraw_to_rect(area.left, area.top, area.right - 1, area.bottom - 1);
+}
+
+constexpr fenwin::Color status_paper = fenwin::rgb(255, 255, 225);
+
+// The status line's paper and text in `area` of `dc`, `scale` times as large (its font too).
+void paint_status(fenwin::DeviceContext& dc, fenwin::Rect area, const std::string& text,
+                  int scale) {
+    dc.fill_rect(area, status_paper, fenwin::RasterMode::Copy);
+    dc.set_background_mode(fenwin::BackgroundMode::Transparent);
+    dc.set_text_color(fenwin::rgb(0, 0, 0));
+    dc.text_out({area.left + 3 * scale, area.top + scale}, text);
+}
+
+// At a screen scale above 1 the status line shows drawn at that scale over the graph, crisp
+// as the smooth picture is (the window holds its exact pixels, which stand for it).
+void present_status(GraphRecord& graph, fenwin::Rect area, const std::string& text) {
+    if (!graph.window) return;
+    const int scale = fenwin::screen_scale(graph.window);
+    if (scale <= 1 || area.is_empty()) {
+        if (scale > 1) fenwin::set_window_device_overlay(graph.window, {}, nullptr, nullptr);
+        return;
+    }
+    std::shared_ptr<fenwin::Bitmap> shown = fenwin::Bitmap::create(area.width(), area.height());
+    std::shared_ptr<fenwin::Bitmap> picture =
+        fenwin::Bitmap::create(area.width() * scale, area.height() * scale);
+    // The stock font at the scale; a glyph's width does not grow exactly with its height,
+    // so a size that does not fit the line's width gives way to a smaller one.
+    fenwin::LogicalFont logical = fenwin::DeviceContext::stock_font().logical();
+    logical.height *= scale;
+    std::unique_ptr<fenwin::Font> font;
+    for (int tries = 0; tries < 8 && logical.height > 1; ++tries, --logical.height) {
+        font = fenwin::Font::create(logical);
+        if (!font || font->text_extent(text).width <= (area.width() - 4) * scale) break;
+    }
+    auto shown_dc = shown ? fenwin::DeviceContext::create_for_surface(*shown, {0, 0}) : nullptr;
+    auto picture_dc =
+        picture ? fenwin::DeviceContext::create_for_surface(*picture, {0, 0}) : nullptr;
+    if (!font || !shown_dc || !picture_dc) {
+        fenwin::set_window_device_overlay(graph.window, {}, nullptr, nullptr);
+        return;
+    }
+    paint_status(*shown_dc, {0, 0, area.width(), area.height()}, text, 1);
+    picture_dc->select(font.get());
+    paint_status(*picture_dc, {0, 0, area.width() * scale, area.height() * scale}, text, scale);
+    picture_dc->select(&fenwin::DeviceContext::stock_font());
+    fenwin::set_window_device_overlay(graph.window, {area.left, area.top}, picture, shown);
 }
 
 void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text) {
@@ -228,7 +315,10 @@ void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text
     const fenwin::Rect old = window.status_area;
     window.status_area = {};
     if (!old.is_empty()) restore_picture(graph, window, old);
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (!old.is_empty()) present_status(graph, {}, {});
+        return;
+    }
     auto dc = window_overlay(graph);
     if (!dc) return;
     const fenwin::Size extent = dc->text_extent(text);
@@ -236,11 +326,9 @@ void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text
     // lines on the left, axis numbers below and on the left).
     const fenwin::Rect area{graph.client_width - extent.width - 6, 0, graph.client_width,
                             extent.height + 2};
-    dc->fill_rect(area, fenwin::rgb(255, 255, 225), fenwin::RasterMode::Copy);
-    dc->set_background_mode(fenwin::BackgroundMode::Transparent);
-    dc->set_text_color(fenwin::rgb(0, 0, 0));
-    dc->text_out({area.left + 3, 1}, text);
+    paint_status(*dc, area, text, 1);
     window.status_area = area;
+    present_status(graph, area, text);
 }
 
 void erase_box(GraphRecord& graph, PlotWindow& window) {
@@ -342,10 +430,9 @@ bool change_view(GraphRecord& graph, PlotView view) {
     return draw_view(graph, view);
 }
 
-// Narrows (factor < 1) or widens the plane ranges about the axis point (ux, uy).
-PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double ux, double uy,
+// Narrows (factor < 1) or widens the x and y ranges of `view` about the axis point (ux, uy).
+PlotView zoomed(PlotView view, const grap::GrapValues& values, double ux, double uy,
                 double factor) {
-    PlotView view = window.current;
     const double centre[2] = {ux, uy};
     for (int axis = 0; axis < 2; ++axis) {
         const double low = to_axis(values, axis, *low_of(view, axis));
@@ -357,22 +444,26 @@ PlotView zoomed(const PlotWindow& window, const grap::GrapValues& values, double
     return view;
 }
 
+// Zooms about the user point under the cursor. In a space view that is the point of the
+// plane through the x-y axes under the cursor (taken into the box's x and y ranges); the z
+// range stays.
 void zoom_at(GraphRecord& graph, PlotWindow& window, int x, int y, double factor) {
     const grap::GrapValues& values = shown_coordinates(graph, &window);
     double ux = 0;
     double uy = 0;
-    if (values.space_view) {
-        // A space view zooms about the middle of its box.
-        ux =
-            (to_axis(values, 0, window.current.x_low) + to_axis(values, 0, window.current.x_high)) /
-            2;
-        uy =
-            (to_axis(values, 1, window.current.y_low) + to_axis(values, 1, window.current.y_high)) /
-            2;
-    } else {
-        axis_point(values, x, y, ux, uy);
-    }
-    change_view(graph, zoomed(window, values, ux, uy, factor));
+    axis_point(values, x, y, ux, uy);
+    change_view(graph, zoomed(window.current, values, ux, uy, factor));
+}
+
+// A right drag in a space view: zoomed from the view it started in, about the point it
+// started on, by the height dragged.
+void space_zoom_to(GraphRecord& graph, PlotWindow& window, int y) {
+    const grap::GrapValues& values = window.drag_coordinates;
+    double ux = 0;
+    double uy = 0;
+    axis_point(values, window.drag_start.x, window.drag_start.y, ux, uy);
+    const double notches = (window.drag_start.y - y) / pixels_per_notch;
+    change_view(graph, zoomed(window.drag_view, values, ux, uy, std::pow(zoom_per_notch, notches)));
 }
 
 void zoom_middle(GraphRecord& graph, PlotWindow& window, double factor) {
@@ -403,11 +494,11 @@ void rotate_to(GraphRecord& graph, PlotWindow& window, int x, int y) {
     const double width = std::max<int>(graph.client_width, 1);
     const double height = std::max<int>(graph.client_height, 1);
     // Across the window turns half a turn about the vertical axis; down the window tilts
-    // the view from below to above.
-    view.azimuth = window.drag_view.azimuth - (x - window.drag_start.x) * pi / width;
-    view.azimuth = std::remainder(view.azimuth, 2 * pi);
+    // the view from below to above. Degrees, as views are.
+    view.azimuth = window.drag_view.azimuth - (x - window.drag_start.x) * 180 / width;
+    view.azimuth = std::remainder(view.azimuth, 360.0);
     view.elevation = std::clamp(
-        window.drag_view.elevation + (y - window.drag_start.y) * pi / height, -pi / 2, pi / 2);
+        window.drag_view.elevation + (y - window.drag_start.y) * 180 / height, -90.0, 90.0);
     change_view(graph, view);
 }
 
@@ -458,6 +549,12 @@ void update_status(GraphRecord& graph, PlotWindow& window) {
 bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     PlotWindow* window = find(&graph);
     if (!window || !window->smooth) return false;
+    struct Shown {
+        GraphRecord& graph;
+        const PlotWindow& window;
+        Showing showing = Showing::Exact;
+        ~Shown() { present_device_picture(graph, window, showing); }
+    } shown{graph, *window};
     // In Background mode the window shows what was dispatched last, not what is drawn
     // since: the picture made at that dispatch.
     const fenwin::Bitmap* picture = graph.drawing_mode == core::DrawingMode::Background
@@ -475,13 +572,14 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     overlay->set_device_clip(dc->effective_clip());
     overlay->bit_blt({update.left, update.top}, {update.width(), update.height()}, *source,
                      {update.left, update.top}, fenwin::BlitOp::Copy);
+    shown.showing = Showing::Smooth;
     return true;
 }
 
-void shown_hook(GraphRecord& graph, const fenwin::Rect& area, bool dispatched) {
+void shown_hook(GraphRecord& graph, const fenwin::Rect& area, window::GraphWindowHooks::Shown how) {
     PlotWindow* window = find(&graph);
     if (!window) return;
-    if (dispatched) {
+    if (how == window::GraphWindowHooks::Shown::Dispatched) {
         window->coordinates = graph.grap;
         window->has_coordinates = true;
         // The dispatch copied the exact pixels over whatever stood there.
@@ -529,12 +627,12 @@ void mouse_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam
     }
     case fenwin::WM_LBUTTONDOWN:
     case fenwin::WM_RBUTTONDOWN:
+    case fenwin::WM_RBUTTONDBLCLK: // a second right drag begun soon at the same place
         take_focus(graph);
         if (!can_redraw || window.drag != Drag::None) break;
-        window.drag = message == fenwin::WM_RBUTTONDOWN ? (space ? Drag::None : Drag::ZoomBox)
+        window.drag = message != fenwin::WM_LBUTTONDOWN ? (space ? Drag::SpaceZoom : Drag::ZoomBox)
                       : space                           ? Drag::Rotate
                                                         : Drag::Pan;
-        if (window.drag == Drag::None) break;
         window.drag_start = {x, y};
         window.drag_view = window.current;
         window.drag_coordinates = shown_coordinates(graph, &window);
@@ -550,11 +648,13 @@ void mouse_hook(GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam
             rotate_to(graph, window, x, y);
         else if (window.drag == Drag::ZoomBox && (wparam & fenwin::MK_RBUTTON))
             draw_box(graph, window, box_between(window.drag_start, {x, y}));
+        else if (window.drag == Drag::SpaceZoom && (wparam & fenwin::MK_RBUTTON))
+            space_zoom_to(graph, window, y);
         break;
     case fenwin::WM_LBUTTONUP:
     case fenwin::WM_RBUTTONUP: {
         const Drag drag = window.drag;
-        const bool ends = (drag == Drag::ZoomBox) == (message == fenwin::WM_RBUTTONUP);
+        const bool ends = right_drag(drag) == (message == fenwin::WM_RBUTTONUP);
         if (drag == Drag::None || !ends) break;
         window.drag = Drag::None;
         if (fenwin::GetCapture() == handle) fenwin::ReleaseCapture();
@@ -820,9 +920,13 @@ bool set_smooth(GraphRecord& graph, bool on) {
     if (!on && !existing) return false;
     PlotWindow& window = state_of(graph);
     window.smooth = on;
-    if (!on) window.smooth_picture.reset();
+    if (!on) {
+        window.smooth_picture.reset();
+        window.device_picture.reset();
+        present_device_picture(graph, window, Showing::Exact);
+    }
     window.smooth_tried = false;
-    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, false);
+    if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, fenwin::Erase::Keep);
     return was_on;
 }
 

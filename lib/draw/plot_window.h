@@ -15,8 +15,8 @@
 
 namespace fenplot::draw {
 
-// A view: the ranges and angles a redraw draws for; the same layout as the C header's
-// fenplot_view (the entries check it).
+// A view: the ranges and angles (degrees) a redraw draws for; the same layout as the C
+// header's fenplot_view (the entries check it).
 struct PlotView {
     double x_low, x_high;
     double y_low, y_high;

@@ -259,7 +259,7 @@ struct ArrayGrid {
               const arrays::RealArray* values, int nx, int ny)
         : copy(values), grid{first_values(x, nx), first_values(y, ny),
                              copy ? copy.get()->elements : nullptr,
-                             copy ? std::size_t(copy.get()->size2) : 0} {}
+                             copy ? std::ptrdiff_t(copy.get()->size2) : 0} {}
     TransposedArray copy;
     GridData grid;
 };

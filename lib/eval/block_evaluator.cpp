@@ -8,10 +8,12 @@
 #include "eval/expression_math.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace fenplot::eval {
@@ -95,23 +97,41 @@ bool uses_random(const CompiledExpression& expression) {
 template <typename Runner>
 std::size_t run_blocks(const CompiledExpression& expression,
                        std::span<const BlockVariable> variables, const double* const* sources,
-                       double* storage, std::size_t count, double* results, std::int16_t* codes) {
+                       double* storage, const double** lanes, std::size_t count, double* results,
+                       std::int16_t* codes) {
     const std::size_t slots = expression.variables.size();
     std::size_t failed = 0;
-    Runner runner(expression, storage);
+    Runner runner(expression, storage, lanes);
+    // The last instruction may write straight into the results when they share no memory
+    // with the variables' values.
+    auto overlaps = [&](const double* values) {
+        return std::less_equal<const double*>()(values, results + count - 1) &&
+               std::less_equal<const double*>()(results, values + count - 1);
+    };
+    bool direct = std::none_of(sources, sources + slots,
+                               [&](const double* values) { return values && overlaps(values); });
+    bool fixed_inside = true;
     for (std::size_t s = 0; s < slots; ++s) {
         if (sources[s]) continue;
         double v = *expression.variables[s];
-        runner.broadcast(s, std::fabs(v) < numeric_limits().lower ? 0.0 : v);
+        v = std::fabs(v) < numeric_limits().lower ? 0.0 : v;
+        runner.broadcast(s, v);
+        fixed_inside = fixed_inside && in_window(expression, v);
     }
     for (std::size_t first = 0; first < count; first += L) {
         std::size_t used = std::min(L, count - first);
         runner.clear_bad();
+        bool inside = fixed_inside;
         for (std::size_t s = 0; s < slots; ++s)
-            if (sources[s]) runner.load_lanes(s, sources[s] + first, used);
-        runner.run();
+            if (sources[s]) inside = runner.load_lanes(s, sources[s] + first, used) && inside;
+        double* out = direct && used == L ? results + first : nullptr;
+        const double* acc = runner.run(inside, out);
+        if (!runner.marked()) {
+            if (acc != results + first) std::copy_n(acc, used, results + first);
+            std::fill_n(codes + first, used, std::int16_t(0));
+            continue;
+        }
         const std::uint8_t* bad = runner.bad();
-        const double* acc = runner.acc();
         for (std::size_t l = 0; l < used; ++l) {
             std::size_t k = first + l;
             if (!bad[l]) {
@@ -172,17 +192,21 @@ std::size_t evaluate_block(const CompiledExpression& expression,
     // Small programs keep their lanes on the machine stack, larger ones on the heap.
     constexpr std::size_t local_rows = 8;
     const std::size_t rows = slots + std::size_t(expression.stack_depth);
-    std::vector<const double*> heap_sources;
+    std::vector<const double*> heap_sources, heap_lanes;
     std::vector<double> heap_storage;
     const double* local_sources[local_rows] = {};
+    const double* local_lanes[local_rows] = {};
     alignas(64) double local_storage[local_rows * L];
     const double** sources = local_sources;
+    const double** lanes = local_lanes;
     double* storage = local_storage;
     bool by_block = !expression.program.empty() && !uses_random(expression);
     try {
         if (slots > local_rows) {
             heap_sources.assign(slots, nullptr);
+            heap_lanes.assign(slots, nullptr);
             sources = heap_sources.data();
+            lanes = heap_lanes.data();
         }
         for (std::size_t s = 0; s < slots && by_block; ++s) {
             for (const BlockVariable& variable : variables)
@@ -207,17 +231,17 @@ std::size_t evaluate_block(const CompiledExpression& expression,
     switch (lanes_of_runner()) {
 #if defined(FENPLOT_BLOCK_WIDE)
     case 8:
-        failed = run_blocks<lanes8::BlockRunner>(expression, variables, sources, storage, count,
-                                                 results, codes);
+        failed = run_blocks<lanes8::BlockRunner>(expression, variables, sources, storage, lanes,
+                                                 count, results, codes);
         break;
     case 4:
-        failed = run_blocks<lanes4::BlockRunner>(expression, variables, sources, storage, count,
-                                                 results, codes);
+        failed = run_blocks<lanes4::BlockRunner>(expression, variables, sources, storage, lanes,
+                                                 count, results, codes);
         break;
 #endif
     default:
-        failed = run_blocks<lanes2::BlockRunner>(expression, variables, sources, storage, count,
-                                                 results, codes);
+        failed = run_blocks<lanes2::BlockRunner>(expression, variables, sources, storage, lanes,
+                                                 count, results, codes);
     }
     return finish();
 }
@@ -255,7 +279,12 @@ std::size_t evaluate_current(std::span<const BlockVariable> variables, std::size
         std::fill_n(results, count, 0.0);
         std::fill_n(codes, count, code_of(int(ExpressionError::Unknown)));
     }
-    record_block_codes(codes, count);
+    // Without a failure the loop of one-point evaluations would only have cleared the flag.
+    if (failed == 0) {
+        core::ClearErrorFlag();
+    } else {
+        record_block_codes(codes, count);
+    }
     return failed;
 }
 

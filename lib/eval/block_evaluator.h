@@ -22,7 +22,7 @@ struct BlockVariable {
 };
 
 // Points per instruction.
-constexpr std::size_t block_lanes = 128;
+constexpr std::size_t block_lanes = 256;
 
 // Evaluates the expression at points 0 to count - 1 into results[k] and codes[k]: the
 // value and 0, or 0 and the code of the point's first error (10400 + n, or 1 when a very

@@ -125,9 +125,22 @@ inline const char* op_name(Op op) {
     return int(op) < op_count ? names[int(op)] : "?";
 }
 
+// How an arithmetic or division instruction bounds its value when every variable lies in
+// the expression's window (below): the range analysis proved the bound test a no-op there.
+enum class Plain : std::uint8_t {
+    No = 0,       // the bound test as always
+    Exact = 1,    // no test: the value is +0 or within the bounds
+    FlushZero = 2 // no test, but a -0 the operation may give becomes +0 (adding +0 does it)
+};
+
 struct Instruction {
+    constexpr Instruction(Op op_ = Op::End, std::int32_t index_ = 0, double k_ = 0)
+        : op(op_), index(index_), k(k_) {}
+
     Op op = Op::End;
-    std::int32_t index = 0; // variable slot, error number or jump target (one of them)
+    Plain plain = Plain::No;
+    std::uint8_t plain_op = 0; // the one-point evaluator's handler inside the window
+    std::int32_t index = 0;    // variable slot, error number or jump target (one of them)
     double k = 0;
 };
 
@@ -139,12 +152,25 @@ public:
     HeapVector<Instruction> program;
     HeapVector<double*> variables; // the distinct variables the program reads, by slot
     std::int32_t stack_depth = 0;  // the most values the program saves at once
+    // The window of variable values for which the instructions marked Plain hold: each
+    // variable +0 or of magnitude from window_low to window_high. 0 and 0: none.
+    double window_low = 0;
+    double window_high = 0;
     // Room for the variables and the stack when they do not fit on the machine stack.
     mutable HeapVector<double> scratch;
 };
 
 // Flattens the tree into the program (throws std::bad_alloc when the heap has no room).
 void build_program(CompiledExpression& expression);
+// Chooses the expression's window and marks the instructions that need no bound test for
+// variables inside it (part of build_program).
+void find_plain_instructions(CompiledExpression& expression);
+// Whether v lies in the expression's window (so the Plain marks hold for it).
+inline bool in_window(const CompiledExpression& expression, double v) {
+    double a = v < 0 ? -v : v;
+    return (a >= expression.window_low && a <= expression.window_high) ||
+           (v == 0 && !__builtin_signbit(v));
+}
 
 // The node-by-node evaluation of the tree; `error` gets the first error number.
 double evaluate_nodes(const CompiledExpression& expression, int& error);

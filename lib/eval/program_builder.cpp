@@ -39,6 +39,7 @@ public:
         if (m_expression.root >= 0) emit_tree(m_expression.root);
         emit({Op::End, 0, 0});
         m_expression.stack_depth = m_max_depth;
+        find_plain_instructions(m_expression);
     }
 
 private:

@@ -137,13 +137,15 @@ int plot_points(VZGRAPH graph, const double* x, std::ptrdiff_t x_stride, const d
     });
 }
 
-// The index values 0, 1, ... for an axis the caller left NULL, from the system allocator.
+// An axis read in place when it is given contiguous; else its values at the stride (or the
+// indices 0, 1, ... for NULL) gathered once into memory of the system allocator.
 class AxisValues {
 public:
-    AxisValues(const double* given, std::size_t n) : m_values(given) {
-        if (given) return;
+    AxisValues(const double* given, std::ptrdiff_t stride, std::size_t n) : m_values(given) {
+        if (given && stride == 1) return;
         m_owned = new (std::nothrow) double[n ? n : 1];
-        for (std::size_t k = 0; m_owned && k < n; ++k) m_owned[k] = double(k);
+        for (std::size_t k = 0; m_owned && k < n; ++k)
+            m_owned[k] = given ? given[std::ptrdiff_t(k) * stride] : double(k);
         m_values = m_owned;
     }
     ~AxisValues() { delete[] m_owned; }
@@ -156,23 +158,87 @@ private:
     double* m_owned = nullptr;
 };
 
+// Where a grid's values lie: x[i * x_stride], y[j * y_stride] and
+// z[j * z_row_stride + i * z_stride], strides in elements (0 repeats a value).
+struct GridLayout {
+    const double* x;
+    std::ptrdiff_t x_stride;
+    const double* y;
+    std::ptrdiff_t y_stride;
+    const double* z;
+    std::ptrdiff_t z_row_stride;
+    std::ptrdiff_t z_stride;
+};
+
+GridLayout contiguous(const double* x, const double* y, const double* z, std::size_t nx) {
+    return {x, 1, y, 1, z, std::ptrdiff_t(nx), 1};
+}
+
+// The farthest value of the grid lies within the address space.
+bool layout_fits(const GridLayout& g, std::size_t nx, std::size_t ny) {
+    if (!stride_fits(g.x_stride, nx) || !stride_fits(g.y_stride, ny) ||
+        !stride_fits(g.z_stride, nx) || !stride_fits(g.z_row_stride, ny))
+        return false;
+    const std::size_t limit =
+        std::size_t(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(double);
+    const std::size_t along = nx > 1 ? std::size_t(std::abs(g.z_stride)) * (nx - 1) : 0;
+    const std::size_t across = ny > 1 ? std::size_t(std::abs(g.z_row_stride)) * (ny - 1) : 0;
+    return along <= limit - across;
+}
+
+// The grid's values read in place when each row is contiguous (any row stride but 0);
+// else gathered once, row by row, into memory of the system allocator.
+class GridValues {
+public:
+    GridValues(const GridLayout& g, std::size_t nx, std::size_t ny) {
+        if (g.z_stride == 1 && g.z_row_stride != 0) {
+            m_values = g.z;
+            m_row_stride = g.z_row_stride;
+            return;
+        }
+        m_owned = new (std::nothrow) double[std::max<std::size_t>(nx * ny, 1)];
+        if (!m_owned) return;
+        for (std::size_t j = 0; j < ny; ++j) {
+            const double* row = g.z + std::ptrdiff_t(j) * g.z_row_stride;
+            for (std::size_t i = 0; i < nx; ++i)
+                m_owned[j * nx + i] = row[std::ptrdiff_t(i) * g.z_stride];
+        }
+        m_values = m_owned;
+        m_row_stride = std::ptrdiff_t(nx);
+    }
+    ~GridValues() { delete[] m_owned; }
+    GridValues(const GridValues&) = delete;
+    GridValues& operator=(const GridValues&) = delete;
+    const double* data() const { return m_values; }
+    std::ptrdiff_t row_stride() const { return m_row_stride; }
+
+private:
+    const double* m_values = nullptr;
+    std::ptrdiff_t m_row_stride = 0;
+    double* m_owned = nullptr;
+};
+
 // The checks of a grid entry and its grid; body(grid) draws it.
 template <typename Body>
-int plot_grid(VZGRAPH graph, const double* x, const double* y, const double* z, std::size_t nx,
-              std::size_t ny, const fenplot_style* style, Body&& body, std::size_t least = 2) {
+int plot_grid(VZGRAPH graph, const GridLayout& layout, std::size_t nx, std::size_t ny,
+              const fenplot_style* style, Body&& body, std::size_t least = 2) {
     return plain_plot(graph, [&]() -> int {
         PlainStyle plain;
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
         // Refused before anything is allocated.
-        if (!grid_fits(nx, ny)) return refuse(FENPLOT_PLOT_TOO_LARGE);
-        if (nx * ny > 0 && !z) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (!grid_fits(nx, ny) || !layout_fits(layout, nx, ny))
+            return refuse(FENPLOT_PLOT_TOO_LARGE);
+        if (nx * ny > 0 && !layout.z) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
         if (nx < least || ny < least) {
             fenplot::draw::RecordPlotError(fenplot::draw::PlotError::NotEnoughData);
             return 0;
         }
-        AxisValues xs(x, nx), ys(y, ny);
+        AxisValues xs(layout.x, layout.x_stride, nx), ys(layout.y, layout.y_stride, ny);
         if (!xs.data() || !ys.data()) return refuse(FENPLOT_PLOT_NO_MEMORY);
-        const fenplot::draw::GridData grid{{xs.data(), nx}, {ys.data(), ny}, z, nx};
+        const GridValues zs(layout, nx, ny);
+        if (!zs.data()) return refuse(FENPLOT_PLOT_NO_MEMORY);
+        const fenplot::draw::GridData grid{
+            {xs.data(), nx}, {ys.data(), ny}, zs.data(), zs.row_stride()};
         body(grid, plain);
         return 0;
     });
@@ -227,6 +293,20 @@ int set_title(VZGRAPH graph, int type, const char* text) {
 // ---- colour maps ----
 
 using fenplot::window::ColorMap;
+
+int plot_contour(VZGRAPH graph, const GridLayout& layout, std::size_t nx, std::size_t ny,
+                 int levels, double low, double high, const fenplot_style* style) {
+    return plot_grid(graph, layout, nx, ny, style, [&](const auto& grid, const auto& plain) {
+        fenplot::draw::plain_contour(grid, levels, low, high, plain);
+    });
+}
+
+int plot_surface(VZGRAPH graph, const GridLayout& layout, std::size_t nx, std::size_t ny,
+                 const fenplot_style* style) {
+    return plot_grid(graph, layout, nx, ny, style, [&](const auto& grid, const auto& plain) {
+        fenplot::draw::plain_surface(grid, plain);
+    });
+}
 
 } // namespace
 
@@ -289,6 +369,74 @@ int refuse_level_or_map(int code) {
     return code;
 }
 
+int plot_filled_contour(VZGRAPH graph, const GridLayout& layout, size_t nx, size_t ny,
+                        const double* levels, size_t level_count, const fenplot_colormap* map,
+                        int flags, const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        const std::optional<ColorMap> colors = plot_map(map);
+        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, layout, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_filled_contour(grid, level_span(levels, level_count),
+                                                int(level_count), *colors, flags, plain);
+        });
+    });
+}
+
+int plot_contour_labels(VZGRAPH graph, const GridLayout& layout, size_t nx, size_t ny,
+                        const double* levels, size_t level_count, double label_density,
+                        const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
+        if (!(label_density >= 0 && label_density <= 10)) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, layout, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_contour_labels(grid, level_span(levels, level_count),
+                                                int(level_count), label_density, plain);
+        });
+    });
+}
+
+int plot_heat_map(VZGRAPH graph, const GridLayout& layout, size_t nx, size_t ny,
+                  const fenplot_colormap* map, int flags, const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        const std::optional<ColorMap> colors = plot_map(map);
+        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        const bool smooth = (flags & FENPLOT_SMOOTH) != 0;
+        return plot_grid(
+            graph, layout, nx, ny, style,
+            [&](const auto& grid, const auto& plain) {
+                fenplot::draw::plain_heat_map(grid, *colors, flags, plain);
+            },
+            smooth ? 2 : 1);
+    });
+}
+
+int plot_shaded_surface(VZGRAPH graph, const GridLayout& layout, size_t nx, size_t ny,
+                        const fenplot_colormap* map, const double* light, int flags,
+                        const fenplot_style* style) {
+    return fenplot::exports::guarded(internal_failure, [&]() -> int {
+        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
+        std::optional<ColorMap> colors;
+        if (map) {
+            colors = plot_map(map);
+            if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
+        }
+        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        if (light &&
+            !(std::isfinite(light[0]) && std::isfinite(light[1]) && std::isfinite(light[2])))
+            return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
+        return plot_grid(graph, layout, nx, ny, style, [&](const auto& grid, const auto& plain) {
+            fenplot::draw::plain_shaded_surface(grid, colors ? &*colors : nullptr, light, flags,
+                                                plain);
+        });
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -346,16 +494,28 @@ int fenplot_plot_points_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stri
 int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, int levels, double low, double high,
                          const fenplot_style* style) {
-    return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
-        fenplot::draw::plain_contour(grid, levels, low, high, plain);
-    });
+    return plot_contour(graph, contiguous(x, y, z, nx), nx, ny, levels, low, high, style);
+}
+
+int fenplot_plot_contour_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                 const double* y, ptrdiff_t y_stride, const double* z,
+                                 ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                 int levels, double low, double high, const fenplot_style* style) {
+    return plot_contour(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny,
+                        levels, low, high, style);
 }
 
 int fenplot_plot_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                          size_t nx, size_t ny, const fenplot_style* style) {
-    return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
-        fenplot::draw::plain_surface(grid, plain);
-    });
+    return plot_surface(graph, contiguous(x, y, z, nx), nx, ny, style);
+}
+
+int fenplot_plot_surface_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                 const double* y, ptrdiff_t y_stride, const double* z,
+                                 ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                 const fenplot_style* style) {
+    return plot_surface(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny,
+                        style);
 }
 
 int fenplot_plot_histogram(VZGRAPH graph, const double* samples, size_t n, size_t bins,
@@ -451,70 +611,64 @@ int fenplot_plot_filled_contour(VZGRAPH graph, const double* x, const double* y,
                                 size_t nx, size_t ny, const double* levels, size_t level_count,
                                 const fenplot_colormap* map, int flags,
                                 const fenplot_style* style) {
-    return fenplot::exports::guarded(internal_failure, [&]() -> int {
-        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-        const std::optional<ColorMap> colors = plot_map(map);
-        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
-        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
-        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
-            fenplot::draw::plain_filled_contour(grid, level_span(levels, level_count),
-                                                int(level_count), *colors, flags, plain);
-        });
-    });
+    return plot_filled_contour(graph, contiguous(x, y, z, nx), nx, ny, levels, level_count, map,
+                               flags, style);
+}
+
+int fenplot_plot_filled_contour_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const double* levels, size_t level_count,
+                                        const fenplot_colormap* map, int flags,
+                                        const fenplot_style* style) {
+    return plot_filled_contour(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny,
+                               levels, level_count, map, flags, style);
 }
 
 int fenplot_plot_contour_labels(VZGRAPH graph, const double* x, const double* y, const double* z,
                                 size_t nx, size_t ny, const double* levels, size_t level_count,
                                 double label_density, const fenplot_style* style) {
-    return fenplot::exports::guarded(internal_failure, [&]() -> int {
-        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-        if (int code = check_levels(levels, level_count)) return refuse_level_or_map(code);
-        if (!(label_density >= 0 && label_density <= 10)) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
-            fenplot::draw::plain_contour_labels(grid, level_span(levels, level_count),
-                                                int(level_count), label_density, plain);
-        });
-    });
+    return plot_contour_labels(graph, contiguous(x, y, z, nx), nx, ny, levels, level_count,
+                               label_density, style);
+}
+
+int fenplot_plot_contour_labels_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const double* levels, size_t level_count,
+                                        double label_density, const fenplot_style* style) {
+    return plot_contour_labels(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny,
+                               levels, level_count, label_density, style);
 }
 
 int fenplot_plot_heat_map(VZGRAPH graph, const double* x, const double* y, const double* z,
                           size_t nx, size_t ny, const fenplot_colormap* map, int flags,
                           const fenplot_style* style) {
-    return fenplot::exports::guarded(internal_failure, [&]() -> int {
-        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-        const std::optional<ColorMap> colors = plot_map(map);
-        if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
-        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        const bool smooth = (flags & FENPLOT_SMOOTH) != 0;
-        return plot_grid(
-            graph, x, y, z, nx, ny, style,
-            [&](const auto& grid, const auto& plain) {
-                fenplot::draw::plain_heat_map(grid, *colors, flags, plain);
-            },
-            smooth ? 2 : 1);
-    });
+    return plot_heat_map(graph, contiguous(x, y, z, nx), nx, ny, map, flags, style);
+}
+
+int fenplot_plot_heat_map_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                  const double* y, ptrdiff_t y_stride, const double* z,
+                                  ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx, size_t ny,
+                                  const fenplot_colormap* map, int flags,
+                                  const fenplot_style* style) {
+    return plot_heat_map(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny, map,
+                         flags, style);
 }
 
 int fenplot_plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, const double* z,
                                 size_t nx, size_t ny, const fenplot_colormap* map,
                                 const double* light, int flags, const fenplot_style* style) {
-    return fenplot::exports::guarded(internal_failure, [&]() -> int {
-        if (!fenplot::exports::record_of(graph)) return refuse(FENPLOT_PLOT_NO_GRAPH);
-        std::optional<ColorMap> colors;
-        if (map) {
-            colors = plot_map(map);
-            if (!colors) return refuse_level_or_map(FENPLOT_PLOT_BAD_MAP);
-        }
-        if (flags & ~known_flags) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        if (light &&
-            !(std::isfinite(light[0]) && std::isfinite(light[1]) && std::isfinite(light[2])))
-            return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
-        return plot_grid(graph, x, y, z, nx, ny, style, [&](const auto& grid, const auto& plain) {
-            fenplot::draw::plain_shaded_surface(grid, colors ? &*colors : nullptr, light, flags,
-                                                plain);
-        });
-    });
+    return plot_shaded_surface(graph, contiguous(x, y, z, nx), nx, ny, map, light, flags, style);
+}
+
+int fenplot_plot_shaded_surface_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride,
+                                        const double* y, ptrdiff_t y_stride, const double* z,
+                                        ptrdiff_t z_row_stride, ptrdiff_t z_stride, size_t nx,
+                                        size_t ny, const fenplot_colormap* map, const double* light,
+                                        int flags, const fenplot_style* style) {
+    return plot_shaded_surface(graph, {x, x_stride, y, y_stride, z, z_row_stride, z_stride}, nx, ny,
+                               map, light, flags, style);
 }
 
 int fenplot_legend(VZGRAPH graph, int corner) {

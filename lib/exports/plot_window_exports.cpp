@@ -5,12 +5,13 @@
 #include "exports/guard.h"
 
 #include <fenplot_window.h>
+#include <fenwin/display.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -58,8 +59,8 @@ fenplot_view c_view(const fenplot::draw::PlotView& view) {
 void call_redraw(const fenplot::draw::Redraw& redraw, GraphRecord& graph,
                  const fenplot::draw::PlotView& view) {
     const fenplot_view v = c_view(view);
-    reinterpret_cast<fenplot_redraw_function>(redraw.function)(
-        fenplot::exports::handle_of(&graph), &v, redraw.user);
+    reinterpret_cast<fenplot_redraw_function>(redraw.function)(fenplot::exports::handle_of(&graph),
+                                                               &v, redraw.user);
 }
 
 bool fraction(double v) {
@@ -137,6 +138,10 @@ int fenplot_window_set_scale(VZGRAPH graph, double scale) {
         fenplot::draw::set_device_scale(record, scale);
         return FENPLOT_WINDOW_OK;
     });
+}
+
+int fenplot_window_set_screen_scale(int scale) {
+    return fenwin::set_screen_scale(scale) ? FENPLOT_WINDOW_OK : FENPLOT_WINDOW_BAD_ARGUMENT;
 }
 
 double fenplot_window_scale(VZGRAPH graph) {

@@ -26,6 +26,12 @@ void SolidFill::fill(std::span<const fenwin::Point> points) {
     if (m_saver && m_has_color && points.size() >= 3) poly(points, Fill::Filled);
 }
 
+void SolidFill::fill_rings(std::span<const fenwin::Point> points,
+                           std::span<const fenwin::PointF> reals,
+                           std::span<const std::uint32_t> ring_sizes, fenwin::FillRule rule) {
+    if (m_saver && m_has_color && !ring_sizes.empty()) rings(points, reals, ring_sizes, rule);
+}
+
 void put_pixels(std::int32_t x, std::int32_t y, fenwin::Bitmap& pixels) {
     auto memory = fenwin::DeviceContext::create_memory();
     if (!memory) return;

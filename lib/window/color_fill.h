@@ -6,6 +6,7 @@
 #include <fenwin/bitmap.h>
 #include <fenwin/color.h>
 #include <fenwin/geometry.h>
+#include <fenwin/recording.h>
 
 #include "window/state_saver.h"
 
@@ -24,6 +25,9 @@ public:
     SolidFill& operator=(const SolidFill&) = delete;
     void set_color(fenwin::Color color);
     void fill(std::span<const fenwin::Point> points);
+    // Closed rings filled together by the rule (window::rings), recorded in real form.
+    void fill_rings(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
+                    std::span<const std::uint32_t> ring_sizes, fenwin::FillRule rule);
 
 private:
     std::optional<StateSaver> m_saver; // puts the pen back

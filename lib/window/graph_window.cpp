@@ -128,7 +128,8 @@ fenwin::LResult handle_message(FwWindow window, std::uint32_t message, fenwin::W
         if (g_hooks.shown && (graph = still_open(window))) {
             core::set_current_graph(graph);
             const fenwin::PaintRecord& paint = graph->last_paint;
-            g_hooks.shown(*graph, {paint.left, paint.top, paint.right, paint.bottom}, false);
+            g_hooks.shown(*graph, {paint.left, paint.top, paint.right, paint.bottom},
+                          GraphWindowHooks::Shown::Repainted);
         }
         return result;
     }
@@ -337,7 +338,7 @@ bool resize_graph(int x, int y, int width, int height) {
     if (!graph) return false;
     FwWindow window = graph->window;
     auto positive = [](int side) { return std::min(std::abs(side), 32767); };
-    fenwin::MoveWindow(window, x, y, positive(width), positive(height), true);
+    fenwin::MoveWindow(window, x, y, positive(width), positive(height), fenwin::Repaint::Yes);
     if (!fenwin::IsWindow(window)) return false;
     core::set_current_graph(graph);
     fenwin::Rect client;

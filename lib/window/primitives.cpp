@@ -75,6 +75,17 @@ void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF>
     }
 }
 
+void rings(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
+           std::span<const std::uint32_t> ring_sizes, fenwin::FillRule rule) {
+    for (const DrawingTarget& target : drawing_targets()) {
+        fenwin::DeviceContext& dc = *target.dc;
+        fenwin::Recorder* recorder = dc.recorder();
+        if (recorder) recorder->record_rings(dc, reals, ring_sizes, rule);
+        const fenwin::Recorder::Pause pause(recorder);
+        dc.polygons(points, ring_sizes, rule);
+    }
+}
+
 RecordingPause::RecordingPause() {
     std::size_t k = 0;
     for (const DrawingTarget& target : drawing_targets())

@@ -46,6 +46,10 @@ void circle(std::int32_t x, std::int32_t y, std::int32_t radius, Fill fill);
 // path. `reals` holds the real form of each of `points`.
 void line(fenwin::Point from, fenwin::Point to, fenwin::PointF real_from, fenwin::PointF real_to);
 void poly(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals, Fill fill);
+// Closed rings of ring_sizes[k] points each, one after another, filled together by the rule
+// (fenwin's DeviceContext::polygons), the recording keeping their real form.
+void rings(std::span<const fenwin::Point> points, std::span<const fenwin::PointF> reals,
+           std::span<const std::uint32_t> ring_sizes, fenwin::FillRule rule);
 
 // While it lives, the current graph's recorders keep nothing of what is drawn: the raster
 // of a plot whose real form is recorded apart (record_polyline).

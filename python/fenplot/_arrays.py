@@ -53,10 +53,25 @@ def same_length(name_a, a, name_b, b):
                          f"got shape {b.shape}")
 
 
+def grid_values(values, name):
+    """A float64 array of any strides as it is (a view such as Z[::2, 1:], Z.T or Z[::-1]
+    is read in place through its strides), anything else converted once."""
+    if (isinstance(values, np.ndarray) and values.dtype == np.float64
+            and all(stride % 8 == 0 for stride in values.strides)):
+        return values
+    return _float64(values, name)
+
+
+def grid_strides(values):
+    """(row stride, element stride) of a 2-D float64 array, in elements."""
+    return values.strides[0] // 8, values.strides[1] // 8
+
+
 def grid(x, y, z, minimum=2, z_name="Z"):
     """The axes and values of a grid in numpy's meshgrid layout: Z[j, i] is the value at
     (x[i], y[j]), so Z has shape (len(y), len(x)). x and y may also be the 2-D arrays that
-    numpy.meshgrid(x, y) gives. Returns (x, y, Z) as C-contiguous float64 arrays."""
+    numpy.meshgrid(x, y) gives. Returns (x, y, Z): the axes C-contiguous float64 arrays, Z a
+    float64 array of any strides (read in place, see grid_values)."""
     x_array, y_array = _float64(x, "x"), _float64(y, "y")
     if x_array.ndim == 2:
         x_array = _axis_of(x_array, "x", axis=1)
@@ -64,7 +79,7 @@ def grid(x, y, z, minimum=2, z_name="Z"):
         y_array = _axis_of(y_array, "y", axis=0)
     x_array = vector(x_array, "x", minimum)
     y_array = vector(y_array, "y", minimum)
-    values = _float64(z, z_name)
+    values = grid_values(z, z_name)
     expected = (y_array.shape[0], x_array.shape[0])
     if values.shape != expected:
         raise ValueError(f"{z_name} must have shape (len(y), len(x)) = {expected}, as "

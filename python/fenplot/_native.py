@@ -177,6 +177,22 @@ if COLOR:
     declare(lib, "fenplot_plot_shaded_surface", c_int, c_void_p, p_double, p_double, p_double,
             c_size_t, c_size_t, c_void_p, p_double, c_int, c_void_p)
     declare(lib, "fenplot_legend", c_int, c_void_p, c_int)
+
+# Strided grids (later entries: optional; without them grids go contiguous).
+_GRID = (p_double, c_ptrdiff, p_double, c_ptrdiff, p_double, c_ptrdiff, c_ptrdiff, c_size_t,
+         c_size_t)
+STRIDED_GRIDS = declare(lib, "fenplot_plot_contour_strided", c_int, c_void_p, *_GRID, c_int,
+                        c_double, c_double, c_void_p, optional=True)
+if STRIDED_GRIDS:
+    declare(lib, "fenplot_plot_surface_strided", c_int, c_void_p, *_GRID, c_void_p)
+    declare(lib, "fenplot_plot_filled_contour_strided", c_int, c_void_p, *_GRID, p_double,
+            c_size_t, c_void_p, c_int, c_void_p)
+    declare(lib, "fenplot_plot_contour_labels_strided", c_int, c_void_p, *_GRID, p_double,
+            c_size_t, c_double, c_void_p)
+    declare(lib, "fenplot_plot_heat_map_strided", c_int, c_void_p, *_GRID, c_void_p, c_int,
+            c_void_p)
+    declare(lib, "fenplot_plot_shaded_surface_strided", c_int, c_void_p, *_GRID, c_void_p,
+            p_double, c_int, c_void_p)
 COLOR_BAR, LEVEL_LINES, LEVEL_LABELS, EXTEND_BELOW, EXTEND_ABOVE, SMOOTH, LIGHT, MESH = (
     1, 2, 4, 8, 16, 32, 64, 128)
 

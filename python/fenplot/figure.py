@@ -2,6 +2,7 @@
 PDF or PNG, and shown inline in notebooks."""
 
 import ctypes
+import math
 import os
 import signal
 import sys
@@ -533,30 +534,29 @@ class Figure:
                                         extend, vmin, vmax, color, linestyle, linewidth, label)
         count, low, high = _levels(levels)
         style = self._style(color, linestyle, linewidth, None, label)
-        return self._draw(_Plot((x, y, z), lib.fenplot_plot_contour, graph, *_pointers(x, y, z),
-                                x.shape[0], y.shape[0], count, low, high, ctypes.byref(style)),
-                          "contour", style)
+        entry, grid, kept = _grid_entry("fenplot_plot_contour", x, y, z)
+        return self._draw(_Plot(kept, entry, graph, *grid, count, low, high,
+                                ctypes.byref(style)), "contour", style)
 
     def _color_contour(self, graph, x, y, z, levels, filled, cmap, colorbar, labels, extend,
                         vmin, vmax, color, linestyle, linewidth, label):
         _need_color()
         values, count = _level_values(levels)
         pointer = _arrays.pointer(values) if values is not None else None
-        kept = (x, y, z) if values is None else (x, y, z, values)
         if filled:
             # Lines in the axes' colour unless given: the palette is for data, not edges.
             style = _style.style(color, linestyle, linewidth, None, label)
             color_map = _style.ColorMap(cmap, vmin, vmax, data=z)
             flags = (_native.COLOR_BAR * bool(colorbar) | _EXTEND[extend] |
                      (_native.LEVEL_LINES | _native.LEVEL_LABELS) * bool(labels))
-            return self._draw(_Plot(kept + (color_map,), lib.fenplot_plot_filled_contour,
-                                    graph, *_pointers(x, y, z), x.shape[0], y.shape[0],
-                                    pointer, count, color_map.handle, flags,
-                                    ctypes.byref(style)), "contour", style)
+            entry, grid, kept = _grid_entry("fenplot_plot_filled_contour", x, y, z)
+            return self._draw(_Plot(kept + (values, color_map), entry, graph, *grid, pointer,
+                                    count, color_map.handle, flags, ctypes.byref(style)),
+                              "contour", style)
         style = self._style(color, linestyle, linewidth, None, label)
-        return self._draw(_Plot(kept, lib.fenplot_plot_contour_labels, graph,
-                                *_pointers(x, y, z), x.shape[0], y.shape[0], pointer, count,
-                                0.0, ctypes.byref(style)), "contour", style)
+        entry, grid, kept = _grid_entry("fenplot_plot_contour_labels", x, y, z)
+        return self._draw(_Plot(kept + (values,), entry, graph, *grid, pointer, count, 0.0,
+                                ctypes.byref(style)), "contour", style)
 
     def heatmap(self, *args, cmap=None, vmin=None, vmax=None, colorbar=False, smooth=False,
                 log=False):
@@ -584,8 +584,8 @@ class Figure:
         x, y, z = _grid_arguments(args, "heatmap", minimum=1)
         color_map = _style.ColorMap(cmap, vmin, vmax, log, data=z)
         flags = _native.COLOR_BAR * bool(colorbar) | _native.SMOOTH * bool(smooth)
-        return self._draw(_Plot((x, y, z, color_map), lib.fenplot_plot_heat_map, graph,
-                                *_pointers(x, y, z), x.shape[0], y.shape[0], color_map.handle,
+        entry, grid, kept = _grid_entry("fenplot_plot_heat_map", x, y, z)
+        return self._draw(_Plot(kept + (color_map,), entry, graph, *grid, color_map.handle,
                                 flags, None), "heatmap")
 
     def legend(self, loc="best"):
@@ -656,15 +656,15 @@ class Figure:
                                      f"{direction.shape}")
             mesh = (cmap is None) if mesh is None else mesh
             flags = _native.LIGHT * bool(shaded) | _native.MESH * bool(mesh)
-            return self._draw(_Plot((x, y, z, color_map, direction),
-                                    lib.fenplot_plot_shaded_surface, graph, *_pointers(x, y, z),
-                                    x.shape[0], y.shape[0],
+            entry, grid, kept = _grid_entry("fenplot_plot_shaded_surface", x, y, z)
+            return self._draw(_Plot(kept + (color_map, direction), entry, graph, *grid,
                                     color_map.handle if color_map else None,
                                     _arrays.pointer(direction) if direction is not None else None,
                                     flags, ctypes.byref(style)), "surface", style)
         style = self._style(color, linestyle, linewidth, None, label, edgecolor)
-        return self._draw(_Plot((x, y, z), lib.fenplot_plot_surface, graph, *_pointers(x, y, z),
-                                x.shape[0], y.shape[0], ctypes.byref(style)), "surface", style)
+        entry, grid, kept = _grid_entry("fenplot_plot_surface", x, y, z)
+        return self._draw(_Plot(kept, entry, graph, *grid, ctypes.byref(style)), "surface",
+                          style)
 
     # ---- output ----
     def clear(self):
@@ -802,7 +802,8 @@ class Figure:
             if view.space:
                 lib.VZSETRANGES3(graph, view.x_low, view.x_high, view.y_low, view.y_high,
                                  view.z_low, view.z_high)
-                lib.VZSETVIEWANGLES(graph, view.elevation, view.azimuth)
+                lib.VZSETVIEWANGLES(graph, math.radians(view.elevation),
+                                    math.radians(view.azimuth))
             else:
                 lib.VZSETRANGES(graph, view.x_low, view.x_high, view.y_low, view.y_high)
             lib.VZSETSCALES(graph)
@@ -889,6 +890,20 @@ def _pointers(*arrays):
     return [_arrays.pointer(a) for a in arrays]
 
 
+def _grid_entry(name, x, y, z):
+    """The entry of a grid plot and its leading arguments (after the graph): the _strided
+    form with Z's own strides (Z read in place), or, from a library without it, the
+    contiguous form on a contiguous copy. Returns (entry, arguments, arrays to keep)."""
+    if _native.STRIDED_GRIDS:
+        row, step = _arrays.grid_strides(z)
+        address = ctypes.cast(z.ctypes.data, _native.p_double)
+        return (getattr(lib, name + "_strided"),
+                [_arrays.pointer(x), 1, _arrays.pointer(y), 1, address, row, step, x.shape[0],
+                 y.shape[0]], (x, y, z))
+    z = np.ascontiguousarray(z)
+    return getattr(lib, name), [*_pointers(x, y, z), x.shape[0], y.shape[0]], (x, y, z)
+
+
 def _either(value, alias, name, alias_name):
     if value is not None and alias is not None:
         raise TypeError(f"give {name} or {alias_name}, not both")
@@ -920,7 +935,7 @@ def _level_values(levels):
 
 def _grid_arguments(args, what, minimum=2):
     if len(args) == 1:
-        z = _arrays._float64(args[0], "Z")
+        z = _arrays.grid_values(args[0], "Z")
         if z.ndim != 2:
             raise ValueError(f"Z must be 2-D, shape (ny, nx); got shape {z.shape}")
         return _arrays.grid(np.arange(z.shape[1], dtype=np.float64),

@@ -153,3 +153,38 @@ def test_ctrl_c_ends_show_with_keyboard_interrupt(display):
             child.wait()
     assert out.strip() == "interrupted False", err
     assert child.returncode == 0
+
+
+MAPPED = textwrap.dedent("""
+    import fenplot
+    fig = fenplot.Figure(200, 150).plot([1, 3, 2])
+    print(fenplot.backend())
+    with open("/proc/self/maps") as maps:
+        print("\\n".join(sorted({line.split()[-1] for line in maps if ".so" in line})))
+""")
+
+
+def mapped_libraries(environment):
+    result = subprocess.run([sys.executable, "-c", MAPPED], env=environment,
+                            capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    backend, *libraries = result.stdout.split("\n")
+    return backend, [name for name in libraries if name]
+
+
+def test_headless_maps_no_display_library():
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "FENWIN_BACKEND")}
+    backend, libraries = mapped_libraries(environment)
+    assert backend == "headless"
+    assert not [name for name in libraries if "SDL" in name or "fenwin-sdl" in name]
+
+
+def test_a_display_loads_the_bundled_backend_module(display):
+    import fenplot
+    module = os.path.join(os.path.dirname(fenplot.__file__), "_lib", "libfenwin-sdl.so")
+    if not os.path.exists(module):
+        pytest.skip("the package was built without SDL2")
+    backend, libraries = mapped_libraries(on_display(display))
+    assert backend == "sdl"
+    assert os.path.realpath(module) in libraries

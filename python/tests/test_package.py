@@ -9,7 +9,11 @@ import fenplot
 
 def test_libraries_are_bundled_and_loaded_from_the_package():
     folder = os.path.join(os.path.dirname(fenplot.__file__), "_lib")
-    assert sorted(os.listdir(folder)) == ["libfenplot.so.1", "libfenwin.so.1"]
+    # With SDL2 the display backend's module lies beside libfenwin (loaded only for a window
+    # on a display).
+    with_sdl = subprocess.run(["pkg-config", "--exists", "sdl2"]).returncode == 0
+    expected = ["libfenplot.so.1"] + (["libfenwin-sdl.so"] if with_sdl else []) + ["libfenwin.so.1"]
+    assert sorted(os.listdir(folder)) == expected
     with open("/proc/self/maps") as maps:
         loaded = {line.split()[-1] for line in maps if ".so" in line}
     for name in ("libfenplot.so.1", "libfenwin.so.1"):

@@ -98,8 +98,11 @@ class TestLayout:
             assert array is view
             assert ctypes.addressof(pointer.contents) == view.ctypes.data
             assert stride == view.strides[0] // 8
-        # Other dtypes and layouts: converted once.
-        assert _arrays.grid(x, y, np.asfortranarray(Z))[2].flags.c_contiguous
+        # Grids of float64 in any layout stay as they are (read through their strides);
+        # other dtypes are converted once.
+        fortran = np.asfortranarray(Z)
+        assert _arrays.grid(x, y, fortran)[2] is fortran
+        assert _arrays.grid(x, y, Z.astype(np.int64))[2].flags.c_contiguous
         assert _arrays.strided(np.arange(5, dtype=np.int64), "x")[0].dtype == np.float64
 
     def test_strided_views_draw_what_copies_draw(self, tmp_path):
@@ -113,6 +116,42 @@ class TestLayout:
         assert pictures[0] == pictures[1]
         # float32 values round differently only where a pixel boundary falls between them.
         assert len(pictures[2]) > 0
+
+    def test_grid_views_draw_in_place_what_copies_draw(self, tmp_path):
+        import tracemalloc
+        from fenplot.figure import _grid_entry
+        big = np.add.outer(np.sin(np.linspace(0, 7, 90)), np.cos(np.linspace(0, 5, 120)))
+        x, y = np.linspace(0, 3, 40), np.linspace(-1, 1, 30)
+        views = {"block": big[10:40, 20:60], "every second": big[::3, ::2][:30, :40],
+                 "transpose": big.T[5:35, 3:43], "rows backwards": big[::-1, 7:47][:30]}
+        plots = {
+            "contour": lambda fig, z: fig.contour(x, y, z, levels=9),
+            "filled": lambda fig, z: fig.contour(x, y, z, filled=True, colorbar=True),
+            "heatmap": lambda fig, z: fig.heatmap(x, y, z),
+            "surface": lambda fig, z: fig.surface(x, y, z),
+            "shaded": lambda fig, z: fig.surface(x, y, z, shaded=True, cmap="magma"),
+        }
+        for what, view in views.items():
+            assert not view.flags.c_contiguous
+            # The entry gets the view's own first value and strides: no copy.
+            entry, arguments, kept = _grid_entry("fenplot_plot_contour", x, y, view)
+            assert kept[2] is view
+            assert ctypes.addressof(arguments[4].contents) == view.ctypes.data
+            assert arguments[5:7] == [view.strides[0] // 8, view.strides[1] // 8]
+            for name, plot in plots.items():
+                with fenplot.Figure(220, 160) as fig:
+                    copy = exact_png(plot(fig, np.ascontiguousarray(view)), tmp_path, "c.png")
+                with fenplot.Figure(220, 160) as fig:
+                    assert exact_png(plot(fig, view), tmp_path, "v.png") == copy, (what, name)
+        # A 1000 x 1000 block of a larger array plots without a copy of its 8 MB.
+        large = np.random.default_rng(3).normal(size=(1000, 1100)).cumsum(axis=1)
+        block = large[:, 50:1050]
+        with fenplot.Figure(300, 200) as fig:
+            tracemalloc.start()
+            fig.contour(block, filled=True)
+            peak = tracemalloc.get_traced_memory()[1]
+            tracemalloc.stop()
+        assert peak < 2_000_000, peak
 
     @pytest.mark.parametrize("args, words", [
         ((np.zeros(5), np.zeros(4), np.zeros((5, 4))), "(4, 5)"),

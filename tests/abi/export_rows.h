@@ -478,6 +478,73 @@ inline int plot_shaded_surface(VZGRAPH graph, const double* x, const double* y, 
     return fenplot_plot_shaded_surface(graph, x, y, z, nx.n, ny.n, map, light, flags, style);
 }
 
+// The strided grid forms: a backward stride starts the pointer where the first value read
+// is the buffer's, so that small grids stay within it.
+inline const double* grid_start(const double* z, Stride row, Stride step, GridCount nx,
+                                GridCount ny) {
+    constexpr std::size_t small = std::size_t(1) << 17;
+    if (!z || nx.n == 0 || ny.n == 0 || nx.n > small || ny.n > small) return z;
+    std::size_t offset = 0;
+    if (row.n < 0 && row.n > -std::ptrdiff_t(small)) offset += std::size_t(-row.n) * (ny.n - 1);
+    if (step.n < 0 && step.n > -std::ptrdiff_t(small)) offset += std::size_t(-step.n) * (nx.n - 1);
+    return offset <= small ? z + offset : z;
+}
+inline int plot_contour_strided(VZGRAPH graph, const double* x, Stride x_stride, const double* y,
+                                Stride y_stride, const double* z, Stride row, Stride step,
+                                GridCount nx, GridCount ny, int levels, double low, double high,
+                                const fenplot_style* style) {
+    return fenplot_plot_contour_strided(graph, strided_start(x, x_stride, nx.n), x_stride.n,
+                                        strided_start(y, y_stride, ny.n), y_stride.n,
+                                        grid_start(z, row, step, nx, ny), row.n, step.n, nx.n, ny.n,
+                                        levels, low, high, style);
+}
+inline int plot_surface_strided(VZGRAPH graph, const double* x, Stride x_stride, const double* y,
+                                Stride y_stride, const double* z, Stride row, Stride step,
+                                GridCount nx, GridCount ny, const fenplot_style* style) {
+    return fenplot_plot_surface_strided(
+        graph, strided_start(x, x_stride, nx.n), x_stride.n, strided_start(y, y_stride, ny.n),
+        y_stride.n, grid_start(z, row, step, nx, ny), row.n, step.n, nx.n, ny.n, style);
+}
+inline int plot_filled_contour_strided(VZGRAPH graph, const double* x, Stride x_stride,
+                                       const double* y, Stride y_stride, const double* z,
+                                       Stride row, Stride step, GridCount nx, GridCount ny,
+                                       const double* levels, std::size_t level_count,
+                                       const fenplot_colormap* map, int flags,
+                                       const fenplot_style* style) {
+    return fenplot_plot_filled_contour_strided(graph, strided_start(x, x_stride, nx.n), x_stride.n,
+                                               strided_start(y, y_stride, ny.n), y_stride.n,
+                                               grid_start(z, row, step, nx, ny), row.n, step.n,
+                                               nx.n, ny.n, levels, level_count, map, flags, style);
+}
+inline int plot_contour_labels_strided(VZGRAPH graph, const double* x, Stride x_stride,
+                                       const double* y, Stride y_stride, const double* z,
+                                       Stride row, Stride step, GridCount nx, GridCount ny,
+                                       const double* levels, std::size_t level_count,
+                                       double density, const fenplot_style* style) {
+    return fenplot_plot_contour_labels_strided(graph, strided_start(x, x_stride, nx.n), x_stride.n,
+                                               strided_start(y, y_stride, ny.n), y_stride.n,
+                                               grid_start(z, row, step, nx, ny), row.n, step.n,
+                                               nx.n, ny.n, levels, level_count, density, style);
+}
+inline int plot_heat_map_strided(VZGRAPH graph, const double* x, Stride x_stride, const double* y,
+                                 Stride y_stride, const double* z, Stride row, Stride step,
+                                 GridCount nx, GridCount ny, const fenplot_colormap* map, int flags,
+                                 const fenplot_style* style) {
+    return fenplot_plot_heat_map_strided(
+        graph, strided_start(x, x_stride, nx.n), x_stride.n, strided_start(y, y_stride, ny.n),
+        y_stride.n, grid_start(z, row, step, nx, ny), row.n, step.n, nx.n, ny.n, map, flags, style);
+}
+inline int plot_shaded_surface_strided(VZGRAPH graph, const double* x, Stride x_stride,
+                                       const double* y, Stride y_stride, const double* z,
+                                       Stride row, Stride step, GridCount nx, GridCount ny,
+                                       const fenplot_colormap* map, const double* light, int flags,
+                                       const fenplot_style* style) {
+    return fenplot_plot_shaded_surface_strided(graph, strided_start(x, x_stride, nx.n), x_stride.n,
+                                               strided_start(y, y_stride, ny.n), y_stride.n,
+                                               grid_start(z, row, step, nx, ny), row.n, step.n,
+                                               nx.n, ny.n, map, light, flags, style);
+}
+
 // Runs `run(name, function)` for every entry of fenplot_plot.h (through the shims where
 // sizes multiply or stride).
 template <typename Run>
@@ -511,6 +578,12 @@ void for_each_plot_entry(Run&& run) {
     run("fenplot_plot_heat_map", &plot_heat_map);
     run("fenplot_plot_shaded_surface", &plot_shaded_surface);
     run("fenplot_legend", &fenplot_legend);
+    run("fenplot_plot_contour_strided", &plot_contour_strided);
+    run("fenplot_plot_surface_strided", &plot_surface_strided);
+    run("fenplot_plot_filled_contour_strided", &plot_filled_contour_strided);
+    run("fenplot_plot_contour_labels_strided", &plot_contour_labels_strided);
+    run("fenplot_plot_heat_map_strided", &plot_heat_map_strided);
+    run("fenplot_plot_shaded_surface_strided", &plot_shaded_surface_strided);
 }
 
 } // namespace fenplot::abi

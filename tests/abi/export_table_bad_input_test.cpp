@@ -121,6 +121,9 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
         run_export("fenplot_set_interrupt_poll", &fenplot_set_interrupt_poll, m_parent, tally);
         fenplot_set_interrupt_poll(nullptr, nullptr);
         run_export("fenplot_window_message", &fenplot_window_message, m_parent, tally);
+        run_export("fenplot_window_set_screen_scale", &fenplot_window_set_screen_scale, m_parent,
+                   tally);
+        fenplot_window_set_screen_scale(0);
     }
     // The entries of fenplot_plot.h.
     for_each_plot_entry(

@@ -7,10 +7,12 @@
 
 #include <fenplot_output.h>
 #include <fenplot_window.h>
+#include <fenwin/display.h>
 #include <fenwin/png.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -487,6 +489,244 @@ TEST(PlotWindowScenes, SmoothRenderingIsTheAntialiasedOutput) {
         pump_until_idle();
         EXPECT_EQ(same_pixels(*written, *program.picture()), saved != FENPLOT_OUTPUT_OK);
     }
+}
+
+// ---- a space view ----
+
+// Space axes for the view: its ranges and its angles (degrees), the projection left in the
+// graph so that a test can project user points.
+void space_box(VZGRAPH graph, const fenplot_view* view, void*) {
+    VZCLEARWINDOW(graph);
+    VZSETVIEW3D(graph);
+    VZSETRANGES3(graph, view->x_low, view->x_high, view->y_low, view->y_high, view->z_low,
+                 view->z_high);
+    VZSETVIEWANGLES(graph, view->elevation * M_PI / 180, view->azimuth * M_PI / 180);
+    VZSETSCALES(graph);
+    VZDRAWAXES(graph);
+    VZDISPATCHTOWINDOW(graph);
+}
+
+// The point about which a zoom by `factor` turned `before`'s range into `after`'s.
+double zoom_centre(double low, double new_low, double factor) {
+    return (new_low - factor * low) / (1 - factor);
+}
+
+// The distance from pixel p to the segment between a and b.
+double to_segment(fenwin::Point p, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(
+        ((p.x - ax) * dx + (p.y - ay) * dy) / std::max(dx * dx + dy * dy, 1e-12), 0.0, 1.0);
+    return std::hypot(p.x - (ax + t * dx), p.y - (ay + t * dy));
+}
+
+TEST(PlotWindowSpace, ViewAnglesAreDegrees) {
+    Parent parent;
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, 300, 200, 2);
+    fenplot_view first{-1, 1, -1, 1, 0, 1, 60, -75, 1, 1};
+    space_box(graph, &first, nullptr);
+    fenplot_window_enable(graph, 1);
+    // Without a redraw function the view is the graph's own: VZSETVIEWANGLES took radians.
+    EXPECT_NEAR(view_of(graph).elevation, 60, 1e-9);
+    EXPECT_NEAR(view_of(graph).azimuth, -75, 1e-9);
+    fenplot_window_set_redraw(graph, space_box, nullptr);
+    fenplot_view other = first;
+    other.elevation = 30;
+    other.azimuth = 45;
+    other.first = 0;
+    ASSERT_EQ(fenplot_window_set_view(graph, &other), FENPLOT_WINDOW_OK);
+    EXPECT_EQ(readout(graph, 10, 10), "elevation 30.0  azimuth 45.0");
+    EXPECT_EQ(view_of(graph).elevation, 30);
+    // The first view given back in degrees is still the first one.
+    ASSERT_EQ(fenplot_window_set_view(graph, &first), FENPLOT_WINDOW_OK);
+    EXPECT_EQ(view_of(graph).first, 1);
+    VZCLOSEGRAPH(graph);
+}
+
+// The wheel zooms about the point under the cursor on the plane of the x-y axes: the x and y
+// ranges narrow about a point whose vertical through the box passes under the cursor, and a
+// right drag upwards zooms in about the point it started on (downwards out).
+TEST(PlotWindowSpace, WheelAndRightDragZoomAboutTheCursor) {
+    Parent parent;
+    VZGRAPH graph = VZOPENGRAPH(parent.window, 0, 0, 360, 280, 2);
+    fenplot_view first{-2, 2, -1, 3, 0, 1, 50, -60, 1, 1};
+    space_box(graph, &first, nullptr);
+    fenplot_window_enable(graph, 1);
+    fenplot_window_set_redraw(graph, space_box, nullptr);
+    const double factor = 0.8; // one notch
+    for (fenwin::Point at : {fenwin::Point{150, 170}, fenwin::Point{220, 140}}) {
+        SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
+        fenplot_window_reset_view(graph);
+        fenwin::inject_mouse_wheel(graph_window(graph), at.x, at.y, fenwin::wheel_delta);
+        pump_until_idle();
+        const fenplot_view zoomed = view_of(graph);
+        EXPECT_NEAR(zoomed.x_high - zoomed.x_low, 4 * factor, 1e-9);
+        EXPECT_EQ(zoomed.z_low, first.z_low);
+        const double cx = zoom_centre(first.x_low, zoomed.x_low, factor);
+        const double cy = zoom_centre(first.y_low, zoomed.y_low, factor);
+        EXPECT_TRUE(cx > -2 && cx < 2 && cy > -1 && cy < 3) << cx << " " << cy;
+        EXPECT_FALSE(std::fabs(cx) < 1e-6 && std::fabs(cy - 1) < 1e-6) << "the box middle";
+        // In the first view that point lay under the cursor: its vertical through the box
+        // passes under it.
+        fenplot_window_reset_view(graph);
+        const double distance =
+            to_segment(at, VZUSERTOWINDOWX3(graph, cx, cy, 0), VZUSERTOWINDOWY3(graph, cx, cy, 0),
+                       VZUSERTOWINDOWX3(graph, cx, cy, 1), VZUSERTOWINDOWY3(graph, cx, cy, 1));
+        EXPECT_LT(distance, 1.5);
+    }
+
+    fenplot_window_reset_view(graph);
+    const fenwin::Point from{150, 170};
+    drag(graph, fenwin::MouseButton::Right, from, {from.x, from.y - 80}); // two notches up
+    const fenplot_view in = view_of(graph);
+    EXPECT_NEAR(in.x_high - in.x_low, 4 * factor * factor, 1e-9);
+    EXPECT_EQ(in.elevation, first.elevation) << "a right drag does not turn";
+    // The same point as the wheel at the same place found.
+    fenplot_window_reset_view(graph);
+    fenwin::inject_mouse_wheel(graph_window(graph), from.x, from.y, fenwin::wheel_delta);
+    pump_until_idle();
+    const fenplot_view wheel = view_of(graph);
+    EXPECT_NEAR(zoom_centre(first.x_low, in.x_low, factor * factor),
+                zoom_centre(first.x_low, wheel.x_low, factor), 1e-6);
+    fenplot_window_reset_view(graph);
+    // Begun soon at the same place as the last one: the window takes it for a double click,
+    // which starts a drag too.
+    drag(graph, fenwin::MouseButton::Right, from, {from.x, from.y + 40});
+    EXPECT_NEAR(view_of(graph).x_high - view_of(graph).x_low, 4 / factor, 1e-9);
+    // Escape during the drag gives the view it started from back.
+    fenplot_window_reset_view(graph);
+    const FwWindow window = graph_window(graph);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Right, fenwin::ButtonAction::Press,
+                                from.x, from.y);
+    fenwin::inject_mouse_move(window, from.x, from.y - 60, fenwin::MK_RBUTTON);
+    pump_until_idle();
+    EXPECT_LT(view_of(graph).x_high - view_of(graph).x_low, 4);
+    fenwin::inject_key_press(fenwin::VK_ESCAPE);
+    pump_until_idle();
+    EXPECT_EQ(view_of(graph).x_high - view_of(graph).x_low, 4);
+    fenwin::inject_mouse_button(window, fenwin::MouseButton::Right, fenwin::ButtonAction::Release,
+                                from.x, from.y - 60);
+    pump_until_idle();
+    EXPECT_EQ(view_of(graph).x_high - view_of(graph).x_low, 4);
+    VZCLOSEGRAPH(graph);
+}
+
+// ---- high DPI ----
+
+// The screen scale for the windows a test makes, taken back at its end.
+struct ScreenScale {
+    explicit ScreenScale(int scale) { fenwin::set_screen_scale(scale); }
+    ~ScreenScale() { fenwin::set_screen_scale(0); }
+};
+
+// `small` scaled up by whole pixels.
+bool scaled_up(const fenwin::Bitmap& small, const fenwin::Bitmap& large, int scale) {
+    if (large.width() != small.width() * scale || large.height() != small.height() * scale)
+        return false;
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            if (large.pixel(x, y) != small.pixel(x / scale, y / scale)) return false;
+    return true;
+}
+
+std::unique_ptr<fenwin::Bitmap> antialiased_png(VZGRAPH graph, double scale) {
+    const fs::path file =
+        fs::temp_directory_path() / ("scaled_" + std::to_string(getpid()) + ".png");
+    if (fenplot_save_graph_scaled(graph, file.string().c_str(), FENPLOT_FORMAT_PNG, scale) < 0)
+        return nullptr;
+    auto written = fenwin::load_png(file.string());
+    fs::remove(file);
+    return written;
+}
+
+// At screen scale 2 a window takes twice its size in device pixels and keeps every window
+// coordinate; exact pixels show two by two, a smooth graph as the anti-aliased PNG at scale
+// 2, and what is drawn over it (the status line) as exact pixels again.
+TEST(PlotWindowScreenScale, TwoShowsTheSmoothGraphAtTwiceTheResolution) {
+    ScreenScale two(2);
+    EXPECT_FALSE(fenwin::set_screen_scale(9));
+    EXPECT_EQ(fenplot_window_set_screen_scale(-1), FENPLOT_WINDOW_BAD_ARGUMENT);
+    EXPECT_EQ(fenwin::screen_scale_setting(), 2);
+    for (std::uint16_t number : {command::contours, command::surface, command::animate_cube}) {
+        SCOPED_TRACE(number);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        const VZGRAPH graph = program.graph();
+        const FwWindow window = graph_window(graph);
+        EXPECT_EQ(fenwin::screen_scale(program.main()), 2);
+        EXPECT_EQ(fenwin::display_scale(window), 2.0);
+        EXPECT_EQ(fenplot_window_scale(graph), 2.0) << "a saved PNG takes it too";
+        program.window().set_smooth(true);
+        program.choose(number);
+        auto logical = fenwin::read_window_pixels(window);
+        auto device = fenwin::read_window_device_pixels(window);
+        ASSERT_TRUE(logical && device);
+        ASSERT_EQ(device->width(), 2 * logical->width());
+        auto png = antialiased_png(graph, 2);
+        ASSERT_TRUE(png);
+        // What the display shows is always the window's pixels, in finer detail.
+        EXPECT_TRUE(same_pixels(*fenwin::reduce_picture(*device, 2), *logical));
+        if (number != command::animate_cube) { // its xor steps show as exact pixels
+            EXPECT_TRUE(same_pixels(*png, *device)) << "the anti-aliased PNG at scale 2";
+            // The status line over it is drawn at scale 2 as well (not its window pixels
+            // doubled); the rest stays smooth.
+            move_to(graph, 400, 200);
+            auto with_status = fenwin::read_window_device_pixels(window);
+            auto status_logical = fenwin::read_window_pixels(window);
+            const fenwin::Rect corner{500, 0, 600, 16};
+            int doubled = 0;
+            for (int y = corner.top * 2; y < corner.bottom * 2; ++y)
+                for (int x = corner.left * 2; x < corner.right * 2; ++x)
+                    doubled += with_status->pixel(x, y) == status_logical->pixel(x / 2, y / 2);
+            EXPECT_EQ(with_status->pixel(with_status->width() - 2, 1), fenwin::rgb(255, 255, 225));
+            EXPECT_LT(doubled, corner.width() * corner.height() * 4);
+            const fenwin::Rect below{0, 40, 1200, 800};
+            int smooth = 0;
+            for (int y = below.top; y < below.bottom; ++y)
+                for (int x = below.left; x < below.right; ++x)
+                    smooth += with_status->pixel(x, y) == png->pixel(x, y);
+            EXPECT_EQ(smooth, below.width() * below.height());
+        }
+        // Exact rendering (and no status line): the window's pixels two by two.
+        program.window().set_smooth(false);
+        fenplot_window_enable(graph, 0);
+        pump_until_idle();
+        logical = fenwin::read_window_pixels(window);
+        device = fenwin::read_window_device_pixels(window);
+        EXPECT_TRUE(scaled_up(*logical, *device, 2));
+    }
+}
+
+// The pointer's place is in window pixels whatever the scale: the readout of a pixel and
+// the zoom about it are those at scale 1.
+TEST(PlotWindowScreenScale, ReadoutAndZoomAreInWindowPixels) {
+    std::string texts[2];
+    fenplot_view zoomed[2];
+    for (int scale = 1; scale <= 2; ++scale) {
+        ScreenScale setting(scale);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        program.window().set_smooth(true);
+        program.choose(command::contours);
+        const VZGRAPH graph = program.graph();
+        EXPECT_EQ(fenwin::screen_scale(program.main()), scale);
+        move_to(graph, 400, 200);
+        char status[64];
+        fenplot_window_status(graph, status, sizeof status);
+        texts[scale - 1] = status;
+        fenwin::inject_mouse_wheel(graph_window(graph), 400, 200, fenwin::wheel_delta);
+        pump_until_idle();
+        zoomed[scale - 1] = view_of(graph);
+        if (scale == 1) {
+            // At scale 1 the display shows the window's pixels as they are.
+            auto device = fenwin::read_window_device_pixels(program.main());
+            auto logical = fenwin::read_window_pixels(program.main());
+            EXPECT_TRUE(device && logical && same_pixels(*device, *logical));
+        }
+    }
+    EXPECT_FALSE(texts[0].empty());
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(zoomed[0].x_low, zoomed[1].x_low);
+    EXPECT_EQ(zoomed[0].y_high, zoomed[1].y_high);
 }
 
 // ---- stopping a plot ----

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -49,12 +50,22 @@ struct Piece {
     std::vector<Vertex> points;
 };
 
+// Each ring of each band as a piece; `calls` counts the bands handed over.
 class Pieces final : public draw::BandSink {
 public:
-    void band_polygon(int band, std::span<const Vertex> points) override {
-        pieces.push_back({band, {points.begin(), points.end()}});
+    void band_rings(int band, std::span<const Vertex> points,
+                    std::span<const std::uint32_t> ring_sizes) override {
+        ++calls[band];
+        std::size_t start = 0;
+        for (std::uint32_t size : ring_sizes) {
+            pieces.push_back({band,
+                              {points.begin() + std::ptrdiff_t(start),
+                               points.begin() + std::ptrdiff_t(start + size)}});
+            start += size;
+        }
     }
     std::vector<Piece> pieces;
+    std::map<int, int> calls;
 };
 
 class Lines final : public draw::LevelLineSink {
@@ -112,9 +123,15 @@ TEST(FilledContourGeometry, BandsTileTheGridOnceAndFollowTheValues) {
         Pieces all;
         const GridData grid = c.field.grid();
         draw::trace_bands(grid, c.levels, {true, true}, all);
-        // The pieces' areas add up to the grid's, so nothing is missing or doubled.
-        double total = 0;
-        for (const Piece& p : all.pieces) total += std::fabs(area(p.points));
+        // Each band comes whole, once, with the bands above it; the lowest region's rings'
+        // signed areas (holes clockwise, negative) add up to the grid's, and each region is
+        // smaller than the one below it.
+        for (const auto& [band, calls] : all.calls) EXPECT_EQ(calls, 1) << band;
+        std::map<int, double> region_area;
+        for (const Piece& p : all.pieces) region_area[p.band] += area(p.points);
+        const double total = region_area.begin()->second;
+        for (auto it = std::next(region_area.begin()); it != region_area.end(); ++it)
+            EXPECT_LE(it->second, std::prev(it)->second + 1e-12);
         const double grid_area =
             (grid.x.back() - grid.x.front()) * (grid.y.back() - grid.y.front());
         EXPECT_NEAR(total, grid_area, 1e-9 * grid_area);
@@ -124,12 +141,21 @@ TEST(FilledContourGeometry, BandsTileTheGridOnceAndFollowTheValues) {
             uy(grid.y.front(), grid.y.back());
         for (int k = 0; k < 2000; ++k) {
             const double x = ux(random), y = uy(random);
-            int owners = 0, band = -9;
+            // A region holds the point inside an odd number of its rings; the point's band
+            // is the highest region that holds it, and every lower region holds it too.
+            std::map<int, bool> inside;
             for (const Piece& p : all.pieces)
-                if (contains(p.points, x, y)) {
+                if (contains(p.points, x, y)) inside[p.band] = !inside[p.band];
+            int owners = 0, band = -9;
+            for (const auto& [b, in] : inside)
+                if (in) {
                     ++owners;
-                    band = p.band;
+                    band = b;
                 }
+            int lower = 0;
+            for (const auto& [b, calls] : all.calls) lower += b <= band ? 1 : 0;
+            EXPECT_EQ(owners, lower) << x << ", " << y;
+            owners = owners > 0 ? 1 : 0;
             EXPECT_EQ(owners, 1) << x << ", " << y;
             // The value from the cell's two triangles decides where no level passes nearby.
             const std::size_t j = std::min<std::size_t>(
@@ -147,6 +173,57 @@ TEST(FilledContourGeometry, BandsTileTheGridOnceAndFollowTheValues) {
             else
                 EXPECT_TRUE(band >= b_lo && band <= b_hi);
         }
+    }
+}
+
+// A band is traced across cells: the ring-shaped bands of a bump (with the bands above
+// them) are one anticlockwise ring with one clockwise hole, whatever the grid's size; no
+// cell edge inside a band is left in its rings.
+TEST(FilledContourGeometry, EachBandIsTheRingsOfItsBoundaryWithHoles) {
+    for (int size : {9, 40, 201}) {
+        SCOPED_TRACE(size);
+        const Field bump =
+            sample(size, size, -2, 2, -2, 2, [](double x, double y) { return x * x + y * y; });
+        const std::vector<double> levels = {1, 2, 3};
+        Pieces pieces;
+        draw::trace_bands(bump.grid(), levels, {}, pieces);
+        std::map<int, std::vector<double>> areas;
+        for (const Piece& p : pieces.pieces) areas[p.band].push_back(area(p.points));
+        ASSERT_EQ(areas.size(), 2u);
+        for (int band : {0, 1}) {
+            std::vector<double>& a = areas[band];
+            ASSERT_EQ(a.size(), 2u) << band;
+            std::sort(a.begin(), a.end());
+            EXPECT_LT(a[0], 0); // the hole
+            EXPECT_GT(a[1], 0);
+            // Close to the annulus from the band's lower level to the highest.
+            const double annulus = std::numbers::pi * (levels.back() - levels[std::size_t(band)]);
+            EXPECT_NEAR(a[0] + a[1], annulus, annulus * (size == 9 ? 0.1 : 0.01));
+        }
+        // No vertex of a ring lies inside the grid on a cell edge without a level there: the
+        // rings hold level crossings and the grid's edge only.
+        for (const Piece& p : pieces.pieces)
+            for (const Vertex& v : p.points) {
+                const double r = v.x * v.x + v.y * v.y;
+                EXPECT_NEAR(std::min({std::fabs(r - 1), std::fabs(r - 2), std::fabs(r - 3)}), 0,
+                            size == 9 ? 0.3 : 0.02);
+            }
+    }
+    // The band with the grid's edge in it: one ring, the square less the disc of level 3's
+    // radius cut out as a hole.
+    const Field bump =
+        sample(60, 60, -2, 2, -2, 2, [](double x, double y) { return x * x + y * y; });
+    Pieces above;
+    draw::trace_bands(bump.grid(), std::vector<double>{1, 3}, {false, true}, above);
+    std::erase_if(above.pieces, [](const Piece& p) { return p.band != 1; });
+    ASSERT_EQ(above.pieces.size(), 2u);
+    double outer = 0, hole = 0;
+    for (const Piece& p : above.pieces) (area(p.points) > 0 ? outer : hole) = area(p.points);
+    EXPECT_NEAR(outer, 16, 1e-9);
+    EXPECT_NEAR(hole, -3 * std::numbers::pi, 0.05);
+    for (const Piece& p : above.pieces) {
+        if (area(p.points) < 0) continue;
+        EXPECT_EQ(p.points.size(), 4u); // the corners only
     }
 }
 

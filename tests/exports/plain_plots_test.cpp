@@ -385,6 +385,118 @@ TEST_F(PlainPlots, NonFinitePointsBreakTheCurve) {
     VZCLOSEGRAPH(graph);
 }
 
+// Views of a larger array (a block, every second value, the transpose, rows backwards, one
+// row repeated) with strided axes draw what a contiguous copy of the same values draws,
+// in every grid plot.
+TEST_F(PlainPlots, StridedGridsDrawWhatTheirContiguousCopyDraws) {
+    constexpr std::size_t big_x = 70, big_y = 50, nx = 23, ny = 17;
+    std::vector<double> big(big_x * big_y);
+    for (std::size_t j = 0; j < big_y; ++j)
+        for (std::size_t i = 0; i < big_x; ++i)
+            big[j * big_x + i] =
+                std::sin(0.21 * double(i)) * std::cos(0.17 * double(j)) + 0.01 * double(i + 2 * j);
+    // The axes: x every third value of a buffer, y backwards through another.
+    std::vector<double> x_buffer(3 * nx), y_buffer(ny);
+    for (std::size_t i = 0; i < nx; ++i) x_buffer[3 * i] = 0.5 * double(i) * (1 + 0.01 * double(i));
+    for (std::size_t j = 0; j < ny; ++j) y_buffer[ny - 1 - j] = -2 + 0.3 * double(j);
+    std::vector<double> x_axis(nx), y_axis(ny);
+    for (std::size_t i = 0; i < nx; ++i) x_axis[i] = x_buffer[3 * i];
+    for (std::size_t j = 0; j < ny; ++j) y_axis[j] = y_buffer[ny - 1 - j];
+    const double* big_end = big.data() + big.size();
+    struct View {
+        const char* what;
+        const double* z;
+        std::ptrdiff_t row, step;
+    } views[] = {
+        {"a block", big.data() + 3 * big_x + 5, std::ptrdiff_t(big_x), 1},
+        {"every second value", big.data() + 1, 2 * std::ptrdiff_t(big_x), 2},
+        {"the transpose", big.data() + 7, 1, std::ptrdiff_t(big_x)},
+        {"rows backwards", big_end - big_x + 2, -std::ptrdiff_t(big_x), 1},
+        {"both backwards", big_end - 1, -std::ptrdiff_t(big_x), -1},
+        {"one row repeated", big.data() + 9 * big_x, 0, 1},
+    };
+    fenplot_colormap* map = fenplot_colormap_named("magma");
+    const fenplot_style style = color_style(plot_color, under_color);
+    using Plot = std::function<int(VZGRAPH, const double*, std::ptrdiff_t, const double*,
+                                   std::ptrdiff_t, const double*, std::ptrdiff_t, std::ptrdiff_t)>;
+    const double light[3] = {1, -1, 2};
+    const struct {
+        const char* what;
+        Plot plot;
+    } plots[] = {
+        {"contour",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_contour_strided(g, x, sx, y, sy, z, row, step, nx, ny, 9, 0, 0,
+                                                 &style);
+         }},
+        {"surface",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_surface_strided(g, x, sx, y, sy, z, row, step, nx, ny, &style);
+         }},
+        {"filled contour",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_filled_contour_strided(
+                 g, x, sx, y, sy, z, row, step, nx, ny, nullptr, 8, map,
+                 FENPLOT_LEVEL_LINES | FENPLOT_COLOR_BAR, &style);
+         }},
+        {"contour labels",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_contour_labels_strided(g, x, sx, y, sy, z, row, step, nx, ny,
+                                                        nullptr, 6, 1, &style);
+         }},
+        {"heat map",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_heat_map_strided(g, x, sx, y, sy, z, row, step, nx, ny, map, 0,
+                                                  &style);
+         }},
+        {"shaded surface",
+         [&](VZGRAPH g, const double* x, std::ptrdiff_t sx, const double* y, std::ptrdiff_t sy,
+             const double* z, std::ptrdiff_t row, std::ptrdiff_t step) {
+             return fenplot_plot_shaded_surface_strided(g, x, sx, y, sy, z, row, step, nx, ny, map,
+                                                        light, FENPLOT_LIGHT | FENPLOT_MESH,
+                                                        &style);
+         }},
+    };
+    VZGRAPH blank = fresh();
+    for (const View& view : views) {
+        SCOPED_TRACE(view.what);
+        std::vector<double> copy(nx * ny);
+        for (std::size_t j = 0; j < ny; ++j)
+            for (std::size_t i = 0; i < nx; ++i)
+                copy[j * nx + i] =
+                    view.z[std::ptrdiff_t(j) * view.row + std::ptrdiff_t(i) * view.step];
+        for (const auto& plot : plots) {
+            SCOPED_TRACE(plot.what);
+            VZGRAPH expected = fresh();
+            ASSERT_EQ(plot.plot(expected, x_axis.data(), 1, y_axis.data(), 1, copy.data(),
+                                std::ptrdiff_t(nx), 1),
+                      0);
+            VZGRAPH strided = fresh();
+            ASSERT_EQ(plot.plot(strided, x_buffer.data(), 3, y_buffer.data() + ny - 1, -1, view.z,
+                                view.row, view.step),
+                      0);
+            EXPECT_GT(differing_pixels(blank, strided), 1000); // it drew
+            EXPECT_EQ(differing_pixels(expected, strided), 0);
+            VZCLOSEGRAPH(expected);
+            VZCLOSEGRAPH(strided);
+        }
+    }
+    // The contiguous entry is the strided one with the contiguous strides.
+    VZGRAPH plain = fresh(), strided = fresh();
+    fenplot_plot_filled_contour(plain, nullptr, nullptr, big.data(), big_x, big_y, nullptr, 7, map,
+                                0, nullptr);
+    fenplot_plot_filled_contour_strided(strided, nullptr, 1, nullptr, 1, big.data(),
+                                        std::ptrdiff_t(big_x), 1, big_x, big_y, nullptr, 7, map, 0,
+                                        nullptr);
+    EXPECT_EQ(differing_pixels(plain, strided), 0);
+    fenplot_colormap_free(map);
+}
+
 TEST_F(PlainPlots, BadArgumentsAndSizesAreRefusedWithTheirCode) {
     const double xs[4] = {0, 1, 2, 3}, decreasing[4] = {0, 2, 1, 3};
     const double grid[16] = {0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6};
@@ -437,6 +549,24 @@ TEST_F(PlainPlots, BadArgumentsAndSizesAreRefusedWithTheirCode) {
         {"NULL grid",
          [&] { return fenplot_plot_contour(graph, xs, xs, nullptr, 4, 4, 5, 0, 0, nullptr); },
          FENPLOT_PLOT_BAD_ARGUMENT},
+        {"grid row stride past memory",
+         [&] {
+             return fenplot_plot_contour_strided(graph, xs, 1, xs, 1, grid, PTRDIFF_MAX / 16, 1, 4,
+                                                 4, 5, 0, 0, nullptr);
+         },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"grid strides adding up past memory",
+         [&] {
+             return fenplot_plot_surface_strided(graph, xs, 1, xs, 1, grid, PTRDIFF_MAX / 32,
+                                                 PTRDIFF_MAX / 32, 4, 4, nullptr);
+         },
+         FENPLOT_PLOT_TOO_LARGE},
+        {"axis stride past memory",
+         [&] {
+             return fenplot_plot_heat_map_strided(graph, xs, PTRDIFF_MIN, xs, 1, grid, 4, 1, 4, 4,
+                                                  nullptr, 0, nullptr);
+         },
+         FENPLOT_PLOT_TOO_LARGE},
         {"grid of one column",
          [&] { return fenplot_plot_contour(graph, xs, xs, grid, 1, 4, 5, 0, 0, nullptr); }, 20802},
         {"no contours",

@@ -64,16 +64,16 @@ TEST_F(SurfaceFrame, NumbersKeepApartAndTheTitleClearOfTheBox) {
                         title = cell; // the title's twelve characters
                     else
                         texts.push_back(cell);
-                } else if ((step.kind == fenwin::StepKind::Line ||
-                            step.kind == fenwin::StepKind::Polyline) &&
-                           step.state.pen_color == axis_color) {
-                    for (std::size_t k = 1; k < step.points.size(); ++k) {
-                        const fenwin::PointF a = step.points[k - 1], b = step.points[k];
-                        box_lines.push_back({std::int32_t(std::floor(std::min(a.x, b.x))),
-                                             std::int32_t(std::floor(std::min(a.y, b.y))),
-                                             std::int32_t(std::ceil(std::max(a.x, b.x))) + 1,
-                                             std::int32_t(std::ceil(std::max(a.y, b.y))) + 1});
-                    }
+                } else if (step.state.pen_color == axis_color) {
+                    fenwin::for_each_polyline(step, [&](std::span<const fenwin::PointF> points) {
+                        for (std::size_t k = 1; k < points.size(); ++k) {
+                            const fenwin::PointF a = points[k - 1], b = points[k];
+                            box_lines.push_back({std::int32_t(std::floor(std::min(a.x, b.x))),
+                                                 std::int32_t(std::floor(std::min(a.y, b.y))),
+                                                 std::int32_t(std::ceil(std::max(a.x, b.x))) + 1,
+                                                 std::int32_t(std::ceil(std::max(a.y, b.y))) + 1});
+                        }
+                    });
                 }
             }
             EXPECT_GE(texts.size(), 6u);

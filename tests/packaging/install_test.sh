@@ -40,6 +40,21 @@ if readelf -d "$prefix/bin/fenshow" "$prefix/lib/"*.so.* | grep -E 'R(UN)?PATH' 
     fail "an installed binary still points into the build tree"
 fi
 
+# The display backend is a module beside libfenwin, which links no display library itself;
+# a headless run loads none of them (the loader names every library it loads, dlopen too).
+if [[ -f "$build/lib/libfenwin-sdl.so" ]]; then
+    [[ -f "$prefix/lib/libfenwin-sdl.so" ]] || fail "the display module is not installed beside libfenwin"
+fi
+if readelf -d "$prefix/lib/libfenwin.so.$version" | grep NEEDED | grep -qi sdl; then
+    fail "libfenwin links SDL instead of loading its display module"
+fi
+loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY -u FENWIN_BACKEND LD_DEBUG=files "$prefix/bin/fenshow" \
+    --render 134 --out "$work/headless.png" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\).*/\1/p' | sort -u)
+[[ -n "$loaded" ]] || fail "LD_DEBUG listed no library of the headless run"
+if grep -qi sdl <<<"$loaded"; then
+    fail "a headless run loads the display libraries: $(grep -i sdl <<<"$loaded" | tr '\n' ' ')"
+fi
+
 # Public headers only: include/*.h and fenwin's public folder.
 expected=$(cd "$source_dir/include" && ls -- *.h; for d in "$source_dir/include/fenwin" \
     "$source_dir/lib/platform/include/fenwin"; do [[ -d "$d" ]] && (cd "$d" && ls -- *.h | sed 's|^|fenwin/|'); done)

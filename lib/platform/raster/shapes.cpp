@@ -132,7 +132,7 @@ void DeviceContext::rectangle(Rect bounds) {
                                  {logical.right - 1, logical.top},
                                  {logical.right - 1, logical.bottom - 1},
                                  {logical.left, logical.bottom - 1}};
-        draw_path(corners, true);
+        draw_path(corners, Closure::Closed);
         return;
     }
     // Solid outline of width w inside the bounds, then the brush inside it.
@@ -189,14 +189,16 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
         }
     }
 
-    auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, bool ring) {
+    // A span of the inside (the brush) or of the pen's ring (through the filter, if any).
+    enum class Span { Inside, Ring };
+    auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, Span span) {
         for (const Rect& clip : clips) {
             if (y < clip.top || y >= clip.bottom) continue;
             std::int64_t a = std::max<std::int64_t>(first, clip.left);
             std::int64_t z = std::min<std::int64_t>(last, clip.right - 1);
             if (a > z) continue;
             std::uint32_t* row = bitmap.row(std::int32_t(y));
-            if (ring && accept) {
+            if (span == Span::Ring && accept) {
                 for (std::int64_t x = a; x <= z; ++x)
                     if ((*accept)(x, y)) row[x] = raster::apply(mode, row[x], color);
             } else {
@@ -211,7 +213,7 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
         std::int64_t ol, orr;
         if (!outer.span(y, ol, orr)) continue;
         if (!pen) {
-            if (brush) emit(y, ol, orr, *brush, false);
+            if (brush) emit(y, ol, orr, *brush, Span::Inside);
             continue;
         }
         std::int64_t il, ir;
@@ -227,11 +229,11 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
             il = 1, ir = 0;
         }
         if (il <= ir) {
-            emit(y, ol, il - 1, *pen, true);
-            if (brush) emit(y, il, ir, *brush, false);
-            emit(y, ir + 1, orr, *pen, true);
+            emit(y, ol, il - 1, *pen, Span::Ring);
+            if (brush) emit(y, il, ir, *brush, Span::Inside);
+            emit(y, ir + 1, orr, *pen, Span::Ring);
         } else {
-            emit(y, ol, orr, *pen, true);
+            emit(y, ol, orr, *pen, Span::Ring);
         }
     }
 }
@@ -311,20 +313,83 @@ void DeviceContext::polygon(std::span<const Point> points) {
     if (points.size() < 2 || !m_surface) return;
     if (m_recorder) [[unlikely]]
         m_recorder->record_points(*this, StepKind::Polygon, points);
-    if (m_brush->is_visible() && points.size() >= 3) {
-        // Alternate fill: on each row, sample at the pixel centres' height y + 1/2, sort the
-        // crossings of the edges and fill between pairs; a pixel belongs when its centre
-        // lies in [x_in, x_out).
-        std::int64_t y_min = INT64_MAX, y_max = INT64_MIN;
-        for (const Point& p : points) {
-            y_min = std::min<std::int64_t>(y_min, clamp_far(std::int64_t(p.y) + m_origin.y));
-            y_max = std::max<std::int64_t>(y_max, clamp_far(std::int64_t(p.y) + m_origin.y));
+    const std::uint32_t size = std::uint32_t(std::min<std::size_t>(points.size(), UINT32_MAX));
+    fill_rings(points.first(size), std::span(&size, 1), FillRule::EvenOdd);
+}
+
+void DeviceContext::polygons(std::span<const Point> points,
+                             std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (!m_surface) return;
+    // The rings that fit in the points; a ring of fewer than two points draws nothing.
+    std::size_t used = 0, rings = 0;
+    for (; rings < ring_sizes.size() && ring_sizes[rings] <= points.size() - used; ++rings)
+        used += ring_sizes[rings];
+    points = points.first(used);
+    ring_sizes = ring_sizes.first(rings);
+    if (m_recorder) [[unlikely]]
+        m_recorder->record_rings(*this, points, ring_sizes, rule);
+    fill_rings(points, ring_sizes, rule);
+}
+
+namespace {
+
+// An edge of a polygon in device coordinates, for the rows top <= y < bottom it crosses.
+struct ScanEdge {
+    std::int64_t xi, yi, xj, yj;
+    std::int64_t top, bottom;
+    int winding; // +1 downwards, -1 upwards
+};
+
+struct Crossing {
+    std::int64_t x;
+    int winding;
+    bool operator<(const Crossing& o) const { return x < o.x; }
+};
+
+} // namespace
+
+void DeviceContext::fill_rings(std::span<const Point> points,
+                               std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    auto each_ring = [&](auto&& visit) {
+        std::size_t start = 0;
+        for (std::uint32_t size : ring_sizes) {
+            if (size >= 2) visit(points.subspan(start, size));
+            start += size;
         }
+    };
+    if (m_brush->is_visible()) {
+        // On each row, sample at the pixel centres' height y + 1/2, sort the crossings of the
+        // edges and fill between them by the rule; a pixel belongs when its centre lies in
+        // [x_in, x_out). Edges enter and leave the rows they cross in order of their tops.
+        std::vector<ScanEdge> edges;
+        std::int64_t y_min = INT64_MAX, y_max = INT64_MIN;
+        each_ring([&](std::span<const Point> ring) {
+            if (ring.size() < 3) return;
+            for (std::size_t k = 0; k < ring.size(); ++k) {
+                const Point& p = ring[k];
+                const Point& q = ring[(k + 1) % ring.size()];
+                const std::int64_t xi = clamp_far(std::int64_t(p.x) + m_origin.x),
+                                   yi = clamp_far(std::int64_t(p.y) + m_origin.y);
+                const std::int64_t xj = clamp_far(std::int64_t(q.x) + m_origin.x),
+                                   yj = clamp_far(std::int64_t(q.y) + m_origin.y);
+                y_min = std::min(y_min, yi);
+                y_max = std::max(y_max, yi);
+                if (yi == yj) continue;
+                edges.push_back(
+                    {xi, yi, xj, yj, std::min(yi, yj), std::max(yi, yj), yj > yi ? 1 : -1});
+            }
+        });
         Rect bounds;
         for (const Rect& clip : clip_rects()) bounds = bounds.united(clip);
         y_min = std::max<std::int64_t>(y_min, bounds.top);
         y_max = std::min<std::int64_t>(y_max, std::int64_t(bounds.bottom));
-        std::vector<std::int64_t> crossings;
+        std::erase_if(edges,
+                      [&](const ScanEdge& e) { return e.bottom <= y_min || e.top >= y_max; });
+        std::sort(edges.begin(), edges.end(),
+                  [](const ScanEdge& a, const ScanEdge& b) { return a.top < b.top; });
+        std::vector<Crossing> crossings;
+        std::vector<const ScanEdge*> active;
+        std::size_t next_edge = 0;
         const Color color = m_brush->color();
         Rect touched;
 
@@ -352,9 +417,11 @@ void DeviceContext::polygon(std::span<const Point> points) {
                     marker->select(pen.get());
                     marker->set_background_mode(m_background_mode);
                     marker->set_background_color(1);
-                    marker->move_to(points[0]);
-                    for (std::size_t k = 1; k < points.size(); ++k) marker->line_to(points[k]);
-                    marker->line_to(points[0]);
+                    each_ring([&](std::span<const Point> ring) {
+                        marker->move_to(ring[0]);
+                        for (std::size_t k = 1; k < ring.size(); ++k) marker->line_to(ring[k]);
+                        marker->line_to(ring[0]);
+                    });
                     marker->select(&stock_black_pen());
                 } else {
                     mask.reset();
@@ -362,52 +429,61 @@ void DeviceContext::polygon(std::span<const Point> points) {
             }
         }
 
+        auto fill_run = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
+            for (const Rect& clip : clip_rects()) {
+                if (y < clip.top || y >= clip.bottom) continue;
+                std::int64_t a = std::max<std::int64_t>(from, clip.left);
+                std::int64_t z = std::min<std::int64_t>(to, clip.right);
+                if (a >= z) continue;
+                std::uint32_t* row = m_surface->row(std::int32_t(y));
+                if (mask) {
+                    const std::uint32_t* marks = mask->row(std::int32_t(y) - mask_box.top);
+                    for (std::int64_t x = a; x < z; ++x)
+                        if (!marks[x - mask_box.left])
+                            row[x] = raster::apply(m_raster_mode, row[x], color);
+                } else {
+                    raster::fill_span(row + a, std::int32_t(z - a), color, m_raster_mode);
+                }
+                touched = touched.united(
+                    {std::int32_t(a), std::int32_t(y), std::int32_t(z), std::int32_t(y + 1)});
+            }
+        };
+
         for (std::int64_t y = y_min; y < y_max; ++y) {
+            while (next_edge < edges.size() && edges[next_edge].top <= y)
+                active.push_back(&edges[next_edge++]);
+            std::erase_if(active, [&](const ScanEdge* e) { return e->bottom <= y; });
             crossings.clear();
-            for (std::size_t k = 0; k < points.size(); ++k) {
-                const Point& p = points[k];
-                const Point& q = points[(k + 1) % points.size()];
-                std::int64_t xi = clamp_far(std::int64_t(p.x) + m_origin.x),
-                             yi = clamp_far(std::int64_t(p.y) + m_origin.y);
-                std::int64_t xj = clamp_far(std::int64_t(q.x) + m_origin.x),
-                             yj = clamp_far(std::int64_t(q.y) + m_origin.y);
-                if (yi == yj) continue;
-                if (y < std::min(yi, yj) || y >= std::max(yi, yj)) continue;
+            for (const ScanEdge* e : active) {
                 // First pixel whose centre is at or right of the crossing:
                 // ceil(x - 1/2) with x = xi + (y + 1/2 - yi) (xj - xi) / (yj - yi).
-                std::int64_t den = 2 * (yj - yi);
-                std::int64_t num =
-                    2 * xi * (yj - yi) + (2 * y + 1 - 2 * yi) * (xj - xi) - (yj - yi);
+                std::int64_t den = 2 * (e->yj - e->yi);
+                std::int64_t num = 2 * e->xi * (e->yj - e->yi) +
+                                   (2 * y + 1 - 2 * e->yi) * (e->xj - e->xi) - (e->yj - e->yi);
                 if (den < 0) {
                     den = -den;
                     num = -num;
                 }
-                crossings.push_back(ceil_div(num, den));
+                crossings.push_back({ceil_div(num, den), e->winding});
             }
             std::sort(crossings.begin(), crossings.end());
-            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-                for (const Rect& clip : clip_rects()) {
-                    if (y < clip.top || y >= clip.bottom) continue;
-                    std::int64_t a = std::max<std::int64_t>(crossings[k], clip.left);
-                    std::int64_t z = std::min<std::int64_t>(crossings[k + 1], clip.right);
-                    if (a >= z) continue;
-                    std::uint32_t* row = m_surface->row(std::int32_t(y));
-                    if (mask) {
-                        const std::uint32_t* marks = mask->row(std::int32_t(y) - mask_box.top);
-                        for (std::int64_t x = a; x < z; ++x)
-                            if (!marks[x - mask_box.left])
-                                row[x] = raster::apply(m_raster_mode, row[x], color);
-                    } else {
-                        raster::fill_span(row + a, std::int32_t(z - a), color, m_raster_mode);
-                    }
-                    touched = touched.united(
-                        {std::int32_t(a), std::int32_t(y), std::int32_t(z), std::int32_t(y + 1)});
-                }
+            if (rule == FillRule::EvenOdd) {
+                for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+                    fill_run(y, crossings[k].x, crossings[k + 1].x);
+                continue;
+            }
+            int winding = 0;
+            std::int64_t from = 0;
+            for (const Crossing& c : crossings) {
+                const int before = winding;
+                winding += c.winding;
+                if (before == 0 && winding != 0) from = c.x;
+                if (before != 0 && winding == 0) fill_run(y, from, c.x);
             }
         }
         note_change(touched);
     }
-    draw_path(points, true);
+    each_ring([&](std::span<const Point> ring) { draw_path(ring, Closure::Closed); });
 }
 
 Color DeviceContext::set_pixel(Point point, Color color) {

@@ -77,9 +77,7 @@ struct StrokeStyle {
     bool square_caps = false;
 };
 
-// Which points a closed path covers: those it winds around (non-zero), or those inside an
-// odd number of its crossings.
-enum class FillRule { NonZero, EvenOdd };
+// A closed path covers the points of its fill rule (fenwin::FillRule, device_context.h).
 
 class Canvas {
 public:

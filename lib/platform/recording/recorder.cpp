@@ -5,8 +5,11 @@
 #include <fenwin/recording.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace fenwin {
@@ -38,6 +41,22 @@ Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
                       whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
 }
 
+// points_bounds of a segment; whole-pixel ends (the raster's and the meshes') without the
+// rounding calls.
+Rect segment_bounds(PointF from, PointF to, std::int64_t margin) {
+    auto whole = [](double v) {
+        return v > -double(bound_limit) && v < double(bound_limit) && double(std::int64_t(v)) == v;
+    };
+    if (!(whole(from.x) && whole(from.y) && whole(to.x) && whole(to.y))) {
+        const PointF ends[] = {from, to};
+        return points_bounds(ends, margin);
+    }
+    const auto x0 = std::int64_t(from.x), y0 = std::int64_t(from.y);
+    const auto x1 = std::int64_t(to.x), y1 = std::int64_t(to.y);
+    return bound_rect(std::min(x0, x1) - margin, std::min(y0, y1) - margin,
+                      std::max(x0, x1) + margin + 1, std::max(y0, y1) + margin + 1);
+}
+
 bool finite(PointF p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -53,7 +72,7 @@ bool is_xor_like(const Step& step) {
 
 bool same_drawing(const Step& a, const Step& b) {
     if (a.kind != b.kind || !(a.state == b.state) || a.box != b.box || a.offset != b.offset ||
-        a.color != b.color || a.points != b.points || a.rects != b.rects ||
+        a.color != b.color || a.points != b.points || a.rects != b.rects || a.packed != b.packed ||
         a.source_hash != b.source_hash)
         return false;
     if (a.clip != b.clip && (!a.clip || !b.clip || *a.clip != *b.clip)) return false;
@@ -64,6 +83,7 @@ std::size_t step_bytes(const Step& step) {
     std::size_t bytes =
         sizeof(Step) + step.points.size() * sizeof(PointF) + step.rects.size() * sizeof(Rect);
     if (step.image) bytes += step.image->pixels.size() * sizeof(Color);
+    if (step.packed) bytes += step.packed->bytes();
     if (step.text) bytes += sizeof(TextRun) + step.text->glyphs.size() * 12;
     return bytes;
 }
@@ -72,7 +92,142 @@ bool opaque_mode(RasterMode mode) {
     return mode == RasterMode::Copy || mode == RasterMode::NotCopy;
 }
 
+void put_varint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(std::uint8_t(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(std::uint8_t(v));
+}
+
+std::uint64_t get_varint(const std::vector<std::uint8_t>& in, std::size_t& at) {
+    std::uint64_t v = 0;
+    for (int shift = 0; at < in.size() && shift < 64; shift += 7) {
+        const std::uint8_t byte = in[at++];
+        v |= std::uint64_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return v;
+}
+
+std::uint64_t zigzag(std::int64_t n) {
+    return (std::uint64_t(n) << 1) ^ std::uint64_t(n >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t u) {
+    return std::int64_t(u >> 1) ^ -std::int64_t(u & 1);
+}
+
+// A coordinate is its difference from the one before: a whole number, a whole number of
+// 1/256, or else the coordinate itself. A point whose two differences are whole numbers
+// from -2 to 2 (most points of a dense mesh) is one byte of the short form instead. Each
+// form is used only where reading it back gives the very same bits.
+enum : unsigned { form_whole = 0, form_fine = 1, form_raw = 2, form_short = 3 };
+constexpr int short_reach = 2;
+constexpr int short_side = 2 * short_reach + 1;
+constexpr double fine = 256;
+constexpr double whole_limit = 0x1p40;
+
+double from_whole(double previous, std::int64_t d) {
+    return previous + double(d);
+}
+double from_fine(double previous, std::int64_t q) {
+    return previous + double(q) / fine;
+}
+
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 } // namespace
+
+void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
+                                     unsigned flag_bits) {
+    auto code = [&](std::uint64_t payload, unsigned form) {
+        put_varint(m_bytes, payload << (2 + flag_bits) | flags << 2 | form);
+    };
+    const double d = v - previous;
+    if (std::abs(d) < whole_limit && d == std::trunc(d) &&
+        same_bits(from_whole(previous, std::int64_t(d)), v))
+        return code(zigzag(std::int64_t(d)), form_whole);
+    const double q = d * fine;
+    if (std::abs(q) < whole_limit && q == std::trunc(q) &&
+        same_bits(from_fine(previous, std::int64_t(q)), v))
+        return code(zigzag(std::int64_t(q)), form_fine);
+    code(0, form_raw);
+    std::uint8_t raw[8];
+    std::memcpy(raw, &v, sizeof raw);
+    m_bytes.insert(m_bytes.end(), raw, raw + sizeof raw);
+}
+
+void PackedPolylines::put(PointF p, Stroke stroke) {
+    const bool first = stroke == Stroke::Start;
+    // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
+    if (m_bytes.capacity() - m_bytes.size() < max_point_bytes)
+        m_bytes.reserve(
+            std::max(m_bytes.size() + max_point_bytes,
+                     std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 256), max_bytes)));
+    const double dx = p.x - m_last.x, dy = p.y - m_last.y;
+    if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
+        dy == std::trunc(dy) && same_bits(from_whole(m_last.x, std::int64_t(dx)), p.x) &&
+        same_bits(from_whole(m_last.y, std::int64_t(dy)), p.y)) {
+        const auto pair = unsigned((int(dx) + short_reach) * short_side + int(dy) + short_reach);
+        m_bytes.push_back(std::uint8_t(pair << 3 | (first ? 1u : 0u) << 2 | form_short));
+    } else {
+        put_coordinate(p.x, m_last.x, first ? 1 : 0, 1);
+        put_coordinate(p.y, m_last.y, 0, 0);
+    }
+    m_last = p;
+}
+
+void PackedPolylines::start(PointF from, PointF to) {
+    put(from, Stroke::Start);
+    put(to, Stroke::Extend);
+    ++m_count;
+}
+
+void PackedPolylines::extend(PointF to) {
+    put(to, Stroke::Extend);
+}
+
+bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
+    points.clear();
+    const std::vector<std::uint8_t>& in = m_packed.m_bytes;
+    auto coordinate = [&](double previous, unsigned flag_bits, bool* first) {
+        const std::uint64_t code = get_varint(in, m_at);
+        if (first) *first = (code >> 2) & 1;
+        const std::uint64_t payload = code >> (2 + flag_bits);
+        switch (code & 3) {
+        case form_whole:
+            return from_whole(previous, unzigzag(payload));
+        case form_fine:
+            return from_fine(previous, unzigzag(payload));
+        default: {
+            double v = 0;
+            if (m_at + sizeof v <= in.size()) std::memcpy(&v, in.data() + m_at, sizeof v);
+            m_at += sizeof v;
+            return v;
+        }
+        }
+    };
+    while (m_at < in.size()) {
+        // The first byte of a point's x holds its flag: a new polyline begins there.
+        if (!points.empty() && (in[m_at] >> 2) & 1) break;
+        if ((in[m_at] & 3) == form_short) {
+            const int pair = in[m_at++] >> 3;
+            m_previous = {from_whole(m_previous.x, pair / short_side - short_reach),
+                          from_whole(m_previous.y, pair % short_side - short_reach)};
+            points.push_back(m_previous);
+            continue;
+        }
+        bool first = false;
+        const double x = coordinate(m_previous.x, 1, &first);
+        const double y = coordinate(m_previous.y, 0, nullptr);
+        m_previous = {x, y};
+        points.push_back(m_previous);
+    }
+    return !points.empty();
+}
 
 std::int32_t TextRun::width() const {
     return std::int32_t(std::clamp<std::int64_t>(advance, 0, bound_limit));
@@ -171,33 +326,46 @@ void Recorder::restart(const DeviceContext& dc) {
     m_clip_dc = nullptr;
 }
 
-Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
-    ++m_changes;
-    Step step;
-    step.kind = kind;
+StepState Recorder::state_of(const DeviceContext& dc) const {
+    StepState state;
     const Pen& pen = dc.pen();
     const Brush& brush = dc.brush();
-    step.state.pen_style = pen.style();
-    step.state.pen_width = std::max(1, pen.width());
-    step.state.pen_color = pen.color() & color_mask;
-    step.state.brush_visible = brush.is_visible();
-    step.state.brush_color = brush.is_visible() ? brush.color() & color_mask : 0;
-    step.state.mode = dc.raster_mode();
-    step.state.background_mode = dc.background_mode();
-    step.state.background_color = dc.background_color();
-    step.state.text_color = dc.text_color();
-    step.offset = m_offset;
+    state.pen_style = pen.style();
+    state.pen_width = std::max(1, pen.width());
+    state.pen_color = pen.color() & color_mask;
+    state.brush_visible = brush.is_visible();
+    state.brush_color = brush.is_visible() ? brush.color() & color_mask : 0;
+    state.mode = dc.raster_mode();
+    state.background_mode = dc.background_mode();
+    state.background_color = dc.background_color();
+    state.text_color = dc.text_color();
+    return state;
+}
+
+void Recorder::refresh_clip(const DeviceContext& dc) {
     // The clip changes seldom: one copy is shared until it does.
     if (!m_clip || m_clip_dc != &dc || m_clip_serial != dc.clip_serial() ||
         m_clip_origin != dc.origin()) {
         std::vector<Rect> rects = dc.effective_clip().rects();
         for (Rect& rect : rects) rect = rect.translated(-dc.origin().x, -dc.origin().y);
-        if (!m_clip || *m_clip != rects)
+        if (!m_clip || *m_clip != rects) {
             m_clip = std::make_shared<const std::vector<Rect>>(std::move(rects));
+            m_clip_bounds = {};
+            for (const Rect& rect : *m_clip) m_clip_bounds = m_clip_bounds.united(rect);
+        }
         m_clip_dc = &dc;
         m_clip_serial = dc.clip_serial();
         m_clip_origin = dc.origin();
     }
+}
+
+Step Recorder::begin(const DeviceContext& dc, StepKind kind) {
+    ++m_changes;
+    Step step;
+    step.kind = kind;
+    step.state = state_of(dc);
+    step.offset = m_offset;
+    refresh_clip(dc);
     step.clip = m_clip;
     return step;
 }
@@ -266,8 +434,9 @@ void Recorder::record_segment(const DeviceContext& dc, PointF from, PointF to,
         // Nothing to add to a path that ends here; alone, the raster's one pixel.
         if (!m_incomplete && !m_steps.empty()) {
             const Step& last = m_steps.back();
-            if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
-                last.points.back() == from)
+            if (((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
+                 last.points.back() == from) ||
+                (last.kind == StepKind::Polylines && last.packed->last() == from))
                 return;
         }
         to.x += 1;
@@ -277,31 +446,104 @@ void Recorder::record_segment(const DeviceContext& dc, PointF from, PointF to,
 
 void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase,
                            Join join) {
-    Step step = begin(dc, StepKind::Line);
-    step.state.pattern_phase = phase;
-    step.points = {from, to};
-    step.bounds = points_bounds(step.points, step.state.pen_width);
+    ++m_changes;
+    StepState state = state_of(dc);
+    state.pattern_phase = phase;
+    refresh_clip(dc);
+    const Rect bounds = segment_bounds(from, to, state.pen_width);
     // A line that goes on from where the last one ended, in the same state, makes the two
     // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
     // pens keep their segments, whose dashes start where the raster started them; real
     // segments join whatever the pen, so that dashes run on along the path.
-    if (!m_incomplete && !m_steps.empty() && opaque_mode(step.state.mode) &&
-        (join == Join::AnyPen || step.state.pen_style == PenStyle::Solid)) {
+    if (!m_incomplete && !m_steps.empty() && opaque_mode(state.mode) &&
+        (join == Join::AnyPen || state.pen_style == PenStyle::Solid)) {
         Step& last = m_steps.back();
-        StepState state = step.state;
-        if (join == Join::AnyPen) state.pattern_phase = last.state.pattern_phase;
-        if ((last.kind == StepKind::Line || last.kind == StepKind::Polyline) &&
-            last.points.back() == from && last.clip == step.clip && last.state == state &&
-            m_bytes + sizeof(PointF) <= max_bytes) {
-            last.kind = StepKind::Polyline;
-            last.points.push_back(to);
-            last.bounds = last.bounds.united(step.bounds);
-            m_bounds = m_bounds.united(visible_bounds(step));
-            m_bytes += sizeof(PointF);
+        StepState joined = state;
+        if (join == Join::AnyPen) joined.pattern_phase = last.state.pattern_phase;
+        const bool path = last.kind == StepKind::Line || last.kind == StepKind::Polyline;
+        if (last.clip == m_clip && last.state == joined &&
+            m_bytes + (path ? sizeof(PointF) : max_point_room) <= max_bytes &&
+            ((path && last.points.back() == from) ||
+             (last.kind == StepKind::Polylines && last.packed->last() == from))) {
+            if (path) {
+                last.kind = StepKind::Polyline;
+                last.points.push_back(to);
+                m_bytes += sizeof(PointF);
+            } else {
+                // The recorder made it: writing to it is sound.
+                auto& packed = const_cast<PackedPolylines&>(*last.packed);
+                const std::size_t before = packed.bytes();
+                packed.extend(to);
+                m_bytes += packed.bytes() - before;
+            }
+            last.bounds = last.bounds.united(bounds);
+            m_bounds = m_bounds.united(visible(bounds));
             return;
         }
     }
+    if (pack_segment(state, from, to, bounds)) return;
+    Step step;
+    step.kind = StepKind::Line;
+    step.state = state;
+    step.offset = m_offset;
+    step.clip = m_clip;
+    step.points = {from, to};
+    step.bounds = bounds;
     add(std::move(step));
+}
+
+bool Recorder::packable(const Step& step, const StepState& state) const {
+    StepState a = step.state;
+    a.pattern_phase = state.pattern_phase; // a solid pen has no pattern
+    return step.clip == m_clip && a == state;
+}
+
+bool Recorder::pack_segment(const StepState& state, PointF from, PointF to, const Rect& bounds) {
+    if (m_packing == Packing::Off || m_incomplete || m_steps.empty() || !opaque_mode(state.mode) ||
+        state.pen_style != PenStyle::Solid || m_bytes + max_point_room > max_bytes)
+        return false;
+    Step& last = m_steps.back();
+    if (last.kind == StepKind::Polylines && packable(last, state) && !last.packed->full()) {
+        auto& packed = const_cast<PackedPolylines&>(*last.packed);
+        const std::size_t before = packed.bytes();
+        packed.start(from, to);
+        m_bytes += packed.bytes() - before;
+        last.bounds = last.bounds.united(bounds);
+        m_bounds = m_bounds.united(visible(bounds));
+        return true;
+    }
+    // A full packed step is followed by another; else the lines of this state that came
+    // before, when there are enough of them, go into the new one.
+    std::size_t first = m_steps.size();
+    if (!(last.kind == StepKind::Polylines && packable(last, state))) {
+        if (m_steps.size() < pack_after - 1) return false;
+        first = m_steps.size() - (pack_after - 1);
+        for (std::size_t k = first; k < m_steps.size(); ++k) {
+            const Step& earlier = m_steps[k];
+            if ((earlier.kind != StepKind::Line && earlier.kind != StepKind::Polyline) ||
+                !packable(earlier, state))
+                return false;
+        }
+    }
+    auto packed = std::make_shared<PackedPolylines>();
+    Step step;
+    step.kind = StepKind::Polylines;
+    step.state = state;
+    step.offset = m_offset;
+    step.clip = m_clip;
+    step.bounds = bounds;
+    for (std::size_t k = first; k < m_steps.size(); ++k) {
+        const Step& earlier = m_steps[k];
+        packed->start(earlier.points[0], earlier.points[1]);
+        for (std::size_t p = 2; p < earlier.points.size(); ++p) packed->extend(earlier.points[p]);
+        step.bounds = step.bounds.united(earlier.bounds);
+        m_bytes -= std::min(m_bytes, step_bytes(earlier));
+    }
+    m_steps.erase(m_steps.begin() + std::ptrdiff_t(first), m_steps.end());
+    packed->start(from, to);
+    step.packed = std::move(packed);
+    add(std::move(step));
+    return true;
 }
 
 void Recorder::record_points(const DeviceContext& dc, StepKind kind,
@@ -326,6 +568,42 @@ void Recorder::record_path(const DeviceContext& dc, StepKind kind, std::span<con
     if (step.points.empty()) return;
     step.bounds = points_bounds(step.points, step.state.pen_width);
     add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const PointF> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused || (!dc.pen().is_visible() && !dc.brush().is_visible())) return;
+    Step step = begin(dc, StepKind::Rings);
+    step.state.fill_rule = rule;
+    constexpr double gap = std::numeric_limits<double>::quiet_NaN();
+    std::size_t start = 0, kept = 0;
+    for (std::uint32_t size : ring_sizes) {
+        if (size > points.size() - start) break;
+        const std::size_t before = step.points.size();
+        if (before) step.points.push_back({gap, gap});
+        // A point with no place (NaN, infinite) is left out, as the raster leaves it out.
+        for (const PointF& p : points.subspan(start, size))
+            if (finite(p)) step.points.push_back({p.x + m_offset.x, p.y + m_offset.y});
+        start += size;
+        if (step.points.size() - before < (before ? 3u : 2u)) {
+            step.points.resize(before); // a ring of fewer than two points draws nothing
+            continue;
+        }
+        const Rect ring = points_bounds(std::span(step.points).subspan(before + (before ? 1 : 0)),
+                                        step.state.pen_width);
+        step.bounds = kept++ ? step.bounds.united(ring) : ring;
+    }
+    if (!kept) return;
+    add(std::move(step));
+}
+
+void Recorder::record_rings(const DeviceContext& dc, std::span<const Point> points,
+                            std::span<const std::uint32_t> ring_sizes, FillRule rule) {
+    if (m_paused) return;
+    std::vector<PointF> reals;
+    reals.reserve(points.size());
+    for (const Point& p : points) reals.push_back(real(p));
+    record_rings(dc, reals, ring_sizes, rule);
 }
 
 void Recorder::record_box(const DeviceContext& dc, StepKind kind, Rect box) {

@@ -206,10 +206,18 @@ public:
         }
         case StepKind::Line:
         case StepKind::Polyline:
-            lines(step, step.points, false);
+            lines(step, step.points, Closure::Open);
+            break;
+        case StepKind::Polylines:
+            // Each polyline as the step of its own it stands for.
+            for_each_polyline(
+                step, [&](std::span<const PointF> points) { lines(step, points, Closure::Open); });
             break;
         case StepKind::Polygon:
             polygon(step);
+            break;
+        case StepKind::Rings:
+            rings(step);
             break;
         case StepKind::Rectangle:
             rectangle(step);
@@ -256,7 +264,7 @@ private:
 
     // The pen along the points (and back to the first when closed), with its dashes and,
     // in opaque background mode, the gaps in the background colour below them.
-    void lines(const Step& step, std::span<const PointF> points, bool closed) {
+    void lines(const Step& step, std::span<const PointF> points, Closure closure) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null || points.size() < 2) return;
         const double c = pen_centre(s.pen_width);
@@ -267,11 +275,11 @@ private:
             path.move_to(points[0].x + c, points[0].y + c);
             for (std::size_t k = 1; k < points.size(); ++k)
                 path.line_to(points[k].x + c, points[k].y + c);
-            if (closed) path.close();
+            if (closure == Closure::Closed) path.close();
         } else {
             // Segment by segment, each cut to the far box.
             const std::size_t n = points.size();
-            for (std::size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
+            for (std::size_t k = 0; k + 1 < n + (closure == Closure::Closed ? 1 : 0); ++k) {
                 const PointF a = points[k], b = points[(k + 1) % n];
                 double x0 = a.x + c, y0 = a.y + c, x1 = b.x + c, y1 = b.y + c;
                 if (!clip_segment(m_far, x0, y0, x1, y1)) continue;
@@ -312,7 +320,38 @@ private:
                 m_canvas.fill(path, mode_color(s.mode, s.brush_color), FillRule::EvenOdd);
             }
         }
-        lines(step, step.points, true);
+        lines(step, step.points, Closure::Closed);
+    }
+
+    // Each ring cut to the far box on its own keeps how often it winds round every point
+    // inside the box, so both fill rules give the same inside it.
+    void rings(const Step& step) {
+        const StepState& s = step.state;
+        std::vector<std::span<const PointF>> rings;
+        for (std::size_t start = 0, k = 0; k <= step.points.size(); ++k)
+            if (k == step.points.size() || std::isnan(step.points[k].x)) {
+                if (k > start) rings.push_back(std::span(step.points).subspan(start, k - start));
+                start = k + 1;
+            }
+        if (s.brush_visible) {
+            Path path;
+            std::vector<XY> points;
+            for (std::span<const PointF> ring : rings) {
+                if (ring.size() < 3) continue;
+                points.clear();
+                for (const PointF& p : ring) points.push_back({p.x, p.y});
+                if (!std::all_of(points.begin(), points.end(),
+                                 [&](XY p) { return inside(m_far, p); }))
+                    points = clip_polygon(m_far, std::move(points));
+                if (points.size() < 3) continue;
+                path.move_to(points[0].x, points[0].y);
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    path.line_to(points[k].x, points[k].y);
+                path.close();
+            }
+            if (!path.empty()) m_canvas.fill(path, mode_color(s.mode, s.brush_color), s.fill_rule);
+        }
+        for (std::span<const PointF> ring : rings) lines(step, ring, Closure::Closed);
     }
 
     // A step's box where it really lies.
@@ -348,7 +387,7 @@ private:
             const Box r = real_box(step);
             const PointF corners[] = {
                 {r.l, r.t}, {r.r - 1, r.t}, {r.r - 1, r.b - 1}, {r.l, r.b - 1}};
-            lines(step, corners, true);
+            lines(step, corners, Closure::Closed);
             return;
         }
         Path outline;

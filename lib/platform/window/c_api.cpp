@@ -59,7 +59,7 @@ volatile std::sig_atomic_t g_run_signal = 0;
 
 extern "C" void on_run_signal(int signal_number) {
     g_run_signal = signal_number;
-    wm::interrupt_waiting(true);
+    wm::interrupt_waiting();
 }
 
 // The handlers fenwin_run sets for its time, where the program left the default ones.
@@ -85,7 +85,7 @@ public:
         for (std::size_t i = 0; i < std::size(m_signals); ++i)
             if (m_installed[i]) sigaction(m_signals[i], &m_previous[i], nullptr);
         wm::set_waiting_interruptible(false);
-        wm::interrupt_waiting(false);
+        wm::clear_interruption();
         g_run_signal = 0;
     }
     RunSignals(const RunSignals&) = delete;
@@ -283,7 +283,8 @@ int fenwin_save_png(FwWindow window, const char* path) {
 }
 
 int fenwin_invalidate(FwWindow window) {
-    return shielded<int>(0, [&]() -> int { return InvalidateRect(window, nullptr, true) ? 1 : 0; });
+    return shielded<int>(
+        0, [&]() -> int { return InvalidateRect(window, nullptr, Erase::Background) ? 1 : 0; });
 }
 
 } // extern "C"

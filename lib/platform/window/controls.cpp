@@ -104,7 +104,7 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
         SetCapture(handle);
         st.tracking = true;
         st.pressed = true;
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     case WM_MOUSEMOVE:
         if (st.tracking) {
@@ -112,7 +112,7 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
             bool inside = Rect{0, 0, s.width, s.height}.contains({LOWORD(lparam), HIWORD(lparam)});
             if (inside != st.pressed) {
                 st.pressed = inside;
-                InvalidateRect(handle, nullptr, false);
+                InvalidateRect(handle, nullptr, Erase::Keep);
             }
         }
         return 0;
@@ -122,7 +122,7 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
             ReleaseCapture();
             bool was_pressed = st.pressed;
             st.pressed = false;
-            InvalidateRect(handle, nullptr, false);
+            InvalidateRect(handle, nullptr, Erase::Keep);
             if (was_pressed) notify_parent(*w);
         }
         return 0;
@@ -132,11 +132,11 @@ LResult button_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE:
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     case WM_SETTEXT:
         DefWindowProc(handle, message, wparam, lparam);
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 1;
     default:
         return DefWindowProc(handle, message, wparam, lparam);
@@ -188,7 +188,7 @@ LResult static_procedure(FwWindow handle, std::uint32_t message, WParam wparam, 
         return 0;
     case WM_SETTEXT:
         DefWindowProc(handle, message, wparam, lparam);
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 1;
     default:
         return DefWindowProc(handle, message, wparam, lparam);
@@ -249,11 +249,11 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         st.replace_all = true;
         st.caret = w->text.size();
         edit_keep_caret_visible(*w, st);
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     case WM_KILLFOCUS:
         st.replace_all = false;
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(handle);
@@ -265,7 +265,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
                               ui::Mnemonics::Literal, ui::dialog_font()) <= x)
             ++pos;
         st.caret = pos;
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     }
     case WM_CHAR: {
@@ -292,7 +292,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         }
         st.replace_all = false;
         edit_keep_caret_visible(*w, st);
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -319,7 +319,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         if (handled) {
             st.replace_all = false;
             edit_keep_caret_visible(*w, st);
-            InvalidateRect(handle, nullptr, false);
+            InvalidateRect(handle, nullptr, Erase::Keep);
         }
         return 0;
     }
@@ -329,7 +329,7 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
         st.caret = w->text.size();
         st.scroll = 0;
         edit_keep_caret_visible(*w, st);
-        InvalidateRect(handle, nullptr, false);
+        InvalidateRect(handle, nullptr, Erase::Keep);
         return 1;
     }
     default:
@@ -338,14 +338,15 @@ LResult edit_procedure(FwWindow handle, std::uint32_t message, WParam wparam, LP
 }
 
 // Icons of the message boxes, drawn from circles and bars.
-ResourceImage make_box_icon(Color disc, Color mark, char glyph, bool triangle) {
+enum class IconShape { Disc, Triangle };
+ResourceImage make_box_icon(Color disc, Color mark, char glyph, IconShape shape) {
     ResourceImage image;
     image.width = image.height = 32;
     image.pixels.assign(32 * 32, transparent_pixel);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             bool inside;
-            if (triangle) {
+            if (shape == IconShape::Triangle) {
                 int half = (y * 15) / 30;
                 inside = y >= 1 && y <= 30 && std::abs(x - 15) <= half + 1;
             } else {
@@ -353,7 +354,7 @@ ResourceImage make_box_icon(Color disc, Color mark, char glyph, bool triangle) {
                 inside = dx * dx + dy * dy <= 15.0 * 15.0;
             }
             if (inside) image.pixels[std::size_t(y * 32 + x)] = disc;
-            if (!triangle) {
+            if (shape == IconShape::Disc) {
                 // A dark rim, so that a light disc shows against a light dialog.
                 double dx = x - 15.5, dy = y - 15.5, d = dx * dx + dy * dy;
                 if (d <= 15.0 * 15.0 && d > 13.8 * 13.8)
@@ -399,13 +400,13 @@ FwModule system_module() {
     static FwModule module = [] {
         FwModule m = create_module("fenwin");
         add_icon_resource(m, box_icon_stop,
-                          make_box_icon(rgb(200, 0, 0), rgb(255, 255, 255), 'x', false));
+                          make_box_icon(rgb(200, 0, 0), rgb(255, 255, 255), 'x', IconShape::Disc));
         add_icon_resource(m, box_icon_question,
-                          make_box_icon(rgb(255, 255, 255), rgb(0, 0, 160), '?', false));
+                          make_box_icon(rgb(255, 255, 255), rgb(0, 0, 160), '?', IconShape::Disc));
         add_icon_resource(m, box_icon_exclamation,
-                          make_box_icon(rgb(240, 210, 0), rgb(0, 0, 0), '!', true));
+                          make_box_icon(rgb(240, 210, 0), rgb(0, 0, 0), '!', IconShape::Triangle));
         add_icon_resource(m, box_icon_information,
-                          make_box_icon(rgb(255, 255, 255), rgb(0, 0, 160), 'i', false));
+                          make_box_icon(rgb(255, 255, 255), rgb(0, 0, 160), 'i', IconShape::Disc));
         return m;
     }();
     return module;

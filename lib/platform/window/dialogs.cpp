@@ -190,7 +190,7 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
         }
         if (s.quit_posted) break;
         Msg msg;
-        if (fetch(&msg, nullptr, 0, 0, true, false)) {
+        if (fetch(&msg, nullptr, 0, 0, Removal::Remove, Wait::Return)) {
             if (msg.message == WM_QUIT) {
                 PostQuitMessage(int(msg.wparam));
                 break;
@@ -219,7 +219,7 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
             }
             continue;
         }
-        if (!fetch(&msg, nullptr, 0, 0, true, true)) {
+        if (!fetch(&msg, nullptr, 0, 0, Removal::Remove, Wait::Block)) {
             EndDialog(dialog, IDCANCEL);
             continue;
         }
@@ -229,7 +229,7 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
         }
         if (!dialog_message(dialog, msg)) DispatchMessage(&msg);
     }
-    if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, true);
+    if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, Input::Enabled);
     DestroyWindow(dialog);
     if (owner_top && IsWindow(owner_top)) set_active(owner_top);
     return result;
@@ -353,7 +353,7 @@ std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
     if (!dialog) return -1;
     FwWindow owner_top = GetTopLevel(owner);
     bool owner_was_enabled = owner_top && IsWindowEnabled(owner_top);
-    if (owner_was_enabled) EnableWindow(owner_top, false);
+    if (owner_was_enabled) EnableWindow(owner_top, Input::Disabled);
     set_active(dialog);
     FwWindow first = nullptr;
     for (FwWindow c : controls_of(dialog)) {
@@ -364,7 +364,7 @@ std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
     }
     LResult wants_focus = SendMessage(dialog, WM_INITDIALOG, WParam(first), init);
     if (!IsWindow(dialog)) {
-        if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, true);
+        if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, Input::Enabled);
         return -1;
     }
     if (wants_focus) focus_first(dialog);

@@ -87,9 +87,10 @@ double display_scale(FwWindow window) {
     auto* w = wm::window(window);
     WindowData* top = w ? top_level_of(*w) : nullptr;
     auto& b = backend::current();
-    if (!top || !top->native || !b.device_scale) return 1.0;
+    if (!top) return 1.0;
+    if (!top->native || !b.device_scale) return top->scale;
     const double scale = b.device_scale(top->native);
-    return std::isfinite(scale) && scale >= 0.25 && scale <= 8 ? scale : 1.0;
+    return std::isfinite(scale) && scale >= 0.25 && scale <= 8 ? scale : top->scale;
 }
 
 bool inject_mouse_wheel(FwWindow window, int x, int y, int delta, unsigned keys,
@@ -201,7 +202,7 @@ bool inject_close(FwWindow top_level) {
 int pump_messages() {
     int count = 0;
     Msg msg;
-    while (fetch(&msg, nullptr, 0, 0, true, false)) {
+    while (fetch(&msg, nullptr, 0, 0, Removal::Remove, Wait::Return)) {
         if (msg.message == WM_QUIT) {
             // Leave the quit for the program's own loop.
             PostQuitMessage(int(msg.wparam));

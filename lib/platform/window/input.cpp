@@ -162,7 +162,8 @@ void key(const InputEvent& e) {
     bool usable = top && top->enabled && !top->minimized && top->visible;
     if (press) {
         s.alt_alone = e.key == VK_MENU;
-        if (usable && e.key != VK_MENU && menu_handle_key(e.key, e.alt, *top)) return;
+        if (usable && e.key != VK_MENU && menu_handle_key(e.key, e.alt ? Alt::Held : Alt::Up, *top))
+            return;
     } else if (e.key == VK_MENU) {
         bool alone = s.alt_alone;
         s.alt_alone = false;
@@ -170,7 +171,7 @@ void key(const InputEvent& e) {
             if (s.menu.top)
                 menu_close();
             else
-                menu_handle_key(VK_F10, false, *top);
+                menu_handle_key(VK_F10, Alt::Up, *top);
             return;
         }
     }
@@ -222,7 +223,8 @@ void process_input(const InputEvent& e) {
         break;
     case InputEvent::Kind::Resize:
         if (top && !top->is_child())
-            MoveWindow(e.top, top->rect.left, top->rect.top, e.size.width, e.size.height, true);
+            MoveWindow(e.top, top->rect.left, top->rect.top, e.size.width, e.size.height,
+                       Repaint::Yes);
         break;
     case InputEvent::Kind::Minimize:
         if (top && !top->is_child()) ShowWindow(e.top, SW_MINIMIZE);
@@ -235,7 +237,8 @@ void process_input(const InputEvent& e) {
         break;
     case InputEvent::Kind::Move:
         if (top && !top->is_child())
-            MoveWindow(e.top, e.point.x, e.point.y, top->rect.width(), top->rect.height(), false);
+            MoveWindow(e.top, e.point.x, e.point.y, top->rect.width(), top->rect.height(),
+                       Repaint::No);
         break;
     case InputEvent::Kind::Expose:
         if (top) top->presented_count = ~std::uint64_t(0);

@@ -378,7 +378,7 @@ bool menu_handle_mouse(const InputEvent& event, WindowData& top) {
     return true;
 }
 
-bool menu_handle_key(int key, bool alt, WindowData& top) {
+bool menu_handle_key(int key, Alt alt, WindowData& top) {
     auto& t = state().menu;
     MenuData* bar = menu(top.menu);
     if (!t.top) {
@@ -389,7 +389,7 @@ bool menu_handle_key(int key, bool alt, WindowData& top) {
             draw_menu_bar(top);
             return true;
         }
-        if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+        if (alt == Alt::Held && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
             int hit = bar_item_with_mnemonic(*bar, upper(key));
             if (hit < 0) return false;
             menu_open_popup(top, hit, OpenedBy::Keyboard);

@@ -48,7 +48,7 @@ bool build(MenuData& m, const std::vector<MenuItemTemplate>& items, int depth) {
         item.id = t.id;
         item.flags = t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
         if (!t.popup.empty() || (t.flags & MF_POPUP)) {
-            item.popup = new_menu(true);
+            item.popup = new_menu(MenuKind::Popup);
             item.flags |= MF_POPUP;
             if (!build(*menu(item.popup), t.popup, depth + 1)) return false;
         }
@@ -89,11 +89,11 @@ MenuData* menu(FwMenu handle) {
     return it == menus.end() ? nullptr : it->second.get();
 }
 
-FwMenu new_menu(bool popup) {
+FwMenu new_menu(MenuKind kind) {
     auto& s = state();
     auto data = std::make_unique<MenuData>();
     data->id = s.next_menu_id++;
-    data->is_popup = popup;
+    data->is_popup = kind == MenuKind::Popup;
     FwMenu handle = handle_from_id<FwMenu>(data->id);
     s.menus.emplace(data->id, std::move(data));
     return handle;
@@ -106,10 +106,10 @@ namespace fenwin {
 using namespace wm;
 
 FwMenu CreateMenu() {
-    return new_menu(false);
+    return new_menu(MenuKind::Bar);
 }
 FwMenu CreatePopupMenu() {
-    return new_menu(true);
+    return new_menu(MenuKind::Popup);
 }
 
 bool DestroyMenu(FwMenu handle) {
@@ -137,7 +137,7 @@ bool IsMenu(FwMenu handle) {
 }
 
 FwMenu LoadMenuIndirect(const MenuTemplate& menu_template) {
-    FwMenu handle = new_menu(false);
+    FwMenu handle = new_menu(MenuKind::Bar);
     if (!build(*menu(handle), menu_template.items, 0)) {
         DestroyMenu(handle);
         return nullptr;
@@ -165,7 +165,7 @@ bool SetMenu(FwWindow handle, FwMenu new_menu_handle) {
     if (had_bar != (new_menu_handle != nullptr)) {
         // The client area changed size.
         refresh_dcs(*w);
-        invalidate_subtree(*w, true);
+        invalidate_subtree(*w);
         Size s = client_size(*w);
         SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width, s.height));
         if (!window(handle)) return true;

@@ -56,8 +56,12 @@ void remove_messages_for(FwWindow window) {
                  posted.end());
 }
 
-void interrupt_waiting(bool on) {
-    g_interrupted = on ? 1 : 0;
+void interrupt_waiting() {
+    g_interrupted = 1;
+}
+
+void clear_interruption() {
+    g_interrupted = 0;
 }
 
 bool waiting_interrupted() {
@@ -81,8 +85,8 @@ void post_input(InputEvent event) {
     state().input.push_back(std::move(event));
 }
 
-bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, bool remove,
-           bool wait) {
+bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, Removal removal,
+           Wait wait) {
     auto& s = state();
     for (;;) {
         present_all_due();
@@ -90,12 +94,12 @@ bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, b
         for (auto it = posted.begin(); it != posted.end(); ++it) {
             if (!matches(*it, filter, first, last)) continue;
             *msg = *it;
-            if (remove) posted.erase(it);
+            if (removal == Removal::Remove) posted.erase(it);
             return true;
         }
         if (s.quit_posted && in_range(WM_QUIT, first, last)) {
             *msg = stamp(nullptr, WM_QUIT, WParam(s.quit_code), 0);
-            if (remove) s.quit_posted = false;
+            if (removal == Removal::Remove) s.quit_posted = false;
             return true;
         }
         if (!s.input.empty()) {
@@ -111,9 +115,9 @@ bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, b
             }
         }
         auto& b = backend::current();
-        if (!b.poll_events || (wait && waiting_interrupted())) return false;
+        if (!b.poll_events || (wait == Wait::Block && waiting_interrupted())) return false;
         bool pending = presents_pending();
-        if (!wait) {
+        if (wait == Wait::Return) {
             // Let the display's events in without waiting for them.
             std::size_t before = s.input.size();
             b.poll_events(0);
@@ -145,7 +149,7 @@ LResult SendMessage(FwWindow window, std::uint32_t message, WParam wparam, LPara
 bool GetMessage(Msg* msg, FwWindow window, std::uint32_t first, std::uint32_t last) {
     Msg local;
     Msg* out = msg ? msg : &local;
-    if (!fetch(out, window, first, last, true, true)) {
+    if (!fetch(out, window, first, last, Removal::Remove, Wait::Block)) {
         // Nothing can come any more: as good as a quit.
         *out = stamp(nullptr, WM_QUIT, 0, 0);
         return false;
@@ -156,7 +160,8 @@ bool GetMessage(Msg* msg, FwWindow window, std::uint32_t first, std::uint32_t la
 bool PeekMessage(Msg* msg, FwWindow window, std::uint32_t first, std::uint32_t last,
                  unsigned remove) {
     Msg local;
-    return fetch(msg ? msg : &local, window, first, last, (remove & PM_REMOVE) != 0, false);
+    return fetch(msg ? msg : &local, window, first, last,
+                 (remove & PM_REMOVE) ? Removal::Remove : Removal::Keep, Wait::Return);
 }
 
 bool TranslateMessage(const Msg* msg) {

@@ -120,39 +120,43 @@ void refresh_dcs(WindowData& top) {
     refresh_tree(top);
 }
 
-void invalidate_client(WindowData& w, const Region& client_region, bool erase, bool children) {
+Children children_of(const WindowData& w) {
+    return (w.style & WS_CLIPCHILDREN) ? Children::Left : Children::Covered;
+}
+
+void invalidate_client(WindowData& w, const Region& client_region, Erase erase, Children children) {
     Size s = client_size(w);
     Region r = client_region;
     r.intersect(Rect{0, 0, s.width, s.height});
     if (r.is_empty()) return;
     w.invalid.unite(r);
-    if (erase) w.erase_pending = true;
-    if (!children) return;
+    if (erase == Erase::Background) w.erase_pending = true;
+    if (children == Children::Left) return;
     for (FwWindow c : w.children) {
         auto* child = window(c);
         if (!child || !child->visible) continue;
         Point o{child->rect.left, child->rect.top};
         Rect inner = client_in_window(*child);
         Region part = r.translated(-o.x - inner.left, -o.y - inner.top);
-        invalidate_client(*child, part, erase, (child->style & WS_CLIPCHILDREN) == 0);
+        invalidate_client(*child, part, erase, children_of(*child));
     }
 }
 
-void invalidate_subtree(WindowData& w, bool erase) {
+void invalidate_subtree(WindowData& w) {
     Size s = client_size(w);
     if (s.width > 0 && s.height > 0) {
         w.invalid = Region(Rect{0, 0, s.width, s.height});
-        if (erase) w.erase_pending = true;
+        w.erase_pending = true;
     }
     for (FwWindow c : w.children) {
-        if (auto* child = window(c); child && child->visible) invalidate_subtree(*child, erase);
+        if (auto* child = window(c); child && child->visible) invalidate_subtree(*child);
     }
 }
 
 void invalidate_parent_area(WindowData& w) {
     auto* parent = window(w.parent);
     if (!parent || !w.is_child()) return;
-    invalidate_client(*parent, Region(w.rect), true, true);
+    invalidate_client(*parent, Region(w.rect), Erase::Background, Children::Covered);
 }
 
 FwWindow find_window_to_paint(FwWindow filter) {
@@ -181,11 +185,13 @@ void note_own_dc(WindowData& w) {
     if (w.own_dc) dc_owners()[w.own_dc.get()] = w.handle;
 }
 
-void present_if_changed(WindowData& top, bool now) {
+void present_if_changed(WindowData& top, Presenting presenting) {
     auto& b = backend::current();
     if (!b.present || !top.native || !top.framebuffer || top.minimized || !top.visible) return;
     if (top.framebuffer->change_count() == top.presented_count) return;
-    if (b.present(top.native, *top.framebuffer, now))
+    const Bitmap* picture = device_framebuffer(top);
+    if (!picture) return;
+    if (b.present(top.native, *picture, presenting == Presenting::Now))
         top.presented_count = top.framebuffer->change_count();
 }
 
@@ -193,7 +199,7 @@ void present_all_due() {
     auto& b = backend::current();
     if (!b.present) return;
     for (FwWindow t : std::vector<FwWindow>(state().top_levels)) {
-        if (auto* top = window(t)) present_if_changed(*top, false);
+        if (auto* top = window(t)) present_if_changed(*top, Presenting::WhenDue);
     }
 }
 
@@ -273,7 +279,7 @@ bool InvalidateRect(FwWindow handle, const Rect* rect, bool erase) {
     if (!w) return false;
     Size s = client_size(*w);
     Rect r = rect ? rect->normalized() : Rect{0, 0, s.width, s.height};
-    invalidate_client(*w, Region(r), erase, (w->style & WS_CLIPCHILDREN) == 0);
+    invalidate_client(*w, Region(r), erase_if(erase), children_of(*w));
     return true;
 }
 
@@ -281,7 +287,7 @@ bool InvalidateRgn(FwWindow handle, const Region* region, bool erase) {
     auto* w = window(handle);
     if (!w) return false;
     if (!region) return InvalidateRect(handle, nullptr, erase);
-    invalidate_client(*w, *region, erase, (w->style & WS_CLIPCHILDREN) == 0);
+    invalidate_client(*w, *region, erase_if(erase), children_of(*w));
     return true;
 }
 
@@ -362,7 +368,7 @@ int ReleaseDC(FwWindow handle, FwDC dc) {
 void present_window_now(FwWindow handle) {
     auto* w = window(handle);
     if (!w) return;
-    if (auto* top = top_level_of(*w)) present_if_changed(*top, true);
+    if (auto* top = top_level_of(*w)) present_if_changed(*top, Presenting::Now);
 }
 
 void present_dc_now(FwDC dc) {

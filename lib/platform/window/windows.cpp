@@ -33,14 +33,20 @@ std::shared_ptr<ClassData> find_class(std::string_view name, FwModule module) {
     return nullptr;
 }
 
-void send_size_and_move(WindowData& w, bool sized, bool moved) {
+// Which of WM_SIZE and WM_MOVE a window gets after its place changed.
+struct PlaceChange {
+    bool sized = false;
+    bool moved = false;
+};
+
+void send_size_and_move(WindowData& w, PlaceChange change) {
     FwWindow h = w.handle;
-    if (sized) {
+    if (change.sized) {
         Size s = client_size(w);
         WParam kind = w.minimized ? SIZE_MINIMIZED : w.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
         send(w, WM_SIZE, kind, w.minimized ? 0 : MAKELPARAM(s.width, s.height));
     }
-    if (!moved) return;
+    if (!change.moved) return;
     if (auto* again = window(h)) {
         Rect c = client_in_window(*again);
         send(*again, WM_MOVE, 0, MAKELPARAM(again->rect.left + c.left, again->rect.top + c.top));
@@ -338,6 +344,7 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
     if (!child) {
         auto& b = backend::current();
         if (b.create_window) data->native = b.create_window(handle, data->rect, data->text, false);
+        data->scale = scale_for_new_window(data->native);
         const ResourceImage* icon = icon_image(window_class->info.icon);
         if (data->native && icon && b.set_icon) b.set_icon(data->native, *icon);
     }
@@ -361,7 +368,7 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
         return nullptr;
     }
     if (!window(handle)) return nullptr;
-    send_size_and_move(*data, true, true);
+    send_size_and_move(*data, {.sized = true, .moved = true});
     if (!window(handle)) return nullptr;
     if (!child) draw_nonclient(*data);
     if (style & WS_MINIMIZE)
@@ -480,7 +487,7 @@ bool ShowWindow(FwWindow handle, int command) {
         }
         if (!w.is_child() && w.native && b.show_window) b.show_window(w.native, show);
         if (!w.is_child()) w.presented_count = ~std::uint64_t(0);
-        if (show) invalidate_subtree(w, true);
+        if (show) invalidate_subtree(w);
         if (auto* top = top_level_of(w)) refresh_dcs(*top);
     }
     if (!w.is_child() && show) {
@@ -489,22 +496,22 @@ bool ShowWindow(FwWindow handle, int command) {
             w.minimized = true;
             if (w.native && b.set_minimized) b.set_minimized(w.native, true);
             refresh_dcs(w);
-            send_size_and_move(w, true, false);
+            send_size_and_move(w, {.sized = true});
         } else if ((restore || command == SW_SHOW) && w.minimized) {
             w.minimized = false;
             if (w.native && b.set_minimized) b.set_minimized(w.native, false);
             refresh_dcs(w);
-            invalidate_subtree(w, true);
-            send_size_and_move(w, true, false);
+            invalidate_subtree(w);
+            send_size_and_move(w, {.sized = true});
         } else if (maximize && !w.maximized) {
             w.restore_rect = w.rect;
             w.maximized = true;
             Rect d = desktop_rect();
-            MoveWindow(handle, d.left, d.top, d.width(), d.height(), true);
+            MoveWindow(handle, d.left, d.top, d.width(), d.height(), Repaint::Yes);
         } else if (restore && w.maximized) {
             w.maximized = false;
             Rect r = w.restore_rect;
-            MoveWindow(handle, r.left, r.top, r.width(), r.height(), true);
+            MoveWindow(handle, r.left, r.top, r.width(), r.height(), Repaint::Yes);
         }
         if (window(handle) && command != SW_SHOWNOACTIVATE && !w.minimized && w.enabled) {
             BringWindowToTop(handle);
@@ -540,7 +547,7 @@ bool BringWindowToTop(FwWindow handle) {
         std::erase(list, handle);
         list.push_back(handle);
         if (auto* top = top_level_of(*w)) refresh_dcs(*top);
-        if (is_shown(*w)) invalidate_subtree(*w, true);
+        if (is_shown(*w)) invalidate_subtree(*w);
     } else {
         std::erase(s.top_levels, handle);
         s.top_levels.push_back(handle);
@@ -584,8 +591,8 @@ bool MoveWindow(FwWindow handle, int x, int y, int width, int height, bool repai
         if (sized) draw_nonclient(w);
     }
     if (auto* top = top_level_of(w)) refresh_dcs(*top);
-    if (is_shown(w) && (repaint || sized)) invalidate_subtree(w, true);
-    send_size_and_move(w, sized, moved);
+    if (is_shown(w) && (repaint || sized)) invalidate_subtree(w);
+    send_size_and_move(w, {.sized = sized, .moved = moved});
     return true;
 }
 
@@ -732,7 +739,7 @@ bool EnableWindow(FwWindow handle, bool enable) {
     }
     send(*keep, WM_ENABLE, enable ? 1 : 0, 0);
     if (window(handle) && keep->is_child() && is_shown(*keep))
-        InvalidateRect(handle, nullptr, true);
+        InvalidateRect(handle, nullptr, Erase::Background);
     return was_disabled;
 }
 

@@ -62,6 +62,19 @@ struct WindowData {
     backend::NativeWindow* native = nullptr;
     std::uint64_t presented_count = ~std::uint64_t(0);
     bool active = false;
+    // Whole device pixels per window pixel the window is presented at, and the picture
+    // presented when that is above 1 (device_picture.cpp).
+    int scale = 1;
+    std::unique_ptr<Bitmap> device_framebuffer;
+
+    // A picture of the client area at its top-level's scale, and the window pixels it
+    // stands for (set_window_device_picture).
+    std::shared_ptr<const Bitmap> device_picture;
+    std::shared_ptr<const Bitmap> device_key;
+    // A smaller one over it at `overlay_origin` (set_window_device_overlay).
+    std::shared_ptr<const Bitmap> overlay_picture;
+    std::shared_ptr<const Bitmap> overlay_key;
+    Point overlay_origin;
 
     std::unique_ptr<ControlState> control;
 
@@ -171,7 +184,8 @@ State& state();
 WindowData* window(FwWindow handle);
 std::shared_ptr<WindowData> window_ref(FwWindow handle);
 MenuData* menu(FwMenu handle);
-FwMenu new_menu(bool popup);
+enum class MenuKind { Bar, Popup };
+FwMenu new_menu(MenuKind kind);
 
 // Geometry (windows.cpp).
 struct Frame {
@@ -199,8 +213,13 @@ void unregister_module_classes(FwModule module);
 // Painting (painting.cpp).
 Region visible_region(const WindowData& w); // framebuffer coordinates, client area
 void refresh_dcs(WindowData& top);
-void invalidate_subtree(WindowData& w, bool erase);
-void invalidate_client(WindowData& w, const Region& client_region, bool erase, bool children);
+// The whole client areas of the window and its visible descendants, background erased.
+void invalidate_subtree(WindowData& w);
+// Whether an invalidation passes on to the children the region covers: it does for a parent
+// without WS_CLIPCHILDREN.
+enum class Children { Left, Covered };
+Children children_of(const WindowData& w);
+void invalidate_client(WindowData& w, const Region& client_region, Erase erase, Children children);
 void invalidate_parent_area(WindowData& w);
 FwWindow find_window_to_paint(FwWindow filter);
 void draw_nonclient(WindowData& top);
@@ -209,21 +228,35 @@ CaptionButton caption_button_at(const WindowData& top, Point window_point);
 Rect caption_button_rect(const WindowData& top, CaptionButton button);
 void draw_child_border(WindowData& w);
 void release_dcs(WindowData& w);
-void present_if_changed(WindowData& top, bool wait_for_refresh);
+// Shows a changed framebuffer: Now at once (after the display's next refresh), WhenDue only
+// when a refresh is due (see Backend::present).
+enum class Presenting { WhenDue, Now };
+void present_if_changed(WindowData& top, Presenting presenting);
 void present_all_due();
 bool presents_pending(); // a changed framebuffer waits to be shown
+
+// The scale a new top-level window is presented at (device_picture.cpp).
+int scale_for_new_window(backend::NativeWindow* native);
+// The picture presented for a top-level window: its framebuffer at scale 1, else the
+// framebuffer scaled up with the device pictures of its windows over it. Null when out of
+// memory.
+const Bitmap* device_framebuffer(WindowData& top);
 FwWindow window_of_dc(const DeviceContext* dc);
 
 // Messages (messages.cpp).
 LResult send(WindowData& w, std::uint32_t message, WParam wparam, LParam lparam);
-// Takes the next message; `wait` blocks (on a display) until one comes. False when none.
-bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, bool remove,
-           bool wait);
+// Takes the next message, off the queue or left on it; Wait::Block waits (on a display)
+// until one comes. False when none.
+enum class Removal { Keep, Remove };
+enum class Wait { Return, Block };
+bool fetch(Msg* msg, FwWindow filter, std::uint32_t first, std::uint32_t last, Removal removal,
+           Wait wait);
 void remove_messages_for(FwWindow window);
 void post_input(InputEvent event);
 // Set from a signal handler (fenwin_run's): waiting for messages stops, as if nothing could
-// come any more, until it is cleared.
-void interrupt_waiting(bool on);
+// come any more, until clear_interruption.
+void interrupt_waiting();
+void clear_interruption();
 bool waiting_interrupted();
 // While set (fenwin_run's signal handlers are in place), a wait for display events returns
 // now and then, so that an interruption is seen soon.
@@ -243,7 +276,9 @@ enum class OpenedBy { Pointer, Keyboard };
 bool menu_open_popup(WindowData& top, int bar_item, OpenedBy opened_by);
 void menu_close();
 bool menu_handle_mouse(const InputEvent& event, WindowData& top);
-bool menu_handle_key(int key, bool alt, WindowData& top);
+// Whether Alt is held with the key (then letters and digits open the bar's pop-ups).
+enum class Alt { Up, Held };
+bool menu_handle_key(int key, Alt alt, WindowData& top);
 
 // Interface drawing shared by the non-client area, menus and controls (nonclient.cpp).
 namespace ui {

@@ -78,6 +78,10 @@ wait_for geometry.txt
     read -r box_x box_y
 } <"$work/geometry.txt"
 [[ "$backend" == sdl ]] || fail "the program runs on the $backend backend, not on the display"
+# The display backend came from its module beside libfenwin.
+fenwin_folder=$(grep -o '/[^ ]*/libfenwin\.so[.0-9]*$' "/proc/$app_pid/maps" | head -n 1 | xargs dirname)
+grep -q " $fenwin_folder/libfenwin-sdl.so$" "/proc/$app_pid/maps" ||
+    fail "the display module was not loaded from $fenwin_folder"
 
 click() {
     xdotool mousemove "$1" "$2"

@@ -537,6 +537,133 @@ TEST_F(PictureFiles, EveryPrimitiveComesBackNearlyAsTheRasterDrewIt) {
     }
 }
 
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A mesh or contour map drawn a segment at a time: disjoint solid segments in one state are
+// packed, every coordinate kept to the bit (whole pixels, sixteenths, any real, far ones),
+// polylines that go on inside a packed step kept whole, a long run split over several steps;
+// each output the same, byte for byte, as from a step per line.
+TEST_F(PictureFiles, DenseLinesArePackedExactlyAndWriteTheSameFiles) {
+    const double any = 0.1 + 0.2; // no sum of sixteenths
+    struct Case {
+        const char* name;
+        int lines;
+        std::function<PointF(int)> at; // the start of line k; it ends one step right and down
+    } const cases[] = {
+        {"whole pixels", 20000,
+         [](int k) {
+             return PointF{double(k % 97), double(k * 7 % 89)};
+         }},
+        {"sixteenths", 3000,
+         [](int k) {
+             return PointF{(k % 701) / 16.0, (k % 613) / 16.0};
+         }},
+        {"any reals", 3000,
+         [&](int k) {
+             return PointF{(k % 97) * any, (k % 89) + any};
+         }},
+        {"far and negative", 300,
+         [](int k) {
+             return PointF{k % 2 ? -0.0 : 3e12 - k, k % 3 ? -1e-300 : -7.5 * k};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedSurface packed(100, 90), single(100, 90);
+        single.recorder.set_packing(Packing::Off);
+        for (RecordedSurface* s : {&packed, &single}) {
+            s->use_pen(PenStyle::Solid, 1, ink);
+            for (int k = 0; k < c.lines; ++k) {
+                const PointF a = c.at(k), b{a.x + 1, a.y + 1}, d{b.x + 2, b.y};
+                s->recorder.record_segment(*s->dc, a, b, 0);
+                if (k % 5 == 0) s->recorder.record_segment(*s->dc, b, d, 0); // goes on
+            }
+        }
+        std::vector<std::vector<PointF>> lines_packed, lines_single;
+        std::size_t packed_steps = 0;
+        for (const Step& step : packed.recorder.steps()) {
+            packed_steps += step.kind == StepKind::Polylines;
+            for_each_polyline(step, [&](std::span<const PointF> points) {
+                lines_packed.emplace_back(points.begin(), points.end());
+            });
+        }
+        for (const Step& step : single.recorder.steps()) {
+            ASSERT_NE(step.kind, StepKind::Polylines);
+            for_each_polyline(step, [&](std::span<const PointF> points) {
+                lines_single.emplace_back(points.begin(), points.end());
+            });
+        }
+        EXPECT_GE(packed_steps, c.lines >= 20000 ? 2u : 1u);
+        ASSERT_EQ(lines_packed.size(), lines_single.size());
+        for (std::size_t k = 0; k < lines_packed.size(); ++k) {
+            ASSERT_EQ(lines_packed[k], lines_single[k]) << k;
+            for (std::size_t p = 0; p < lines_packed[k].size(); ++p) {
+                ASSERT_EQ(std::signbit(lines_packed[k][p].x), std::signbit(lines_single[k][p].x));
+            }
+        }
+        if (c.lines >= 3000) {
+            EXPECT_LT(packed.recorder.bytes() * 4, single.recorder.bytes());
+        }
+        for (PictureFormat format :
+             {PictureFormat::Svg, PictureFormat::Pdf, PictureFormat::PngAntialiased}) {
+            SCOPED_TRACE(int(format));
+            const fs::path a = m_folder / "packed", b = m_folder / "single";
+            ASSERT_EQ(write_picture(&packed.recorder, *packed.bitmap, {0, 0}, {100, 90}, 1, format,
+                                    a.string()),
+                      PictureResult::Vector);
+            ASSERT_EQ(write_picture(&single.recorder, *single.bitmap, {0, 0}, {100, 90}, 1, format,
+                                    b.string()),
+                      PictureResult::Vector);
+            std::string text_a = file_text(a), text_b = file_text(b);
+            // A PDF says when it was made.
+            for (std::string* text : {&text_a, &text_b}) {
+                if (const auto at = text->find("/CreationDate"); at != std::string::npos)
+                    text->erase(at, text->find(')', at) - at);
+            }
+            EXPECT_TRUE(text_a == text_b) << text_a.size() << " " << text_b.size();
+        }
+    }
+}
+
+// The exact PNG of a part of the bitmap, at its own size and scaled: each pixel the
+// bitmap's there, black beyond the bitmap.
+TEST_F(PictureFiles, AnExactPngOfAPartHoldsThatPartsPixels) {
+    RecordedSurface s(40, 30);
+    for (std::int32_t y = 0; y < 30; ++y)
+        for (std::int32_t x = 0; x < 40; ++x) s.bitmap->row(y)[x] = rgb(6 * x, 8 * y, 100);
+    struct Case {
+        Point origin;
+        Size size;
+        double scale;
+    } const cases[] = {{{10, 5}, {20, 20}, 1},
+                       {{30, 20}, {20, 20}, 1},
+                       {{-3, 4}, {10, 8}, 2},
+                       {{0, 0}, {40, 30}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.origin.x << "," << c.origin.y << " x" << c.scale);
+        const fs::path file = m_folder / "part.png";
+        ASSERT_EQ(write_picture(&s.recorder, *s.bitmap, c.origin, c.size, c.scale,
+                                PictureFormat::PngExact, file.string()),
+                  PictureResult::Exact);
+        const auto pixels = load_png(file.string());
+        ASSERT_TRUE(pixels);
+        ASSERT_EQ(pixels->width(), std::int32_t(c.size.width * c.scale));
+        ASSERT_EQ(pixels->height(), std::int32_t(c.size.height * c.scale));
+        for (std::int32_t y = 0; y < pixels->height(); ++y)
+            for (std::int32_t x = 0; x < pixels->width(); ++x) {
+                const std::int32_t bx = c.origin.x + std::int32_t(x / c.scale);
+                const std::int32_t by = c.origin.y + std::int32_t(y / c.scale);
+                const bool inside = bx >= 0 && bx < 40 && by >= 0 && by < 30;
+                ASSERT_EQ(pixels->row(y)[x] & color_mask,
+                          inside ? s.bitmap->row(by)[bx] & color_mask : 0)
+                    << x << "," << y;
+            }
+    }
+}
+
 TEST_F(PictureFiles, ScaledOutputsHaveTheScaledSize) {
     RecordedSurface s(40, 30);
     s.dc->line_to({39, 29});

@@ -10,6 +10,8 @@
 
 #include "window/wm.h"
 
+#include <fenwin/display.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,11 +27,17 @@ struct NativeWindow {
     FwWindow owner = nullptr;
     Rect rect;
     Uint64 last_present = 0;
+    // Device pixels per window pixel set by the program (set_screen_scale, FENWIN_SCALE):
+    // the SDL window is that much larger than the window manager's, and its events are
+    // mapped back. 0: as the display scales by itself (SDL's drawable against the window).
+    int scale = 0;
 };
 
 namespace {
 
 struct SdlState {
+    Backend* backend = nullptr;
+    SDL_Rect display_bounds{0, 0, 0, 0};
     std::vector<NativeWindow*> windows;
     double refresh_seconds = 1.0 / 60.0;
     std::map<SystemCursor, SDL_Cursor*> system_cursors;
@@ -52,9 +60,42 @@ NativeWindow* native_of(Uint32 id) {
     return nullptr;
 }
 
+// ---- the screen scale set by the program: window pixels and the SDL window's ----
+
+int set_scale() {
+    return fenwin::screen_scale_setting();
+}
+
+int factor(const NativeWindow* native) {
+    return native && native->scale > 1 ? native->scale : 1;
+}
+
+// A window-manager rect on the SDL display.
+SDL_Rect to_display(const NativeWindow* native, const Rect& rect) {
+    const int s = factor(native);
+    return {rect.left * s, rect.top * s, std::max(1, rect.width()) * s,
+            std::max(1, rect.height()) * s};
+}
+
+// A point of the SDL window (or display) in window pixels.
+Point from_display(const NativeWindow* native, int x, int y) {
+    const int s = factor(native);
+    auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    return {down(x), down(y)};
+}
+
+// The desktop in window pixels: the display's bounds at the scale set now.
+void update_desktop() {
+    auto& st = sdl();
+    if (!st.backend || st.display_bounds.w <= 0) return;
+    const int s = std::max(1, set_scale());
+    const SDL_Rect& d = st.display_bounds;
+    st.backend->desktop = {d.x / s, d.y / s, (d.x + d.w) / s, (d.y + d.h) / s};
+}
+
 SDL_HitTestResult hit_test_callback(SDL_Window*, const SDL_Point* area, void* data) {
     auto* native = static_cast<NativeWindow*>(data);
-    switch (hit_test(native->owner, {area->x, area->y})) {
+    switch (hit_test(native->owner, from_display(native, area->x, area->y))) {
     case HitArea::Caption:
         return SDL_HITTEST_DRAGGABLE;
     case HitArea::Left:
@@ -79,13 +120,21 @@ SDL_HitTestResult hit_test_callback(SDL_Window*, const SDL_Point* area, void* da
 }
 
 NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view title, bool shown) {
+    const int scale = set_scale();
+    update_desktop();
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                    (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // Without a scale of the program's, a display that scales windows by itself gives the
+    // window its device pixels.
+    if (scale == 0) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     std::string t(title);
-    SDL_Window* w = SDL_CreateWindow(t.c_str(), rect.left, rect.top, std::max(1, rect.width()),
-                                     std::max(1, rect.height()), flags);
+    NativeWindow sized;
+    sized.scale = scale;
+    const SDL_Rect r = to_display(&sized, rect);
+    SDL_Window* w = SDL_CreateWindow(t.c_str(), r.x, r.y, r.w, r.h, flags);
     if (!w) return nullptr;
     auto* native = new NativeWindow;
+    native->scale = scale;
     native->window = w;
     native->owner = owner;
     native->rect = rect;
@@ -104,7 +153,8 @@ void destroy_window(NativeWindow* native) {
 void show_window(NativeWindow* native, bool shown) {
     if (shown) {
         // A hidden window may not have taken a new position; give it again.
-        SDL_SetWindowPosition(native->window, native->rect.left, native->rect.top);
+        const SDL_Rect r = to_display(native, native->rect);
+        SDL_SetWindowPosition(native->window, r.x, r.y);
         SDL_ShowWindow(native->window);
     } else
         SDL_HideWindow(native->window);
@@ -117,12 +167,12 @@ void set_title(NativeWindow* native, std::string_view title) {
 
 void set_rect(NativeWindow* native, const Rect& rect) {
     native->rect = rect;
+    const SDL_Rect r = to_display(native, rect);
     int x, y, w, h;
     SDL_GetWindowPosition(native->window, &x, &y);
     SDL_GetWindowSize(native->window, &w, &h);
-    if (x != rect.left || y != rect.top) SDL_SetWindowPosition(native->window, rect.left, rect.top);
-    if (w != rect.width() || h != rect.height())
-        SDL_SetWindowSize(native->window, std::max(1, rect.width()), std::max(1, rect.height()));
+    if (x != r.x || y != r.y) SDL_SetWindowPosition(native->window, r.x, r.y);
+    if (w != r.w || h != r.h) SDL_SetWindowSize(native->window, r.w, r.h);
 }
 
 void set_minimized(NativeWindow* native, bool minimized) {
@@ -159,6 +209,29 @@ void set_icon(NativeWindow* native, const ResourceImage& icon) {
     }
 }
 
+// The picture into the window's surface: as it stands when the sizes agree (within the
+// scale's rounding: a frame dragged to a size that is no multiple of it), else stretched
+// (a display whose surface is not in the device pixels the picture was made for).
+void copy_to_surface(const Bitmap& picture, SDL_Surface* surface) {
+    const int pitch = picture.stride() * int(sizeof(std::uint32_t));
+    // Pixels are 0x00BBGGRR: SDL's XBGR8888 ("BGR888").
+    if (std::abs(surface->w - picture.width()) < 8 && std::abs(surface->h - picture.height()) < 8) {
+        const int w = std::min(surface->w, picture.width());
+        const int h = std::min(surface->h, picture.height());
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR888, picture.data(), pitch,
+                          surface->format->format, surface->pixels, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return;
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.data()), picture.width(), picture.height(), 32, pitch,
+        SDL_PIXELFORMAT_BGR888);
+    if (!source) return;
+    SDL_BlitScaled(source, nullptr, surface, nullptr);
+    SDL_FreeSurface(source);
+}
+
 bool present(NativeWindow* native, const Bitmap& framebuffer, bool now) {
     Uint64 interval = refresh_ticks();
     Uint64 ticks = SDL_GetPerformanceCounter();
@@ -172,14 +245,7 @@ bool present(NativeWindow* native, const Bitmap& framebuffer, bool now) {
     }
     SDL_Surface* surface = SDL_GetWindowSurface(native->window);
     if (!surface) return true;
-    int w = std::min(surface->w, framebuffer.width());
-    int h = std::min(surface->h, framebuffer.height());
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    // Pixels are 0x00BBGGRR: SDL's XBGR8888 ("BGR888").
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR888, framebuffer.data(),
-                      framebuffer.stride() * int(sizeof(std::uint32_t)), surface->format->format,
-                      surface->pixels, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    copy_to_surface(framebuffer, surface);
     SDL_UpdateWindowSurface(native->window);
     native->last_present = SDL_GetPerformanceCounter();
     return true;
@@ -260,7 +326,7 @@ void translate(const SDL_Event& e) {
         if (!n) return;
         in.kind = wm::InputEvent::Kind::MouseMove;
         in.top = n->owner;
-        in.point = {e.motion.x, e.motion.y};
+        in.point = from_display(n, e.motion.x, e.motion.y);
         in.keys = modifier_keys();
         break;
     }
@@ -270,7 +336,7 @@ void translate(const SDL_Event& e) {
         if (!n) return;
         in.kind = wm::InputEvent::Kind::MouseButton;
         in.top = n->owner;
-        in.point = {e.button.x, e.button.y};
+        in.point = from_display(n, e.button.x, e.button.y);
         in.button = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
                     : e.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                            : MouseButton::Left;
@@ -286,7 +352,7 @@ void translate(const SDL_Event& e) {
         SDL_GetMouseState(&x, &y);
         in.kind = wm::InputEvent::Kind::Wheel;
         in.top = n->owner;
-        in.point = {x, y};
+        in.point = from_display(n, x, y);
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         in.wheel = std::clamp(notches, -273, 273) * wheel_delta;
         in.keys = modifier_keys();
@@ -322,11 +388,12 @@ void translate(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             in.kind = wm::InputEvent::Kind::Resize;
-            in.size = {e.window.data1, e.window.data2};
+            in.size = {std::max(1, e.window.data1 / factor(n)),
+                       std::max(1, e.window.data2 / factor(n))};
             break;
         case SDL_WINDOWEVENT_MOVED:
             in.kind = wm::InputEvent::Kind::Move;
-            in.point = {e.window.data1, e.window.data2};
+            in.point = from_display(n, e.window.data1, e.window.data2);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             in.kind = wm::InputEvent::Kind::Minimize;
@@ -424,8 +491,9 @@ void shutdown() {
 
 } // namespace
 
-// The drawable against the window: above 1 on a high-DPI display.
+// The program's scale, else the drawable against the window: above 1 on a high-DPI display.
 double device_scale(NativeWindow* native) {
+    if (native && native->scale > 0) return native->scale;
 #if SDL_VERSION_ATLEAST(2, 26, 0)
     if (!native || !native->window) return 1.0;
     int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
@@ -446,14 +514,18 @@ Backend* create_sdl() {
     // Ctrl+C and SIGTERM stay the program's: fenwin_run catches them while it runs, and
     // SDL's own handlers would outlive the loop and swallow them afterwards.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window surfaces in plain shared memory rather than through an OpenGL texture: the
+    // framebuffer is copied as it is, and a window does not start the GL drivers (tens of
+    // milliseconds, and a software renderer on a virtual display). An environment setting
+    // still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     sdl(); // made before the ending is registered, so it is still there when that runs
     static Backend b;
     b.name = "sdl";
     b.presents = true;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0)
-        b.desktop = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    sdl().backend = &b;
+    if (SDL_GetDisplayBounds(0, &sdl().display_bounds) == 0) update_desktop();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         sdl().refresh_seconds = 1.0 / double(mode.refresh_rate);

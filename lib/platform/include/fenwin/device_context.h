@@ -64,6 +64,12 @@ enum class BlitOp : std::uint8_t {
 
 enum class BackgroundMode : std::uint8_t { Transparent, Opaque };
 
+// Which points a set of closed rings covers: those the rings wind around (non-zero), or
+// those inside an odd number of their crossings (even-odd, the polygon's alternate rule).
+enum class FillRule : std::uint8_t { NonZero, EvenOdd };
+// Whether a path of lines goes back to its first point.
+enum class Closure : std::uint8_t { Open, Closed };
+
 class Recorder; // fenwin/recording.h
 
 class DeviceContext {
@@ -129,6 +135,12 @@ public:
     void line_to(Point point);
     void polyline(std::span<const Point> points);
     void polygon(std::span<const Point> points);
+    // Closed rings, one after another in `points` (ring_sizes[k] points each), filled
+    // together with the brush by `rule` (the polygon's pixel rule: centres inside), then each
+    // outlined with the pen: one shape with holes, or many shapes of one colour. Rings that
+    // do not fit in the points are left out.
+    void polygons(std::span<const Point> points, std::span<const std::uint32_t> ring_sizes,
+                  FillRule rule);
     void rectangle(Rect bounds);
     void ellipse(Rect bounds);
     // The part of the outline of the ellipse in `bounds` from the ray towards `start`
@@ -178,7 +190,8 @@ public:
 
 private:
     // Hidden: fenwin's own, though the class is exported.
-    [[gnu::visibility("hidden")]] DeviceContext(bool memory, Bitmap* surface, Point origin);
+    enum class Kind { Surface, Memory };
+    [[gnu::visibility("hidden")]] DeviceContext(Kind kind, Bitmap* surface, Point origin);
     // The clip as disjoint device rectangles inside the surface, kept until the surface or
     // the device clip changes.
     [[gnu::visibility("hidden")]] const std::vector<Rect>& clip_rects() const;
@@ -189,7 +202,10 @@ private:
     [[gnu::visibility("hidden")]] void draw_line(Point from, Point to);
     // Lines through the points (and back to the first when closed), the pattern starting
     // afresh; the current position stays.
-    [[gnu::visibility("hidden")]] void draw_path(std::span<const Point> points, bool closed);
+    [[gnu::visibility("hidden")]] void draw_path(std::span<const Point> points, Closure closure);
+    [[gnu::visibility("hidden")]] void fill_rings(std::span<const Point> points,
+                                                  std::span<const std::uint32_t> ring_sizes,
+                                                  FillRule rule);
     [[gnu::visibility("hidden")]] void fill_rect_device(const Rect& rect, Color color,
                                                         RasterMode mode);
     [[gnu::visibility("hidden")]] void note_change(const Rect& device_rect);

@@ -110,9 +110,46 @@ Color read_window_pixel(FwWindow window, int x, int y);
 // The same written as a PNG file; false when it cannot be written.
 bool save_window_png(FwWindow window, const std::string& path, Area area = Area::Client);
 
-// Device pixels per window pixel where the window shows (SDL's drawable size against the
-// window size): above 1 on a high-DPI display, 1 headless or for a bad window.
+// Device pixels per window pixel where the window shows: the screen scale below, or on a
+// high-DPI display SDL's drawable size against the window size; 1 for a bad window.
 double display_scale(FwWindow window);
+
+// High DPI. A top-level window can be presented at a whole-number screen scale s: it
+// takes s times its size in device pixels, and shows its window pixels s by s. Everything
+// else stays in window pixels: positions, sizes, client coordinates, mouse input (mapped
+// back from the display's), read_window_pixels. A window may hold a picture of its own at
+// the device scale (a graph drawn smoothly, see set_window_device_picture), which shows
+// crisp where nothing was drawn over it.
+//
+// The scale of a top-level window is fixed when it is made: the program's setting
+// (set_screen_scale), else FENWIN_SCALE=s in the environment, else the display's own
+// (SDL's drawable against window, rounded; 1 on X11), headless 1.
+constexpr int max_screen_scale = 8;
+// 1 to max_screen_scale, or 0 for the environment's or the display's; for top-level
+// windows made afterwards. False (nothing changed) for another number.
+bool set_screen_scale(int scale);
+// The setting in force: the program's, else FENWIN_SCALE's (1..8), else 0.
+int screen_scale_setting();
+// The whole-number scale the top-level window of `window` is presented at; 1 for a bad one.
+int screen_scale(FwWindow window);
+// Gives `window`'s client area a picture at its screen scale: `picture` is s times the size
+// of `shown`, and `shown` is what the window shows of it in window pixels (its reduction,
+// reduce_picture). Where the framebuffer holds `shown`'s pixel the display shows the
+// picture's s by s pixels; elsewhere (anything drawn over it since) the framebuffer's. Null
+// pointers (or a window at scale 1) take the picture away; false for a bad window or sizes
+// that do not fit (the picture is then taken away too).
+bool set_window_device_picture(FwWindow window, std::shared_ptr<const Bitmap> picture,
+                               std::shared_ptr<const Bitmap> shown);
+// The same for a part of the client area, over the whole one: `shown` stands at `origin`
+// (client coordinates). A status line drawn crisp over a graph, say.
+bool set_window_device_overlay(FwWindow window, Point origin, std::shared_ptr<const Bitmap> picture,
+                               std::shared_ptr<const Bitmap> shown);
+// `picture` reduced by `scale`: each channel the rounded mean of an s by s block. Null for a
+// scale below 1 or a picture smaller than one block.
+std::unique_ptr<Bitmap> reduce_picture(const Bitmap& picture, int scale);
+// What the display shows of the client area, in device pixels (s times the client size):
+// the same as read_window_pixels at scale 1. Null for a bad or hidden window.
+std::unique_ptr<Bitmap> read_window_device_pixels(FwWindow window);
 
 // Presents a top-level window's framebuffer at once when its pixels changed, and waits
 // for the display's refresh (sdl); nothing headless. The library calls it after a block

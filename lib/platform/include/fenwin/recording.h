@@ -17,7 +17,10 @@
 //   only other xor steps lie between them (xor steps commute);
 // - a text that goes on where the last one ended, in the same font and state, joins it,
 //   so that a text drawn a character at a time is one run;
-// - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image.
+// - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image;
+// - solid lines that do not go on from one another, many in a row in one state (a mesh, a
+//   contour map), are packed into Polylines steps: each such step draws exactly what its
+//   Polyline steps one after another would.
 // A recording that would grow beyond max_bytes stops and says it is incomplete, until
 // the next opaque step covers everything drawn.
 //
@@ -75,6 +78,9 @@ enum class StepKind : std::uint8_t {
     FillRect,  // box in `color` and the step's raster mode
     Region,    // rects with the brush colour
     Image,     // image at box (pixels as written); combining transfers keep no pixels
+    Polylines, // packed: many polylines one after another, as that many Polyline steps
+    Rings,     // points: closed rings, a point of NaN coordinates between two, filled
+               // together with the brush by state.fill_rule, each outlined with the pen
 };
 
 // The state of the device context a step was drawn in.
@@ -87,6 +93,7 @@ struct StepState {
     RasterMode mode = RasterMode::Copy;
     BlitOp blit_op = BlitOp::Copy;
     BackgroundMode background_mode = BackgroundMode::Opaque;
+    FillRule fill_rule = FillRule::EvenOdd; // Rings
     Color background_color = 0;
     Color text_color = 0;
     std::uint32_t pattern_phase = 0;
@@ -119,6 +126,48 @@ struct Image {
     std::vector<Color> pixels; // rows of size.width
 };
 
+// Polylines packed for dense drawings (a mesh or a contour map drawn a segment at a time):
+// each coordinate is kept exactly, as a few bytes of difference from the one before where
+// that difference is a whole number or a multiple of 1/256, else as the double itself.
+// Read them with for_each_polyline below.
+class PackedPolylines {
+public:
+    // At most this many bytes in one step: a long drawing becomes a run of such steps, so
+    // that none grows by copying much.
+    static constexpr std::size_t max_bytes = std::size_t(1) << 16;
+
+    // A new polyline from `from` to `to`, or the last one going on to `to`.
+    void start(PointF from, PointF to);
+    void extend(PointF to);
+    bool full() const { return m_bytes.size() + 2 * max_point_bytes > max_bytes; }
+    bool empty() const { return m_count == 0; }
+    std::size_t count() const { return m_count; } // polylines
+    PointF last() const { return m_last; }
+    std::size_t bytes() const { return m_bytes.capacity(); }
+
+    // Reads the polylines in order, one at a time into `points`.
+    class Reader {
+    public:
+        explicit Reader(const PackedPolylines& packed) : m_packed(packed) {}
+        bool next(std::vector<PointF>& points);
+
+    private:
+        const PackedPolylines& m_packed;
+        std::size_t m_at = 0;
+        PointF m_previous;
+    };
+
+private:
+    static constexpr std::size_t max_point_bytes = 2 * (10 + 8);
+    // A point that starts a polyline or extends the last one.
+    enum class Stroke { Start, Extend };
+    void put(PointF p, Stroke stroke);
+    void put_coordinate(double v, double previous, unsigned flags, unsigned flag_bits);
+    std::vector<std::uint8_t> m_bytes;
+    PointF m_last;
+    std::size_t m_count = 0;
+};
+
 struct Step {
     StepKind kind = StepKind::Pixel;
     StepState state;
@@ -132,7 +181,8 @@ struct Step {
     std::vector<Rect> rects;
     std::shared_ptr<TextRun> text;
     std::shared_ptr<const Image> image;
-    std::uint64_t source_hash = 0; // combining transfers: the source pixels
+    std::shared_ptr<const PackedPolylines> packed; // Polylines
+    std::uint64_t source_hash = 0;                 // combining transfers: the source pixels
     // A conservative bound of the pixels the step may change, in logical coordinates.
     Rect bounds;
 
@@ -141,6 +191,22 @@ struct Step {
     // The step sets every pixel of `covered` to a colour of its own.
     bool covers(Rect& covered) const;
 };
+
+// Every polyline of a Line, Polyline or Polylines step, in drawing order: f(span of PointF).
+template <typename F>
+void for_each_polyline(const Step& step, F&& f) {
+    if (step.kind == StepKind::Line || step.kind == StepKind::Polyline) {
+        f(std::span<const PointF>(step.points));
+    } else if (step.kind == StepKind::Polylines && step.packed) {
+        PackedPolylines::Reader reader(*step.packed);
+        std::vector<PointF> points;
+        while (reader.next(points)) f(std::span<const PointF>(points));
+    }
+}
+
+// Whether solid disjoint segments that follow one another in one state are packed into
+// Polylines steps (the default), or each kept as a step of its own (to compare the two).
+enum class Packing : std::uint8_t { Dense, Off };
 
 class Recorder {
 public:
@@ -162,6 +228,7 @@ public:
     // Counts every step offered and every restart: the same count, the same picture (a
     // picture drawn again from the recording may be kept while this stays).
     std::uint64_t changes() const { return m_changes; }
+    void set_packing(Packing packing) { m_packing = packing; }
 
     // While a Pause lives, the recorder keeps nothing of what the device contexts draw
     // (their raster stands for geometry recorded in real form). Null does nothing.
@@ -206,6 +273,11 @@ public:
     void record_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase);
     // Polyline or Polygon through the points.
     void record_path(const DeviceContext& dc, StepKind kind, std::span<const PointF> points);
+    // Closed rings of ring_sizes[k] points each, one after another (DeviceContext::polygons).
+    void record_rings(const DeviceContext& dc, std::span<const PointF> points,
+                      std::span<const std::uint32_t> ring_sizes, FillRule rule);
+    void record_rings(const DeviceContext& dc, std::span<const Point> points,
+                      std::span<const std::uint32_t> ring_sizes, FillRule rule);
 
     // Called by DeviceContext before it draws (blit and scroll: after, with what they wrote).
     void record_line(const DeviceContext& dc, Point from, Point to, std::uint32_t phase);
@@ -222,7 +294,19 @@ public:
 
 private:
     enum class Join : std::uint8_t { SolidOnly, AnyPen };
+    // Disjoint segments of one state in a row, from this many on, are packed.
+    static constexpr std::size_t pack_after = 16;
+    // What one more point may add to a packed step, at most.
+    static constexpr std::size_t max_point_room = 64;
+    Rect visible(const Rect& bounds) const {
+        const Rect v = bounds.intersected(m_clip_bounds);
+        return v.is_empty() ? Rect{} : v;
+    }
+    StepState state_of(const DeviceContext& dc) const;
+    void refresh_clip(const DeviceContext& dc);
     Step begin(const DeviceContext& dc, StepKind kind);
+    bool packable(const Step& step, const StepState& state) const;
+    bool pack_segment(const StepState& state, PointF from, PointF to, const Rect& bounds);
     void add_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase,
                      Join join);
     PointF shifted(Point p) const { return {p.x + m_offset.x, p.y + m_offset.y}; }
@@ -231,6 +315,8 @@ private:
 
     std::vector<Step> m_steps;
     std::shared_ptr<const std::vector<Rect>> m_clip;
+    Rect m_clip_bounds; // of m_clip
+    Packing m_packing = Packing::Dense;
     const DeviceContext* m_clip_dc = nullptr; // m_clip is its clip at this serial and origin
     std::uint64_t m_clip_serial = 0;
     Point m_clip_origin;

@@ -138,6 +138,11 @@ bool IsWindowVisible(FwWindow window); // it and all its ancestors are shown
 bool IsIconic(FwWindow window);        // a minimised top-level window
 bool BringWindowToTop(FwWindow window);
 bool MoveWindow(FwWindow window, int x, int y, int width, int height, bool repaint);
+// The flag of MoveWindow by name: whether the window is invalidated at its new place.
+enum class Repaint : bool { No = false, Yes = true };
+inline bool MoveWindow(FwWindow window, int x, int y, int width, int height, Repaint repaint) {
+    return MoveWindow(window, x, y, width, height, repaint == Repaint::Yes);
+}
 bool GetClientRect(FwWindow window, Rect* rect);
 // The whole window: a child's relative to its parent's client area, a top-level's on the
 // desktop.
@@ -157,6 +162,11 @@ std::string GetWindowText(FwWindow window);
 std::string GetClassName(FwWindow window);
 FwModule GetWindowInstance(FwWindow window);
 bool EnableWindow(FwWindow window, bool enable); // returns whether it was disabled
+// The flag of EnableWindow by name: whether the window takes mouse and keyboard input.
+enum class Input : bool { Disabled = false, Enabled = true };
+inline bool EnableWindow(FwWindow window, Input input) {
+    return EnableWindow(window, input == Input::Enabled);
+}
 bool IsWindowEnabled(FwWindow window);
 FwWindow SetFocus(FwWindow window); // returns the window that had the focus
 FwWindow GetFocus();
@@ -229,6 +239,14 @@ bool EndPaint(FwWindow window, const PaintRecord* paint);
 // passes the invalidation on to the children it covers.
 bool InvalidateRect(FwWindow window, const Rect* rect, bool erase);
 bool InvalidateRgn(FwWindow window, const Region* region, bool erase);
+// The flag of InvalidateRect by name: whether the background is erased before the paint.
+enum class Erase : bool { Keep = false, Background = true };
+constexpr Erase erase_if(bool erase) {
+    return erase ? Erase::Background : Erase::Keep;
+}
+inline bool InvalidateRect(FwWindow window, const Rect* rect, Erase erase) {
+    return InvalidateRect(window, rect, erase == Erase::Background);
+}
 bool ValidateRect(FwWindow window, const Rect* rect);
 bool GetUpdateRect(FwWindow window, Rect* rect, bool erase);
 // Sends WM_PAINT at once when the window has an invalid region.
