@@ -168,7 +168,8 @@ void PackedPolylines::make_room(std::size_t n) {
                      std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 64), max_bytes)));
 }
 
-void PackedPolylines::put(PointF p, bool first) {
+void PackedPolylines::put(PointF p, Stroke stroke) {
+    const bool first = stroke == Stroke::Start;
     make_room(max_point_bytes);
     const double dx = p.x - m_last.x, dy = p.y - m_last.y;
     if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
@@ -194,13 +195,13 @@ void PackedPolylines::start(PointF from, PointF to, Color color) {
         m_bytes.push_back(std::uint8_t(place << 3 | form_raw));
         m_color = color;
     }
-    put(from, true);
-    put(to, false);
+    put(from, Stroke::Start);
+    put(to, Stroke::Extend);
     ++m_count;
 }
 
 void PackedPolylines::extend(PointF to) {
-    put(to, false);
+    put(to, Stroke::Extend);
 }
 
 bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
