@@ -6,7 +6,8 @@
 // of contours (100^2 .. 2000^2) and surfaces (100^2 .. 1000^2). After the benchmarks, the
 // peak memory of each big picture above the data's own size is measured in a child process,
 // and bench/plain_plots_peers.py times gnuplot and matplotlib (Agg) drawing the same data to
-// PNG files of the same size; the ratios peer / fenplot are printed.
+// PNG files of the same size; the ratios peer / fenplot are printed. PLplot (bench/plplot_peer.c,
+// when built) draws the surface of 300^2 and 1000^2 nodes: its time and peak memory beside ours.
 
 #include "headless_graph.h"
 #include "ratio_reporter.h"
@@ -134,9 +135,13 @@ void Contour2000(benchmark::State& s) {
 void Surface1000(benchmark::State& s) {
     run(s, Picture::surface, 1000, true);
 }
+void Surface300(benchmark::State& s) {
+    run(s, Picture::surface, 300, true);
+}
 BENCHMARK(Curve1e7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Contour2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Surface1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Surface300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Cost per point or node across sizes, drawn without writing the file.
 void CurvePoints(benchmark::State& s) {
@@ -183,10 +188,14 @@ long status_kib(const char* field) {
 // own size; run in a fresh process of this program (FENPLOT_BENCH_MEMORY names the picture),
 // so that no memory of the benchmarks before is counted or reused.
 int measure_peak_memory(const std::string& which) {
+    // "surface300": the surface of 300^2 nodes.
     const Picture p = which == "curve"     ? Picture::curve
                       : which == "contour" ? Picture::contour
                                            : Picture::surface;
-    const std::size_t size = p == Picture::curve ? 10000000 : p == Picture::contour ? 2000 : 1000;
+    const std::size_t size = p == Picture::curve     ? 10000000
+                             : p == Picture::contour ? 2000
+                             : which == "surface300" ? 300
+                                                     : 1000;
     const long before = status_kib("VmRSS:");
     CurveData curve;
     GridData grid;
@@ -205,11 +214,13 @@ int measure_peak_memory(const std::string& which) {
     fenplot_set_recording(g.graph, recorded);
     draw(p, g.graph, &curve, &grid, (output_dir() / "memory.png").c_str());
     const long peak = status_kib("VmHWM:");
-    std::printf("peak memory %s%s: %.0f MB above the start for %.0f MB of data = %.2f x (the "
-                "plot alone %.0f MB)\n",
+    std::printf("peak memory %s%s: %.1f MiB above the start for %.1f MiB of data = %.2f x (the "
+                "plot alone %.1f MiB)\n",
                 which.c_str(), recorded ? "" : " unrecorded", double(peak - before) / 1024,
                 bytes / 1048576, double(peak - before) * 1024 / bytes,
                 double(peak - with_data) / 1024);
+    std::ofstream(output_dir() / ("memory_" + which + (recorded ? "" : "_unrecorded") + ".txt"))
+        << peak - before << "\n";
     return 0;
 }
 
@@ -222,10 +233,52 @@ void peak_memory(const char* which) {
     }
 }
 
+void write_grid(std::size_t n) {
+    const GridData g = grid_data(n);
+    std::ofstream f(output_dir() / ("grid" + std::to_string(n) + ".bin"), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(g.z.data()), std::streamsize(g.z.size() * 8));
+}
+
+// PLplot's hidden-line surface of the same grids into the same size, in a fresh process each:
+// its time per picture and peak memory beside ours (recording on, as a graph has it).
+void compare_with_plplot([[maybe_unused]] const std::map<std::string, double>& times) {
+#ifdef FENPLOT_PLPLOT_PEER
+    for (std::size_t n : {300, 1000}) {
+        write_grid(n);
+        const std::string command = std::string(FENPLOT_PLPLOT_PEER) + " " + output_dir().string() +
+                                    " " + std::to_string(n) + (n == 300 ? " 5" : " 2");
+        FILE* pipe = popen(command.c_str(), "r");
+        double seconds = 0;
+        long peak_kib = 0, data_kib = 0;
+        const bool read =
+            pipe && std::fscanf(pipe, "%lf %ld %ld", &seconds, &peak_kib, &data_kib) == 3;
+        if (pipe) pclose(pipe);
+        if (!read) {
+            std::printf("plplot surface %zu: not measured\n", n);
+            continue;
+        }
+        long ours_kib = 0;
+        std::ifstream(output_dir() / (n == 300 ? "memory_surface300.txt" : "memory_surface.txt")) >>
+            ours_kib;
+        const auto mine = times.find(n == 300 ? "Surface300/real_time" : "Surface1000/real_time");
+        const double fenplot_seconds = mine == times.end() ? 0 : mine->second / 1e3;
+        std::printf(
+            "plplot / fenplot surface %zu^2: time %.1f (%.3f s against %.3f s), peak memory "
+            "%.2f (%.1f MiB against %.1f MiB)\n",
+            n, fenplot_seconds > 0 ? seconds / fenplot_seconds : 0, seconds, fenplot_seconds,
+            ours_kib > 0 ? double(peak_kib) / double(ours_kib) : 0, double(peak_kib) / 1024,
+            double(ours_kib) / 1024);
+    }
+#else
+    std::printf("plplot: not built (libplplot-dev missing)\n");
+#endif
+}
+
 // The peers on the same data, from files in the benchmark folder.
 void compare_with_peers(const std::map<std::string, double>& times) {
-    for (const char* which : {"curve", "contour", "surface"}) peak_memory(which);
+    for (const char* which : {"curve", "contour", "surface", "surface300"}) peak_memory(which);
     if (std::getenv("FENPLOT_BENCH_NO_PEERS")) return;
+    compare_with_plplot(times);
     const std::filesystem::path dir = output_dir();
     {
         const CurveData c = curve_data(10000000);
@@ -235,11 +288,7 @@ void compare_with_peers(const std::map<std::string, double>& times) {
             f.write(reinterpret_cast<const char*>(&c.y[i]), 8);
         }
     }
-    for (std::size_t n : {2000, 1000}) {
-        const GridData g = grid_data(n);
-        std::ofstream f(dir / ("grid" + std::to_string(n) + ".bin"), std::ios::binary);
-        f.write(reinterpret_cast<const char*>(g.z.data()), std::streamsize(g.z.size() * 8));
-    }
+    for (std::size_t n : {2000, 1000}) write_grid(n);
     const std::string command = "python3 " FENPLOT_SOURCE_DIR "/bench/plain_plots_peers.py " +
                                 dir.string() + " > " + (dir / "peers.txt").string();
     if (std::system(command.c_str()) != 0) {

@@ -160,6 +160,7 @@ ParseResult parse_command_line(const std::vector<std::string_view>& arguments) {
             if (!value(argument) || !parse_scale(argument, line.scale))
                 return fail("--scale wants a finite number above 0");
             scale_given = true;
+            line.scale_given = true;
         } else {
             return fail("unknown argument \"" + std::string(option) + "\"");
         }
@@ -198,6 +199,7 @@ std::string usage_text() {
            "                               window (default 600x400), --style a colour style\n"
            "                               0-3 chosen first, --antialias draws the PNG\n"
            "                               anti-aliased, --scale K makes it K times as large\n"
+           "                               (anti-aliased: FENWIN_SCALE's, as on screen)\n"
            "       fenshow --gallery DIR [--size WxH] [--format png|svg|pdf] [--antialias]\n"
            "               [--scale K]\n"
            "                               render every menu command into DIR, with index.html\n"

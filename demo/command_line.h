@@ -31,6 +31,7 @@ struct CommandLine {
     OutputFormat format = OutputFormat::Png; // Render: from the file's extension
     bool antialias = false;                  // PNG drawn anti-aliased from the recording
     double scale = 1;                        // output size over the window's
+    bool scale_given = false;                // --scale given (else the screen scale, Render)
     bool smooth = false;                     // Interactive: smooth rendering from the start
 };
 

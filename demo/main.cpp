@@ -36,7 +36,12 @@ int run_render(const CommandLine& line) {
     request.style = line.style;
     const std::string out =
         line.output.empty() ? command_file_stem(line.commands.back()) + ".png" : line.output;
-    request.save = SaveRequest{out, line.format, line.antialias, line.scale};
+    // A headless render takes the screen scale a window would take (FENWIN_SCALE), as the
+    // smooth picture on screen does, unless --scale says otherwise.
+    double scale = line.scale;
+    if (line.antialias && !line.scale_given && fenwin::screen_scale_setting() > 1)
+        scale = fenwin::screen_scale_setting();
+    request.save = SaveRequest{out, line.format, line.antialias, scale};
     RenderResult result = render(request);
     if (!result.picture) {
         std::cerr << "fenshow: " << result.error << "\n";

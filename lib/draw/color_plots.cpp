@@ -191,7 +191,8 @@ PixelBox axes_box(const core::GraphRecord& graph) {
 std::vector<double> nice_levels(double low, double high, int count) {
     std::vector<double> levels;
     if (!(low < high) || !std::isfinite(low) || !std::isfinite(high) || count < 1) return levels;
-    const double step = grap::NiceStep(std::max(count, 1), low, high, true);
+    const double step =
+        grap::NiceStep(std::max(count, 1), low, high, grap::StepRounding::OneTwoFive);
     if (!(step > 0) || !std::isfinite(step)) return levels;
     const double first = std::floor(low / step + 1e-9), last = std::ceil(high / step - 1e-9);
     if (!(last - first < 10000)) return levels;

@@ -7,10 +7,22 @@
 
 namespace fenplot::draw {
 
+namespace {
+
+// As std::lround (halves away from zero) without the call, for |v| well below 2^52, where the
+// whole part and the rest are exact.
+long round_away(double v) {
+    const auto whole = long(v);
+    const double rest = v - double(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+
+} // namespace
+
 std::int16_t clamp_round(double v, double low, double high) {
     if (!(v >= low)) return std::int16_t(std::isnan(v) ? high : low);
     if (v > high) return std::int16_t(high);
-    return std::int16_t(std::round(v));
+    return std::int16_t(round_away(v));
 }
 
 bool facing(WindowPoint q1, WindowPoint q2, WindowPoint q3) {
@@ -98,10 +110,14 @@ void HorizonPainter::SegmentDraw(std::span<WindowPoint> P, std::size_t a, std::s
     // Walk in from the far end by sixteenths until the point has the near end's class; at
     // t = 1 it is the near end itself, so the search always ends.
     const WindowPoint saved = P[b];
+    // d * step / 16 rounded halves away from zero, in whole numbers (the same as lround).
+    auto sixteenths = [](int d, int step) {
+        const int q = d * step;
+        return q >= 0 ? (q + 8) / 16 : -((8 - q) / 16);
+    };
     for (int step = 1; step <= 16; ++step) {
-        const double t = step / 16.0;
-        P[b].x = std::int16_t(saved.x - std::lround((saved.x - P[a].x) * t));
-        P[b].y = std::int16_t(saved.y - std::lround((saved.y - P[a].y) * t));
+        P[b].x = std::int16_t(saved.x - sixteenths(saved.x - P[a].x, step));
+        P[b].y = std::int16_t(saved.y - sixteenths(saved.y - P[a].y, step));
         if (m_horizon.visibility_class(P[b]) == ca) break;
     }
     draw_in_class(P, a, b, ca);
@@ -140,7 +156,7 @@ void HorizonPainter::HorizonMerge(std::span<const WindowPoint> P, std::size_t a,
     const int end = std::min(cb, last);
     for (int c = first; c <= end; ++c) {
         const long k = c - ca;
-        const int height = int(ha + std::lround(double(k) * slope));
+        const int height = int(ha + round_away(double(k) * slope));
         HorizonEntry& e = entries[std::size_t(c - 1)];
         e.upper = std::int16_t(std::min<int>(e.upper, height));
         e.lower = std::int16_t(std::max<int>(e.lower, height));

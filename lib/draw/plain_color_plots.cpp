@@ -70,9 +70,10 @@ std::vector<double> levels_for(std::span<const double> levels, int count, const 
 }
 
 // The span of the nodes, or of the cells around them.
-FitResult axis_fit(std::span<const double> nodes, bool cells) {
+enum class Span { Nodes, Cells };
+FitResult axis_fit(std::span<const double> nodes, Span span) {
     double lo = nodes.front(), hi = nodes.back();
-    if (cells) {
+    if (span == Span::Cells) {
         const double first = nodes.size() > 1 ? (nodes[1] - nodes[0]) / 2 : 0.5;
         const double last =
             nodes.size() > 1 ? (nodes[nodes.size() - 1] - nodes[nodes.size() - 2]) / 2 : 0.5;
@@ -102,8 +103,8 @@ void plain_filled_contour(const GridData& grid, std::span<const double> levels, 
     const std::vector<double> level_values = levels_for(levels, count, z);
     if (level_values.size() < 2) return void(RecordPlotError(PlotError::BadRange));
     const window::ColorMap colors = ranged(map, level_values.front(), level_values.back());
-    const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false), {}};
-    frame_plain(*graph, fit, false,
+    const FitResult fit[3] = {axis_fit(grid.x, Span::Nodes), axis_fit(grid.y, Span::Nodes), {}};
+    frame_plain(*graph, fit, View::Plane,
                 flags & color_flag::bar ? color_bar_room(colors, level_values) : 0);
     const window::StateSaver keeper(*graph, window::Saved::Pen);
     draw_bands(grid, level_values,
@@ -125,8 +126,8 @@ void plain_contour_labels(const GridData& grid, std::span<const double> levels, 
     if (!z.found) return void(RecordPlotError(PlotError::NotEnoughData));
     const std::vector<double> level_values = levels_for(levels, count, z);
     if (level_values.size() < 2) return void(RecordPlotError(PlotError::BadRange));
-    const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false), {}};
-    frame_plain(*graph, fit, false, 0);
+    const FitResult fit[3] = {axis_fit(grid.x, Span::Nodes), axis_fit(grid.y, Span::Nodes), {}};
+    frame_plain(*graph, fit, View::Plane, 0);
     const window::StateSaver keeper(*graph, window::Saved::Pen);
     window::set_pen(plain_color(*graph, style), style.line_style, style.line_width);
     draw_level_lines(grid, level_values, density > 0 ? density : 1.0);
@@ -140,8 +141,9 @@ void plain_heat_map(const GridData& grid, const window::ColorMap& map, int flags
     if (!z.found && !map.has_range()) return void(RecordPlotError(PlotError::NotEnoughData));
     const window::ColorMap colors = ranged(map, z.low, z.high);
     const bool smooth = (flags & color_flag::smooth) != 0;
-    const FitResult fit[3] = {axis_fit(grid.x, !smooth), axis_fit(grid.y, !smooth), {}};
-    frame_plain(*graph, fit, false, flags & color_flag::bar ? color_bar_room(colors, {}) : 0);
+    const Span span = smooth ? Span::Nodes : Span::Cells;
+    const FitResult fit[3] = {axis_fit(grid.x, span), axis_fit(grid.y, span), {}};
+    frame_plain(*graph, fit, View::Plane, flags & color_flag::bar ? color_bar_room(colors, {}) : 0);
     const window::StateSaver keeper(*graph, window::Saved::Pen);
     draw_heat_map(grid, colors, smooth);
     grap::DrawAxisLines();
@@ -157,9 +159,9 @@ void plain_shaded_surface(const GridData& grid, const window::ColorMap* map, con
     std::optional<window::ColorMap> colors;
     if (map) colors = ranged(*map, z.low, z.high);
     const bool bar = colors && (flags & color_flag::bar);
-    const FitResult fit[3] = {axis_fit(grid.x, false), axis_fit(grid.y, false),
-                              axis_fit(std::vector<double>{z.low, z.high}, false)};
-    frame_plain(*graph, fit, true, bar ? color_bar_room(*colors, {}) : 0);
+    const FitResult fit[3] = {axis_fit(grid.x, Span::Nodes), axis_fit(grid.y, Span::Nodes),
+                              axis_fit(std::vector<double>{z.low, z.high}, Span::Nodes)};
+    frame_plain(*graph, fit, View::Space, bar ? color_bar_room(*colors, {}) : 0);
     const window::StateSaver keeper(*graph, window::Saved::Pen);
     SurfaceShading shading;
     shading.map = colors ? &*colors : nullptr;

@@ -664,10 +664,10 @@ void plain_clear() {
     state.legend.clear();
 }
 
-void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room) {
+void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], View view, int right_room) {
     DataBox box;
     for (int axis = 0; axis < 3; ++axis) box.fit[axis] = fit[axis];
-    box.space = space;
+    box.space = view == View::Space;
     box.right_room = right_room;
     frame(graph, box);
 }

@@ -88,7 +88,8 @@ void plain_surface_expression(const GridSampling& sampling, const PlainStyle& st
 
 // The frame of a plot whose data spans fit[0..2] (z only in space), with `right_room`
 // pixels kept free right of the plot area (a colour bar); nothing when framed already.
-void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], bool space, int right_room);
+enum class View { Plane, Space };
+void frame_plain(core::GraphRecord& graph, const FitResult (&fit)[3], View view, int right_room);
 // The pen colour of the style: its own, or the next of the palette.
 std::uint32_t plain_color(core::GraphRecord& graph, const PlainStyle& style);
 

@@ -231,9 +231,10 @@ const fenwin::Bitmap* smooth_picture(GraphRecord& graph, PlotWindow& window) {
 
 // Tells the display which picture at the device scale goes with the smooth picture shown
 // (none when the exact pixels show).
-void present_device_picture(GraphRecord& graph, const PlotWindow& window, bool smooth_shown) {
+enum class Showing { Exact, Smooth };
+void present_device_picture(GraphRecord& graph, const PlotWindow& window, Showing showing) {
     if (!graph.window) return;
-    if (smooth_shown && window.device_picture && window.smooth_picture)
+    if (showing == Showing::Smooth && window.device_picture && window.smooth_picture)
         fenwin::set_window_device_picture(graph.window, window.device_picture,
                                           window.smooth_picture);
     else
@@ -253,14 +254,60 @@ void restore_picture(GraphRecord& graph, PlotWindow& window, fenwin::Rect area) 
             if (source && dc) {
                 dc->bit_blt({area.left, area.top}, {area.width(), area.height()}, *source,
                             {area.left, area.top}, fenwin::BlitOp::Copy);
-                present_device_picture(graph, window, true);
+                present_device_picture(graph, window, Showing::Smooth);
                 return;
             }
         }
-        present_device_picture(graph, window, false);
+        present_device_picture(graph, window, Showing::Exact);
     }
     core::set_current_graph(&graph);
     window::redraw_to_rect(area.left, area.top, area.right - 1, area.bottom - 1);
+}
+
+constexpr fenwin::Color status_paper = fenwin::rgb(255, 255, 225);
+
+// The status line's paper and text in `area` of `dc`, `scale` times as large (its font too).
+void paint_status(fenwin::DeviceContext& dc, fenwin::Rect area, const std::string& text,
+                  int scale) {
+    dc.fill_rect(area, status_paper, fenwin::RasterMode::Copy);
+    dc.set_background_mode(fenwin::BackgroundMode::Transparent);
+    dc.set_text_color(fenwin::rgb(0, 0, 0));
+    dc.text_out({area.left + 3 * scale, area.top + scale}, text);
+}
+
+// At a screen scale above 1 the status line shows drawn at that scale over the graph, crisp
+// as the smooth picture is (the window holds its exact pixels, which stand for it).
+void present_status(GraphRecord& graph, fenwin::Rect area, const std::string& text) {
+    if (!graph.window) return;
+    const int scale = fenwin::screen_scale(graph.window);
+    if (scale <= 1 || area.is_empty()) {
+        if (scale > 1) fenwin::set_window_device_overlay(graph.window, {}, nullptr, nullptr);
+        return;
+    }
+    std::shared_ptr<fenwin::Bitmap> shown = fenwin::Bitmap::create(area.width(), area.height());
+    std::shared_ptr<fenwin::Bitmap> picture =
+        fenwin::Bitmap::create(area.width() * scale, area.height() * scale);
+    // The stock font at the scale; a glyph's width does not grow exactly with its height,
+    // so a size that does not fit the line's width gives way to a smaller one.
+    fenwin::LogicalFont logical = fenwin::DeviceContext::stock_font().logical();
+    logical.height *= scale;
+    std::unique_ptr<fenwin::Font> font;
+    for (int tries = 0; tries < 8 && logical.height > 1; ++tries, --logical.height) {
+        font = fenwin::Font::create(logical);
+        if (!font || font->text_extent(text).width <= (area.width() - 4) * scale) break;
+    }
+    auto shown_dc = shown ? fenwin::DeviceContext::create_for_surface(*shown, {0, 0}) : nullptr;
+    auto picture_dc =
+        picture ? fenwin::DeviceContext::create_for_surface(*picture, {0, 0}) : nullptr;
+    if (!font || !shown_dc || !picture_dc) {
+        fenwin::set_window_device_overlay(graph.window, {}, nullptr, nullptr);
+        return;
+    }
+    paint_status(*shown_dc, {0, 0, area.width(), area.height()}, text, 1);
+    picture_dc->select(font.get());
+    paint_status(*picture_dc, {0, 0, area.width() * scale, area.height() * scale}, text, scale);
+    picture_dc->select(&fenwin::DeviceContext::stock_font());
+    fenwin::set_window_device_overlay(graph.window, {area.left, area.top}, picture, shown);
 }
 
 void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text) {
@@ -268,7 +315,10 @@ void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text
     const fenwin::Rect old = window.status_area;
     window.status_area = {};
     if (!old.is_empty()) restore_picture(graph, window, old);
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (!old.is_empty()) present_status(graph, {}, {});
+        return;
+    }
     auto dc = window_overlay(graph);
     if (!dc) return;
     const fenwin::Size extent = dc->text_extent(text);
@@ -276,11 +326,9 @@ void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text
     // lines on the left, axis numbers below and on the left).
     const fenwin::Rect area{graph.client_width - extent.width - 6, 0, graph.client_width,
                             extent.height + 2};
-    dc->fill_rect(area, fenwin::rgb(255, 255, 225), fenwin::RasterMode::Copy);
-    dc->set_background_mode(fenwin::BackgroundMode::Transparent);
-    dc->set_text_color(fenwin::rgb(0, 0, 0));
-    dc->text_out({area.left + 3, 1}, text);
+    paint_status(*dc, area, text, 1);
     window.status_area = area;
+    present_status(graph, area, text);
 }
 
 void erase_box(GraphRecord& graph, PlotWindow& window) {
@@ -504,8 +552,8 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     struct Shown {
         GraphRecord& graph;
         const PlotWindow& window;
-        bool smooth = false;
-        ~Shown() { present_device_picture(graph, window, smooth); }
+        Showing showing = Showing::Exact;
+        ~Shown() { present_device_picture(graph, window, showing); }
     } shown{graph, *window};
     // In Background mode the window shows what was dispatched last, not what is drawn
     // since: the picture made at that dispatch.
@@ -524,14 +572,14 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     overlay->set_device_clip(dc->effective_clip());
     overlay->bit_blt({update.left, update.top}, {update.width(), update.height()}, *source,
                      {update.left, update.top}, fenwin::BlitOp::Copy);
-    shown.smooth = true;
+    shown.showing = Showing::Smooth;
     return true;
 }
 
-void shown_hook(GraphRecord& graph, const fenwin::Rect& area, bool dispatched) {
+void shown_hook(GraphRecord& graph, const fenwin::Rect& area, window::GraphWindowHooks::Shown how) {
     PlotWindow* window = find(&graph);
     if (!window) return;
-    if (dispatched) {
+    if (how == window::GraphWindowHooks::Shown::Dispatched) {
         window->coordinates = graph.grap;
         window->has_coordinates = true;
         // The dispatch copied the exact pixels over whatever stood there.
@@ -875,7 +923,7 @@ bool set_smooth(GraphRecord& graph, bool on) {
     if (!on) {
         window.smooth_picture.reset();
         window.device_picture.reset();
-        present_device_picture(graph, window, false);
+        present_device_picture(graph, window, Showing::Exact);
     }
     window.smooth_tried = false;
     if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, fenwin::Erase::Keep);

@@ -36,13 +36,14 @@ void label_to(const grap::LabelSettings& s, VZLABELSETTINGS& r) {
 }
 
 // Window back to user coordinates on the given graph; the current graph stays as it is.
-double window_to_user(VZGRAPH graph, int16_t window_x, int16_t window_y, bool want_x) {
+enum class UserCoordinate { X, Y };
+double window_to_user(VZGRAPH graph, int16_t window_x, int16_t window_y, UserCoordinate wanted) {
     const core::GraphRecord* record = exports::record_of(graph);
     if (!record) return 0.0;
     return exports::guarded(0.0, [&] {
         const grap::GrapSettings& settings = record->grap;
-        return want_x ? grap::window_to_user_x(settings, window_x, window_y)
-                      : grap::window_to_user_y(settings, window_x, window_y);
+        return wanted == UserCoordinate::X ? grap::window_to_user_x(settings, window_x, window_y)
+                                           : grap::window_to_user_y(settings, window_x, window_y);
     });
 }
 
@@ -168,21 +169,21 @@ int16_t VZUSERTOWINDOWY3(VZGRAPH graph, double x, double y, double z) {
 }
 
 double VZWINDOWTOUSERX(VZGRAPH graph, int16_t window_x, int16_t window_y) {
-    return window_to_user(graph, window_x, window_y, true);
+    return window_to_user(graph, window_x, window_y, UserCoordinate::X);
 }
 
 double VZWINDOWTOUSERY(VZGRAPH graph, int16_t window_x, int16_t window_y) {
-    return window_to_user(graph, window_x, window_y, false);
+    return window_to_user(graph, window_x, window_y, UserCoordinate::Y);
 }
 
 void VZWINDOWTOUSERXBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y, double* result) {
     if (exports::record_of(graph) && result)
-        *result = window_to_user(graph, window_x, window_y, true);
+        *result = window_to_user(graph, window_x, window_y, UserCoordinate::X);
 }
 
 void VZWINDOWTOUSERYBYVAR(VZGRAPH graph, int16_t window_x, int16_t window_y, double* result) {
     if (exports::record_of(graph) && result)
-        *result = window_to_user(graph, window_x, window_y, false);
+        *result = window_to_user(graph, window_x, window_y, UserCoordinate::Y);
 }
 
 void VZGETACTUALZOOM(VZGRAPH graph, VZACTUALZOOM* zoom) {

@@ -555,11 +555,13 @@ void DrawGrid() {
 // graph's pen and font are put back before the titles are drawn.
 namespace {
 
-void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
+enum class Grid { Without, With };
+
+void draw_axis_lines_and_pips(core::GraphRecord& graph, Grid grid) {
     GrapSettings& g = graph.grap;
     const ScaleState& s = g.scale;
     const window::StateSaver saved(graph, window::Saved::Font | window::Saved::Pen);
-    if (grid && g.grid_mode > 0) DrawGrid();
+    if (grid == Grid::With && g.grid_mode > 0) DrawGrid();
     window::set_pen(g.axis_color, g.axis_pen_style, g.axis_pen_width);
     set_write_mode_copy(graph);
     switch (axis_position_of(g.axis_position_mode)) {
@@ -620,14 +622,15 @@ void draw_axis_lines_and_pips(core::GraphRecord& graph, bool grid) {
 } // namespace
 
 void DrawAxisLines() {
-    if (core::GraphRecord* graph = core::current_graph()) draw_axis_lines_and_pips(*graph, false);
+    if (core::GraphRecord* graph = core::current_graph())
+        draw_axis_lines_and_pips(*graph, Grid::Without);
 }
 
 void DrawAxes() {
     core::GraphRecord* graph = core::current_graph();
     if (!graph) return;
     const GrapSettings& g = graph->grap;
-    draw_axis_lines_and_pips(*graph, true);
+    draw_axis_lines_and_pips(*graph, Grid::With);
     for (int type = 4; type <= 7; ++type) {
         const char* title = g.title[type - 4].get();
         if (!title || (type == 6 && !g.space_view)) continue;

@@ -150,9 +150,9 @@ double round_half_even(double v) {
 
 // d = |high - low| / n; rounded: k = Round(log10 d - 0.5), m = d / 10^k, step = 10^k times
 // 10 (m > 7.1), 5 (m > 3.2), 2 (m > 1.4) or 1.
-double NiceStep(int n, double low, double high, bool rounded) {
+double NiceStep(int n, double low, double high, StepRounding rounding) {
     double d = std::fabs(high - low) / n;
-    if (!rounded) return d;
+    if (rounding == StepRounding::Exact) return d;
     d = std::max(d, std::max(std::fabs(low), std::fabs(high)) / 1e6);
     if (!(d > 0) || !std::isfinite(d)) return d;
     const double k = round_half_even(std::log(d) / std::numbers::ln10 - 0.5);
@@ -225,7 +225,8 @@ bool SetScales(core::GraphRecord& graph) {
     ScaleState& s = work.scale;
     for (int axis = 0; axis < 3; ++axis) {
         const WorkingAxis& w = axes[axis];
-        s.step[axis] = NiceStep(w.count, w.low, w.high, g.rounded_ends);
+        s.step[axis] = NiceStep(w.count, w.low, w.high,
+                                g.rounded_ends ? StepRounding::OneTwoFive : StepRounding::Exact);
         if (g.rounded_ends) {
             const Ends ends =
                 SetEnds(g.origin[axis], w.low, w.high, s.step[axis], log_axis[axis], forced);

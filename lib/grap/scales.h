@@ -31,8 +31,10 @@ bool SetScales(core::GraphRecord& graph);
 // Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).
 double round_half_even(double v);
 
-// A pip step for n intervals over low..high. Rounded: 1, 2, 5 or 10 times a power of ten.
-double NiceStep(int n, double low, double high, bool rounded);
+// A pip step for n intervals over low..high: Exact the width of an interval, OneTwoFive that
+// width rounded to 1, 2, 5 or 10 times a power of ten.
+enum class StepRounding { Exact, OneTwoFive };
+double NiceStep(int n, double low, double high, StepRounding rounding);
 
 // Axis ends and crossing rounded to whole steps.
 struct Ends {

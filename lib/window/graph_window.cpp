@@ -128,7 +128,8 @@ fenwin::LResult handle_message(FwWindow window, std::uint32_t message, fenwin::W
         if (g_hooks.shown && (graph = still_open(window))) {
             core::set_current_graph(graph);
             const fenwin::PaintRecord& paint = graph->last_paint;
-            g_hooks.shown(*graph, {paint.left, paint.top, paint.right, paint.bottom}, false);
+            g_hooks.shown(*graph, {paint.left, paint.top, paint.right, paint.bottom},
+                          GraphWindowHooks::Shown::Repainted);
         }
         return result;
     }

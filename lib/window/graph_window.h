@@ -73,7 +73,8 @@ struct GraphWindowHooks {
     bool (*paint)(core::GraphRecord& graph, const fenwin::Rect& update) = nullptr;
     // The window shows the picture afresh in `area`: after a repaint, or a dispatch (then
     // the graph's coordinates are those the picture was drawn in).
-    void (*shown)(core::GraphRecord& graph, const fenwin::Rect& area, bool dispatched) = nullptr;
+    enum class Shown { Repainted, Dispatched };
+    void (*shown)(core::GraphRecord& graph, const fenwin::Rect& area, Shown how) = nullptr;
     // Mouse messages 512..522, after the notifications.
     void (*mouse)(core::GraphRecord& graph, std::uint32_t message, fenwin::WParam wparam,
                   fenwin::LParam lparam) = nullptr;

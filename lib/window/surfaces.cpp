@@ -243,7 +243,7 @@ void dispatch_to_rect(int x1, int y1, int x2, int y2) {
         return;
     copy_to_window(x1, y1, x2, y2);
     if (const GraphWindowHooks& hooks = graph_window_hooks(); hooks.shown)
-        hooks.shown(*graph, {x1, y1, x2 + 1, y2 + 1}, true);
+        hooks.shown(*graph, {x1, y1, x2 + 1, y2 + 1}, GraphWindowHooks::Shown::Dispatched);
     present(*graph);
 }
 

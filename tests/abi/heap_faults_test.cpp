@@ -14,6 +14,7 @@
 #include <fenwin/heap.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The replacement operator new below takes its blocks from malloc, so free is the matching
@@ -131,8 +133,16 @@ double run_once(const char* name, R (*function)(A...), FwWindow parent, unsigned
     return result;
 }
 
+// The faulted allocations go 1, 2, 3, ...; a sweep in `shards` parts takes every
+// shards-th of them, from shard + 1 on, so that the parts can run side by side.
+struct Shard {
+    int index = 0;
+    int count = 1;
+};
+
 template <typename R, typename... A>
-void sweep_export(const char* name, R (*function)(A...), FwWindow parent, FaultTally& tally) {
+void sweep_export(const char* name, R (*function)(A...), FwWindow parent, FaultTally& tally,
+                  Shard shard = {}) {
     // Exports that end the program or wait for a person are left out; the debug box is
     // answered by the test responder.
     const std::string_view n(name);
@@ -141,7 +151,7 @@ void sweep_export(const char* name, R (*function)(A...), FwWindow parent, FaultT
     const double expected = run_once(name, function, parent, 0, false, reached);
     const std::size_t steady = fenwin::heap::live_blocks();
     for (bool persistent : {false, true}) {
-        for (unsigned long target = 1;; ++target) {
+        for (unsigned long target = shard.index + 1;; target += shard.count) {
             SCOPED_TRACE(std::string(name) +
                          (persistent ? " failing from allocation " : " failing allocation ") +
                          std::to_string(target));
@@ -220,38 +230,143 @@ int plot_window_at_scale_two(VZGRAPH) {
     return folded;
 }
 
-// The colour plots at work in one frame: a map, filled contours with lines, labels and a
-// colour bar, a heat map as cells and as a smooth image, a shaded surface with light and
-// mesh, and a legend of labelled curves; each result folded into one number.
-int colour_plots_at_work(VZGRAPH graph) {
-    double x[4], y[3], z[4 * 3];
-    for (int i = 0; i < 4; ++i) x[i] = i;
-    for (int j = 0; j < 3; ++j) y[j] = j;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 4; ++i) z[j * 4 + i] = std::sin(i) * std::cos(j / 2.0);
-    fenplot_colormap* map = fenplot_colormap_named("viridis");
-    const uint32_t stops[] = {0x0000FF, 0xFFFFFF, 0xFF0000};
-    fenplot_colormap* own = fenplot_colormap_from_stops(stops, nullptr, 3);
-    int folded = (map != nullptr) * 2 + (own != nullptr);
-    const int all = FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES | FENPLOT_LEVEL_LABELS;
+// fenwin's C API at work, as an embedding program calls it: a hidden window drawn in,
+// shown, resized, given input, read, saved and destroyed, and a shown one made and closed;
+// each result folded into one number.
+int fenwin_api_at_work(VZWINDOW) {
+    static std::uint32_t pixels[64 * 48];
+    FwWindow window = fenwin_create_hidden_main_window("hidden", 40, 30, fenwin_default_procedure);
+    int folded = window != nullptr;
+    VZGRAPH graph = VZOPENGRAPH(window, 0, 0, 40, 30, 3);
+    VZGPCOLORPIXEL(graph, 10, 10, VZRGB(255, 0, 0, 0));
+    VZDISPATCHTOWINDOW(graph);
+    folded = folded * 2 + (fenwin_show_window(window, 1) == 1);
+    folded = folded * 2 + fenwin_inject_client_size(window, 64, 48);
+    fenwin_pump();
+    folded = folded * 2 + fenwin_inject_mouse_move(window, 5, 5);
+    folded = folded * 2 + fenwin_inject_click(window, 6, 6);
+    folded = folded * 2 + (fenwin_inject_key('A', 1) > 0);
+    folded = folded * 2 + (fenwin_inject_text("ab\xe9") > 0);
+    folded = folded * 2 + (fenwin_post_message(window, FENWIN_WM_USER, 1, 2) == 1);
+    fenwin_send_message(window, FENWIN_WM_PAINT, 0, 0);
+    folded = folded * 2 + fenwin_invalidate(window);
+    fenwin_pump();
+    int width = 0, height = 0;
+    folded = folded * 2 + fenwin_client_size(window, &width, &height);
     folded =
-        folded * 16 +
-        (fenplot_plot_filled_contour(graph, x, y, z, 4, 3, nullptr, 3, map, all, nullptr) + 12);
-    folded = folded * 16 +
-             (fenplot_plot_heat_map(graph, x, y, z, 4, 3, own, FENPLOT_COLOR_BAR, nullptr) + 12);
-    folded = folded * 16 +
-             (fenplot_plot_heat_map(graph, x, y, z, 4, 3, map, FENPLOT_SMOOTH, nullptr) + 12);
-    folded = folded * 16 + (fenplot_plot_shaded_surface(graph, x, y, z, 4, 3, map, nullptr,
-                                                        FENPLOT_LIGHT | FENPLOT_MESH, nullptr) +
-                            12);
-    fenplot_style style{};
-    style.label = "sin";
-    folded = folded * 16 + (fenplot_plot_curve(graph, x, z, 4, &style) + 12);
-    folded = folded * 16 + (fenplot_legend(graph, 0) + 12);
-    fenplot_colormap_free(own);
-    fenplot_colormap_free(map);
+        folded * 2 + (width == 64 && height == 48 && fenwin_read_pixels(window, pixels, 64, 48));
+    folded = folded * 2 + (fenwin_pixel(window, 1, 1) != 0xFFFFFFFFu);
+    folded = folded * 2 + fenwin_save_png(window, "window.png");
+    folded = folded * 2 + (fenwin_show_window(window, 0) == 1);
+    VZCLOSEGRAPH(graph);
+    folded = folded * 2 + fenwin_destroy_window(window);
+    FwWindow shown = fenwin_create_main_window("shown", 20, 10, fenwin_default_procedure);
+    folded = folded * 2 + (shown != nullptr);
+    folded = folded * 2 + fenwin_inject_close(shown);
+    fenwin_pump();
+    folded = folded * 2 + (fenwin_is_window(shown) == 0);
+    fenwin_destroy_window(shown);
+    fenwin_pump();
     return folded;
 }
+
+// The colour plots at work in one frame: a map, filled contours with lines, labels and a
+// colour bar, a heat map as cells and as a smooth image, a shaded surface with light and
+// mesh, and a legend of labelled curves; each result folded into one number. The steps
+// run in this order on one graph, and the sweep of each step is a test of its own (so that
+// ctest runs them side by side): the steps before it run with faults held off, the faults
+// fall in the step, and when one fell there the steps after it go on under the same
+// faults. Together the steps' sweeps make the sweep of the whole sequence.
+struct ColorPlotWork {
+    double x[4], y[3], z[4 * 3];
+    fenplot_colormap* map = nullptr;
+    fenplot_colormap* own = nullptr;
+    int folded = 0;
+};
+using ColorPlotStep = void (*)(VZGRAPH graph, ColorPlotWork& work);
+struct NamedColorPlotStep {
+    const char* name;
+    ColorPlotStep step;
+    int shards; // the sweep of the step in this many parts, of about the same work
+};
+
+constexpr int color_plot_flags = FENPLOT_COLOR_BAR | FENPLOT_LEVEL_LINES | FENPLOT_LEVEL_LABELS;
+void fold(ColorPlotWork& work, int result) {
+    work.folded = work.folded * 16 + (result + 12);
+}
+
+const NamedColorPlotStep color_plot_steps[] = {
+    {"maps",
+     [](VZGRAPH, ColorPlotWork& work) {
+         work.map = fenplot_colormap_named("viridis");
+         const uint32_t stops[] = {0x0000FF, 0xFFFFFF, 0xFF0000};
+         work.own = fenplot_colormap_from_stops(stops, nullptr, 3);
+         work.folded = (work.map != nullptr) * 2 + (work.own != nullptr);
+     },
+     1},
+    {"filled_contour",
+     [](VZGRAPH graph, ColorPlotWork& w) {
+         fold(w, fenplot_plot_filled_contour(graph, w.x, w.y, w.z, 4, 3, nullptr, 3, w.map,
+                                             color_plot_flags, nullptr));
+     },
+     4},
+    {"heat_map_cells",
+     [](VZGRAPH graph, ColorPlotWork& w) {
+         fold(w,
+              fenplot_plot_heat_map(graph, w.x, w.y, w.z, 4, 3, w.own, FENPLOT_COLOR_BAR, nullptr));
+     },
+     3},
+    {"heat_map_smooth",
+     [](VZGRAPH graph, ColorPlotWork& w) {
+         fold(w, fenplot_plot_heat_map(graph, w.x, w.y, w.z, 4, 3, w.map, FENPLOT_SMOOTH, nullptr));
+     },
+     1},
+    {"shaded_surface",
+     [](VZGRAPH graph, ColorPlotWork& w) {
+         fold(w, fenplot_plot_shaded_surface(graph, w.x, w.y, w.z, 4, 3, w.map, nullptr,
+                                             FENPLOT_LIGHT | FENPLOT_MESH, nullptr));
+     },
+     1},
+    {"legend_and_maps_freed",
+     [](VZGRAPH graph, ColorPlotWork& w) {
+         fenplot_style style{};
+         style.label = "sin";
+         fold(w, fenplot_plot_curve(graph, w.x, w.z, 4, &style));
+         fold(w, fenplot_legend(graph, 0));
+         fenplot_colormap_free(w.own);
+         fenplot_colormap_free(w.map);
+     },
+     1},
+};
+constexpr int color_plot_step_count = int(std::size(color_plot_steps));
+
+// The whole sequence, with the faults of the run falling in step `Swept` only (see above).
+template <int Swept>
+int color_plots_at_work(VZGRAPH graph) {
+    ColorPlotWork work;
+    for (int i = 0; i < 4; ++i) work.x[i] = i;
+    for (int j = 0; j < 3; ++j) work.y[j] = j;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) work.z[j * 4 + i] = std::sin(i) * std::cos(j / 2.0);
+    const bool armed = g_faults.armed;
+    g_faults.armed = false; // the steps before the swept one run without faults
+    for (int step = 0; step < color_plot_step_count; ++step) {
+        if (step == Swept) g_faults.armed = armed;
+        color_plot_steps[step].step(graph, work);
+        // A fault not reached in its step is left to the sweep of a later one.
+        if (step == Swept && g_faults.count < g_faults.target) g_faults.armed = false;
+    }
+    g_faults.armed = armed;
+    return work.folded;
+}
+
+template <int... Steps>
+constexpr std::array<int (*)(VZGRAPH), sizeof...(Steps)>
+color_plot_sweeps(std::integer_sequence<int, Steps...>) {
+    return {&color_plots_at_work<Steps>...};
+}
+constexpr auto color_plot_sweep =
+    color_plot_sweeps(std::make_integer_sequence<int, color_plot_step_count>());
 
 // A section of the export table: the exports between its "// ---- title ----" line and
 // its end line. The entries outside the table make a last section of their own.
@@ -310,13 +425,57 @@ TEST(HeapFaultSections, EveryExportIsInOneSection) {
 #undef FENPLOT_EXPORT
 }
 
-// The colour plots on their own, so that they run beside the sections.
-class ColourPlotHeapFaults : public LiveGraph {};
+// The colour plots on their own, step by step and in shards, so that they run beside the
+// sections.
+struct ColorPlotPart {
+    int step;
+    Shard shard;
+};
 
-TEST_F(ColourPlotHeapFaults, SurviveEveryFailedAllocation) {
+std::vector<ColorPlotPart> color_plot_parts() {
+    std::vector<ColorPlotPart> parts;
+    for (int step = 0; step < color_plot_step_count; ++step)
+        for (int shard = 0; shard < color_plot_steps[step].shards; ++shard)
+            parts.push_back({step, {shard, color_plot_steps[step].shards}});
+    return parts;
+}
+
+void PrintTo(const ColorPlotPart& part, std::ostream* out) {
+    *out << color_plot_steps[part.step].name << " " << part.shard.index + 1 << "/"
+         << part.shard.count;
+}
+
+class ColorPlotHeapFaults : public LiveGraph,
+                            public ::testing::WithParamInterface<ColorPlotPart> {};
+
+TEST_P(ColorPlotHeapFaults, SurviveEveryFailedAllocation) {
+    const ColorPlotPart& part = GetParam();
     FaultTally tally;
-    sweep_export("colour plots at work", &colour_plots_at_work, m_parent, tally);
-    std::cout << "colour plots: allocation sites failed: " << tally.sites << " in " << tally.runs
+    const std::string name =
+        std::string("colour plots at work, step ") + color_plot_steps[part.step].name;
+    sweep_export(name.c_str(), color_plot_sweep[part.step], m_parent, tally, part.shard);
+    std::cout << name << " " << part.shard.index + 1 << "/" << part.shard.count
+              << ": allocation sites failed: " << tally.sites << " in " << tally.runs << " runs\n";
+    EXPECT_GT(tally.sites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ColorPlotHeapFaults, ::testing::ValuesIn(color_plot_parts()),
+                         [](const ::testing::TestParamInfo<ColorPlotPart>& info) {
+                             const ColorPlotPart& part = info.param;
+                             return std::string(color_plot_steps[part.step].name) + "_" +
+                                    std::to_string(part.shard.index + 1) + "_of_" +
+                                    std::to_string(part.shard.count);
+                         });
+
+// fenwin's own C API beside the sections.
+class FenwinApiHeapFaults : public LiveGraph {};
+
+TEST_F(FenwinApiHeapFaults, SurviveEveryFailedAllocation) {
+    ScratchFolder scratch;
+    EXPECT_EQ(fenwin_api_at_work(m_parent), (1 << 18) - 1) << "every step works without faults";
+    FaultTally tally;
+    sweep_export("fenwin C API at work", &fenwin_api_at_work, m_parent, tally);
+    std::cout << "fenwin C API: allocation sites failed: " << tally.sites << " in " << tally.runs
               << " runs\n";
     EXPECT_GT(tally.sites, 0);
 }

@@ -41,6 +41,11 @@ grep -qF 'Roman Italic 12 points in Green' <(sed -e 's/<[^>]*>//g' font.svg | tr
 pdftotext font.pdf - | grep -qF 'Roman Italic 12 points in Green' || fail "the PDF lacks the text"
 "$fenshow" --render 211 --out smooth.png --antialias --scale 2 >/dev/null
 [[ $(identify -format '%wx%h' smooth.png) == "1184x704" ]] || fail "--scale 2 gave $(identify -format '%wx%h' smooth.png)"
+# The screen scale of the environment, as a window there would take it.
+FENWIN_SCALE=2 "$fenshow" --render 211 --out screen.png --antialias >/dev/null
+cmp -s smooth.png screen.png || fail "FENWIN_SCALE=2 did not render as --scale 2"
+FENWIN_SCALE=2 "$fenshow" --render 211 --out screen.png --antialias --scale 1 >/dev/null
+[[ $(identify -format '%w' screen.png) == "592" ]] || fail "--scale 1 did not win over FENWIN_SCALE"
 
 # Refused arguments: exit code 2 and a reason, no file.
 for args in "--render 999" "--render" "--render 211 --size 5x5" "--bogus" \

@@ -667,16 +667,18 @@ TEST(PlotWindowScreenScale, TwoShowsTheSmoothGraphAtTwiceTheResolution) {
         EXPECT_TRUE(same_pixels(*fenwin::reduce_picture(*device, 2), *logical));
         if (number != command::animate_cube) { // its xor steps show as exact pixels
             EXPECT_TRUE(same_pixels(*png, *device)) << "the anti-aliased PNG at scale 2";
-            // The status line over it shows as exact pixels; the rest stays smooth.
+            // The status line over it is drawn at scale 2 as well (not its window pixels
+            // doubled); the rest stays smooth.
             move_to(graph, 400, 200);
             auto with_status = fenwin::read_window_device_pixels(window);
             auto status_logical = fenwin::read_window_pixels(window);
-            const fenwin::Rect corner{560, 0, 600, 8};
-            int exact = 0;
+            const fenwin::Rect corner{500, 0, 600, 16};
+            int doubled = 0;
             for (int y = corner.top * 2; y < corner.bottom * 2; ++y)
                 for (int x = corner.left * 2; x < corner.right * 2; ++x)
-                    exact += with_status->pixel(x, y) == status_logical->pixel(x / 2, y / 2);
-            EXPECT_EQ(exact, corner.width() * corner.height() * 4);
+                    doubled += with_status->pixel(x, y) == status_logical->pixel(x / 2, y / 2);
+            EXPECT_EQ(with_status->pixel(with_status->width() - 2, 1), fenwin::rgb(255, 255, 225));
+            EXPECT_LT(doubled, corner.width() * corner.height() * 4);
             const fenwin::Rect below{0, 40, 1200, 800};
             int smooth = 0;
             for (int y = below.top; y < below.bottom; ++y)
@@ -684,8 +686,9 @@ TEST(PlotWindowScreenScale, TwoShowsTheSmoothGraphAtTwiceTheResolution) {
                     smooth += with_status->pixel(x, y) == png->pixel(x, y);
             EXPECT_EQ(smooth, below.width() * below.height());
         }
-        // Exact rendering: the window's pixels two by two.
+        // Exact rendering (and no status line): the window's pixels two by two.
         program.window().set_smooth(false);
+        fenplot_window_enable(graph, 0);
         pump_until_idle();
         logical = fenwin::read_window_pixels(window);
         device = fenwin::read_window_device_pixels(window);

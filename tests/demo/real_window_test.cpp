@@ -3,6 +3,7 @@
 
 #include "demo_support.h"
 
+#include <fenwin/display.h>
 #include <fenwin/menu.h>
 #include <fenwin/png.h>
 
@@ -184,12 +185,11 @@ public:
     const std::string& problem() const { return m_problem; }
 
     // Starts the server; false (with problem() saying why) when it cannot run here.
-    bool start_server() {
+    bool start_server(const std::string& screen_size = "1024x768x24") {
         const std::string display = ":" + std::to_string(m_display_number);
-        m_xvfb =
-            std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-screen", "0",
-                                                             "1024x768x24", "-nolisten", "tcp"},
-                                    std::vector<std::string>{}, m_out / "xvfb.log");
+        m_xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-screen", "0",
+                                                                  screen_size, "-nolisten", "tcp"},
+                                         std::vector<std::string>{}, m_out / "xvfb.log");
         const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(m_display_number);
         for (int i = 0; i < 100 && m_xvfb->running() && !fs::exists(socket); ++i)
             std::this_thread::sleep_for(50ms);
@@ -201,13 +201,18 @@ public:
         return true;
     }
 
-    // Starts the program and finds its main window; an empty problem() when it did.
-    void start_program(const fs::path& fenshow) {
-        m_program = std::make_unique<Child>(
-            std::vector<std::string>{fenshow.string()},
-            std::vector<std::string>{"DISPLAY=:" + std::to_string(m_display_number),
-                                     "FENWIN_BACKEND=sdl"},
-            m_out / "fenshow.log");
+    // Starts the program and finds its main window; an empty problem() when it did. At a
+    // screen scale above 1 the points and rects given below are main-window coordinates in
+    // window pixels, each covering scale by scale pixels of the screen.
+    void start_program(const fs::path& fenshow, int scale = 1,
+                       const std::vector<std::string>& arguments = {}) {
+        m_scale = scale;
+        std::vector<std::string> argv{fenshow.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env{"DISPLAY=:" + std::to_string(m_display_number),
+                                     "FENWIN_BACKEND=sdl"};
+        if (scale != 1) env.push_back("FENWIN_SCALE=" + std::to_string(scale));
+        m_program = std::make_unique<Child>(argv, env, m_out / "fenshow.log");
         const std::string id = find_window("Welcome to Vizbench for Windows");
         if (id.empty()) {
             m_problem = "the main window did not appear";
@@ -238,23 +243,25 @@ public:
         return std::system((m_on_display + "xdotool " + arguments).c_str()) == 0;
     }
 
-    // Moves the pointer to a point in main-window coordinates.
-    bool move(fenwin::Point p) const {
-        return xdotool("mousemove " + std::to_string(m_wx + p.x) + " " +
-                       std::to_string(m_wy + p.y));
+    // The screen point of a main-window point: the last of its screen pixels (any of them
+    // is the window pixel).
+    std::string on_screen(fenwin::Point p) const {
+        return std::to_string(m_wx + p.x * m_scale + m_scale - 1) + " " +
+               std::to_string(m_wy + p.y * m_scale + m_scale - 1);
     }
+
+    // Moves the pointer to a point in main-window coordinates.
+    bool move(fenwin::Point p) const { return xdotool("mousemove " + on_screen(p)); }
 
     // Clicks at a point in main-window coordinates.
-    bool click(fenwin::Point p) const {
-        return xdotool("mousemove " + std::to_string(m_wx + p.x) + " " +
-                       std::to_string(m_wy + p.y) + " click 1");
-    }
+    bool click(fenwin::Point p) const { return xdotool("mousemove " + on_screen(p) + " click 1"); }
 
-    // A part of the screen, in main-window coordinates, as a picture.
+    // A part of the screen, in main-window coordinates, as a picture (in the screen's
+    // pixels: scale times as large).
     std::unique_ptr<fenwin::Bitmap> grab(fenwin::Rect r, const fs::path& file) const {
-        const std::string crop = std::to_string(r.width()) + "x" + std::to_string(r.height()) +
-                                 "+" + std::to_string(m_wx + r.left) + "+" +
-                                 std::to_string(m_wy + r.top);
+        const std::string crop =
+            std::to_string(r.width() * m_scale) + "x" + std::to_string(r.height() * m_scale) + "+" +
+            std::to_string(m_wx + r.left * m_scale) + "+" + std::to_string(m_wy + r.top * m_scale);
         fs::remove(file);
         std::system(
             (m_on_display + "import -window root -crop " + crop + " +repage " + file.string())
@@ -308,6 +315,7 @@ private:
     std::unique_ptr<Child> m_program;
     int m_wx = 0;
     int m_wy = 0;
+    int m_scale = 1;
 };
 
 // The tools, the program and a folder of its own for each test: the platform layer's
@@ -549,6 +557,77 @@ TEST(RealWindow, SurfaceTurnsWithALeftDrag) {
         if (now) changed = differing(*expected, *now, plot);
     }
     EXPECT_GE(changed, 500) << "the surface did not turn; see " << out / "turned.png";
+}
+
+// The screen scale for the windows the test makes itself, taken back at its end.
+struct ScreenScale {
+    explicit ScreenScale(int scale) { fenwin::set_screen_scale(scale); }
+    ~ScreenScale() { fenwin::set_screen_scale(0); }
+};
+
+// At screen scale 2 (FENWIN_SCALE=2; X11 reports no scale of its own) the window takes twice
+// its size on the screen: the smooth contour map shows as the anti-aliased PNG at scale 2,
+// and the mouse works in window pixels: the status line of a pointer over a known pixel and
+// the wheel's zoom about it show what the headless window at scale 2 shows for that pixel.
+TEST(RealWindow, AtScaleTwoTheSmoothContourMapIsCrispAndTheMouseInWindowPixels) {
+    const fs::path out = prepare(command::contours);
+    if (::testing::Test::HasFailure()) return;
+    const fenwin::Rect client = client_in_main_window();
+    const fs::path expected_png = out / "expected-scale-2.png";
+    fs::remove(expected_png);
+    ASSERT_EQ(
+        std::system((fenshow_binary().string() + " --render " + std::to_string(command::contours) +
+                     " --antialias --scale 2 --out " + expected_png.string() + " >/dev/null")
+                        .c_str()),
+        0);
+    auto expected = fenwin::load_png(expected_png.string());
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(expected->width(), 2 * client.width());
+    // The same pointer and wheel on the headless window at scale 2.
+    const fenwin::Point over{400, 200};
+    std::unique_ptr<fenwin::Bitmap> with_status, zoomed;
+    {
+        ScreenScale two(2);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        program.window().set_smooth(true);
+        program.choose(command::contours);
+        const FwWindow graph = VZGETGRAPHHWND(program.graph());
+        fenwin::inject_mouse_move(graph, over.x - 1, over.y);
+        fenwin::inject_mouse_move(graph, over.x, over.y);
+        pump_until_idle();
+        with_status = fenwin::read_window_device_pixels(graph);
+        fenwin::inject_mouse_wheel(graph, over.x, over.y, fenwin::wheel_delta);
+        pump_until_idle();
+        zoomed = fenwin::read_window_device_pixels(graph);
+        ASSERT_TRUE(with_status && zoomed);
+    }
+
+    Screen screen(out);
+    ASSERT_NE(screen.display_number(), 0) << "no free display number";
+    if (!screen.start_server("2048x1600x24")) GTEST_SKIP() << screen.problem();
+    screen.start_program(fenshow_binary(), 2, {"--smooth"});
+    ASSERT_EQ(screen.problem(), "");
+    ASSERT_TRUE(screen.xdotool("key alt+d"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(screen.xdotool("key c"));
+    EXPECT_EQ(screen.wait_for(client, *expected, {0, 0}, out / "screen-scale-2.png", 60, 300ms), 0)
+        << "the smooth map at scale 2 is not the anti-aliased PNG at scale 2; see "
+        << out / "screen-scale-2.png"
+        << " and " << expected_png;
+
+    const fenwin::Point at{client.left + over.x, client.top + over.y};
+    screen.move({at.x - 1, at.y});
+    std::this_thread::sleep_for(100ms);
+    screen.move(at);
+    EXPECT_EQ(screen.wait_for(client, *with_status, {0, 0}, out / "status-scale-2.png", 50, 200ms),
+              0)
+        << "the status line is not the one of window pixel (400, 200); see "
+        << out / "status-scale-2.png";
+    ASSERT_TRUE(screen.xdotool("click 4"));
+    EXPECT_EQ(screen.wait_for(client, *zoomed, {0, 0}, out / "zoomed-scale-2.png", 50, 200ms), 0)
+        << "the wheel did not zoom about window pixel (400, 200); see "
+        << out / "zoomed-scale-2.png";
 }
 
 } // namespace

@@ -19,21 +19,21 @@ TEST(NiceStep, StepsAreOneTwoFiveOrTenTimesAPowerOfTen) {
     const struct {
         int n;
         double low, high;
-        bool rounded;
+        StepRounding rounding;
         double step;
     } cases[] = {
-        {7, -10, 10, true, 2}, // m = 2.857
-        {7, 0, 1, true, 0.2},  // m = 1.43 > 1.4
-        {3, 0, 100, true, 50}, // m = 3.33 > 3.2
-        {10, 0, 10, true, 1},  // d = 1 exactly
-        {4, 0, 30, true, 10},  // m = 7.5 > 7.1
-        {5, 0, 7, true, 1},    // m = 1.4 is not above 1.4
-        {7, -10, 10, false, 20.0 / 7},
-        {7, 1e9, 1e9 + 1, true, 1000}, // at least a millionth of the magnitude
+        {7, -10, 10, StepRounding::OneTwoFive, 2}, // m = 2.857
+        {7, 0, 1, StepRounding::OneTwoFive, 0.2},  // m = 1.43 > 1.4
+        {3, 0, 100, StepRounding::OneTwoFive, 50}, // m = 3.33 > 3.2
+        {10, 0, 10, StepRounding::OneTwoFive, 1},  // d = 1 exactly
+        {4, 0, 30, StepRounding::OneTwoFive, 10},  // m = 7.5 > 7.1
+        {5, 0, 7, StepRounding::OneTwoFive, 1},    // m = 1.4 is not above 1.4
+        {7, -10, 10, StepRounding::Exact, 20.0 / 7},
+        {7, 1e9, 1e9 + 1, StepRounding::OneTwoFive, 1000}, // at least a millionth of the magnitude
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " over " << c.low << ".." << c.high);
-        EXPECT_NEAR(NiceStep(c.n, c.low, c.high, c.rounded), c.step, c.step * 1e-12);
+        EXPECT_NEAR(NiceStep(c.n, c.low, c.high, c.rounding), c.step, c.step * 1e-12);
     }
 }
 

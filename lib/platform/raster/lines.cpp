@@ -81,24 +81,25 @@ LineSetup setup_line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int
 // Products of coordinates reach 2^66 for lines across the whole 32-bit range: 128 bits.
 using Wide = __int128;
 
-// Lines within this many pixels (every line on a picture) keep their products below 2^62:
-// their arithmetic runs in 64 bits, with the same results as in 128.
-constexpr std::int64_t narrow_limit = std::int64_t(1) << 29;
-
-bool narrow(std::int64_t v) {
-    return v > -narrow_limit && v < narrow_limit;
+bool fits_64(Wide v) {
+    return v == Wide(std::int64_t(v));
+}
+// a / b and a % b for b > 0, in 64 bits where both fit (nearly every line: the 128-bit
+// division is a call of its own).
+Wide quotient(Wide a, Wide b) {
+    return fits_64(a) && fits_64(b) ? Wide(std::int64_t(a) / std::int64_t(b)) : a / b;
+}
+Wide remainder(Wide a, Wide b) {
+    return fits_64(a) && fits_64(b) ? Wide(std::int64_t(a) % std::int64_t(b)) : a % b;
 }
 
 std::int64_t minor_offset(const LineSetup& line, std::int64_t i) {
-    if (narrow(i) && narrow(line.da) && narrow(line.db))
-        return (2 * i * line.db + line.da) / (2 * line.da);
-    return std::int64_t((2 * Wide(i) * line.db + line.da) / (2 * Wide(line.da)));
+    return std::int64_t(quotient(2 * Wide(i) * line.db + line.da, 2 * Wide(line.da)));
 }
 
-template <typename Int>
-Int ceil_div_wide(Int a, Int b) {
-    Int q = a / b;
-    return (a % b != 0 && a > 0) ? q + 1 : q;
+Wide ceil_div_wide(Wide a, Wide b) {
+    Wide q = quotient(a, b);
+    return (remainder(a, b) != 0 && a > 0) ? q + 1 : q;
 }
 
 // Range of i (inclusive) with a(i) in [low, high]; may come out empty (first > last).
@@ -130,13 +131,6 @@ void minor_range(const LineSetup& line, std::int64_t low, std::int64_t high, std
     }
     // o(i) >= olo  <=>  i >= (2 olo da - da) / (2 db);  o(i) <= ohi  <=>  i < (2 ohi + 1) da / (2
     // db)
-    if (narrow(olo) && narrow(ohi) && narrow(line.da) && narrow(line.db)) {
-        const std::int64_t low_i = ceil_div_wide(2 * olo * line.da - line.da, 2 * line.db);
-        const std::int64_t high_i = ceil_div_wide((2 * ohi + 1) * line.da, 2 * line.db) - 1;
-        first = std::max(first, low_i);
-        last = std::min(last, high_i);
-        return;
-    }
     Wide low_i = ceil_div_wide(2 * Wide(olo) * line.da - line.da, 2 * Wide(line.db));
     Wide high_i = ceil_div_wide((2 * Wide(ohi) + 1) * line.da, 2 * Wide(line.db)) - 1;
     first = std::int64_t(std::max<Wide>(first, low_i));
@@ -205,7 +199,7 @@ void DeviceContext::polyline(std::span<const Point> points) {
     // wide pen overlap where segments join or cross, and each pixel must be combined once:
     // the union of the segments is gathered in a mask first.
     if (pen.width() == 1 || m_raster_mode == RasterMode::Copy || !pen.is_visible() || !m_surface) {
-        draw_path(points, false);
+        draw_path(points, Closure::Open);
         return;
     }
     m_pattern_phase = 0; // as move_to; wide pens are solid and leave it there
@@ -277,10 +271,10 @@ void DeviceContext::polyline(std::span<const Point> points) {
     note_change(touched);
 }
 
-void DeviceContext::draw_path(std::span<const Point> points, bool closed) {
+void DeviceContext::draw_path(std::span<const Point> points, Closure closure) {
     m_pattern_phase = 0;
     for (std::size_t k = 1; k < points.size(); ++k) draw_line(points[k - 1], points[k]);
-    if (closed && !points.empty()) draw_line(points.back(), points.front());
+    if (closure == Closure::Closed && !points.empty()) draw_line(points.back(), points.front());
 }
 
 void DeviceContext::draw_line(Point from, Point to) {
@@ -341,22 +335,14 @@ void DeviceContext::draw_line(Point from, Point to) {
         minor_range(line, bmin, bmax, first, last);
         if (first > last) continue;
 
+        const Wide num = 2 * Wide(first) * line.db + line.da;
         const std::int64_t two_da = 2 * line.da, two_db = 2 * line.db;
-        std::int64_t quotient, rem;
-        if (narrow(first) && narrow(line.da) && narrow(line.db)) {
-            const std::int64_t num = 2 * first * line.db + line.da;
-            quotient = num / two_da;
-            rem = num % two_da;
-        } else {
-            const Wide num = 2 * Wide(first) * line.db + line.da;
-            quotient = std::int64_t(num / two_da);
-            rem = std::int64_t(num % two_da);
-        }
         const std::int64_t a = line.a0 + line.sa * first;
-        const std::int64_t b = line.b0 + line.sb * quotient;
+        const std::int64_t b = line.b0 + line.sb * std::int64_t(quotient(num, two_da));
         const std::int64_t x = line.x_major ? a : b, y = line.x_major ? b : a;
         std::uint32_t* p = bitmap.row(std::int32_t(y)) + x;
         const std::int64_t count = last - first + 1;
+        std::int64_t rem = std::int64_t(remainder(num, two_da));
 
         if (!pattern) {
             switch (mode) {

@@ -29,17 +29,20 @@ Image crop(const Bitmap& pixels, Point origin, Size size) {
     return image;
 }
 
-// The image `scale` times as large, each output pixel taking the picture pixel it falls in.
-std::unique_ptr<Bitmap> scaled_exact(const Image& image, Size out) {
+// The picture `scale` times as large, each output pixel taking the picture pixel it falls
+// in (what lies outside the bitmap is black), straight from the bitmap: no copy between.
+std::unique_ptr<Bitmap> scaled_exact(const Bitmap& pixels, Point origin, Size size, Size out) {
     auto bitmap = Bitmap::create(out.width, out.height);
     if (!bitmap) return nullptr;
+    const Rect bounds = pixels.bounds();
     for (std::int32_t y = 0; y < out.height; ++y) {
-        const auto sy = std::int32_t(std::int64_t(y) * image.size.height / out.height);
+        const auto sy = origin.y + std::int32_t(std::int64_t(y) * size.height / out.height);
         std::uint32_t* row = bitmap->row(y);
+        const bool inside_rows = sy >= bounds.top && sy < bounds.bottom;
+        const std::uint32_t* source = inside_rows ? pixels.row(sy) : nullptr;
         for (std::int32_t x = 0; x < out.width; ++x) {
-            const auto sx = std::int32_t(std::int64_t(x) * image.size.width / out.width);
-            row[x] =
-                image.pixels[std::size_t(sy) * std::size_t(image.size.width) + std::size_t(sx)];
+            const auto sx = origin.x + std::int32_t(std::int64_t(x) * size.width / out.width);
+            row[x] = source && sx >= bounds.left && sx < bounds.right ? source[sx] : 0;
         }
     }
     return bitmap;
@@ -97,7 +100,10 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
     else if (recording->has_visible_combining())
         result = PictureResult::ImageCombining;
 
-    const Image image = crop(pixels, pixels_origin, size);
+    // The exact PNG is made from the bitmap itself; the other formats may need the pixels
+    // as an image (a picture the recording cannot show).
+    Image image;
+    if (format != PictureFormat::PngExact) image = crop(pixels, pixels_origin, size);
     output::PictureContent content;
     content.recording = result == PictureResult::Vector ? recording : nullptr;
     content.pixels = &image;
@@ -115,7 +121,14 @@ PictureResult write_picture(const Recorder* recording, const Bitmap& pixels, Poi
         case PictureFormat::PngExact:
             break;
         }
-        auto bitmap = scaled_exact(image, {std::int32_t(out_width), std::int32_t(out_height)});
+        const Size out{std::int32_t(out_width), std::int32_t(out_height)};
+        // A part of the bitmap at its own size is written where it lies.
+        const Rect picture = Rect::from_size(pixels_origin, size);
+        if (size == out && picture.intersected(pixels.bounds()) == picture)
+            return write_png_file(PixelRows{pixels.row(picture.top) + picture.left, pixels.stride(),
+                                            size.width, size.height},
+                                  temporary);
+        auto bitmap = scaled_exact(pixels, pixels_origin, size, out);
         return bitmap ? write_png_file(*bitmap, temporary) : files::Saved::OutOfMemory;
     });
     if (saved == files::Saved::OutOfMemory) return PictureResult::OutOfMemory;

@@ -41,6 +41,22 @@ Rect points_bounds(std::span<const PointF> points, std::int64_t margin) {
                       whole(std::ceil(r)) + margin + 1, whole(std::ceil(b)) + margin + 1);
 }
 
+// points_bounds of a segment; whole-pixel ends (the raster's and the meshes') without the
+// rounding calls.
+Rect segment_bounds(PointF from, PointF to, std::int64_t margin) {
+    auto whole = [](double v) {
+        return v > -double(bound_limit) && v < double(bound_limit) && double(std::int64_t(v)) == v;
+    };
+    if (!(whole(from.x) && whole(from.y) && whole(to.x) && whole(to.y))) {
+        const PointF ends[] = {from, to};
+        return points_bounds(ends, margin);
+    }
+    const auto x0 = std::int64_t(from.x), y0 = std::int64_t(from.y);
+    const auto x1 = std::int64_t(to.x), y1 = std::int64_t(to.y);
+    return bound_rect(std::min(x0, x1) - margin, std::min(y0, y1) - margin,
+                      std::max(x0, x1) + margin + 1, std::max(y0, y1) + margin + 1);
+}
+
 bool finite(PointF p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -103,9 +119,12 @@ std::int64_t unzigzag(std::uint64_t u) {
 }
 
 // A coordinate is its difference from the one before: a whole number, a whole number of
-// 1/256, or else the coordinate itself. Each form is used only where reading it back gives
-// the very same bits.
-enum : unsigned { form_whole = 0, form_fine = 1, form_raw = 2 };
+// 1/256, or else the coordinate itself. A point whose two differences are whole numbers
+// from -2 to 2 (most points of a dense mesh) is one byte of the short form instead. Each
+// form is used only where reading it back gives the very same bits.
+enum : unsigned { form_whole = 0, form_fine = 1, form_raw = 2, form_short = 3 };
+constexpr int short_reach = 2;
+constexpr int short_side = 2 * short_reach + 1;
 constexpr double fine = 256;
 constexpr double whole_limit = 0x1p40;
 
@@ -141,25 +160,34 @@ void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
     m_bytes.insert(m_bytes.end(), raw, raw + sizeof raw);
 }
 
-void PackedPolylines::put(PointF p, bool first) {
+void PackedPolylines::put(PointF p, Stroke stroke) {
+    const bool first = stroke == Stroke::Start;
     // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
     if (m_bytes.capacity() - m_bytes.size() < max_point_bytes)
         m_bytes.reserve(
             std::max(m_bytes.size() + max_point_bytes,
                      std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 256), max_bytes)));
-    put_coordinate(p.x, m_last.x, first ? 1 : 0, 1);
-    put_coordinate(p.y, m_last.y, 0, 0);
+    const double dx = p.x - m_last.x, dy = p.y - m_last.y;
+    if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
+        dy == std::trunc(dy) && same_bits(from_whole(m_last.x, std::int64_t(dx)), p.x) &&
+        same_bits(from_whole(m_last.y, std::int64_t(dy)), p.y)) {
+        const auto pair = unsigned((int(dx) + short_reach) * short_side + int(dy) + short_reach);
+        m_bytes.push_back(std::uint8_t(pair << 3 | (first ? 1u : 0u) << 2 | form_short));
+    } else {
+        put_coordinate(p.x, m_last.x, first ? 1 : 0, 1);
+        put_coordinate(p.y, m_last.y, 0, 0);
+    }
     m_last = p;
 }
 
 void PackedPolylines::start(PointF from, PointF to) {
-    put(from, true);
-    put(to, false);
+    put(from, Stroke::Start);
+    put(to, Stroke::Extend);
     ++m_count;
 }
 
 void PackedPolylines::extend(PointF to) {
-    put(to, false);
+    put(to, Stroke::Extend);
 }
 
 bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
@@ -185,6 +213,13 @@ bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
     while (m_at < in.size()) {
         // The first byte of a point's x holds its flag: a new polyline begins there.
         if (!points.empty() && (in[m_at] >> 2) & 1) break;
+        if ((in[m_at] & 3) == form_short) {
+            const int pair = in[m_at++] >> 3;
+            m_previous = {from_whole(m_previous.x, pair / short_side - short_reach),
+                          from_whole(m_previous.y, pair % short_side - short_reach)};
+            points.push_back(m_previous);
+            continue;
+        }
         bool first = false;
         const double x = coordinate(m_previous.x, 1, &first);
         const double y = coordinate(m_previous.y, 0, nullptr);
@@ -415,8 +450,7 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
     StepState state = state_of(dc);
     state.pattern_phase = phase;
     refresh_clip(dc);
-    const PointF ends[] = {from, to};
-    const Rect bounds = points_bounds(ends, state.pen_width);
+    const Rect bounds = segment_bounds(from, to, state.pen_width);
     // A line that goes on from where the last one ended, in the same state, makes the two
     // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
     // pens keep their segments, whose dashes start where the raster started them; real

@@ -36,34 +36,43 @@ int scale_from_environment() {
     return int(value);
 }
 
-bool picture_shown(const wm::WindowData& w) {
-    return w.device_picture && w.device_key && wm::is_shown(w);
+// Copies the device pixels of `picture`, which stands for `key` at `at` (client coordinates
+// of `w`), wherever the framebuffer still holds the key.
+void copy_where_shown(const wm::WindowData& w, const Bitmap& key, const Bitmap& picture, Point at,
+                      const Bitmap& framebuffer, Bitmap& device, int scale) {
+    const Point client = wm::client_origin_in_framebuffer(w);
+    const Point origin{client.x + at.x, client.y + at.y};
+    const Rect area = Rect::from_size(origin, key.size())
+                          .intersected(Rect::from_size(client, wm::client_size(w)))
+                          .intersected(framebuffer.bounds());
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* shown = framebuffer.row(y);
+        const std::uint32_t* wanted = key.row(y - origin.y);
+        for (int x = area.left; x < area.right; ++x) {
+            if (shown[x] != wanted[x - origin.x]) continue;
+            const int px = (x - origin.x) * scale;
+            const int py = (y - origin.y) * scale;
+            for (int k = 0; k < scale; ++k)
+                std::copy_n(picture.row(py + k) + px, scale, device.row(y * scale + k) + x * scale);
+        }
+    }
 }
 
-// Copies the device pixels of `w`'s picture wherever the framebuffer still holds its key,
-// then does the same for its children (they lie above it).
+bool fits(const std::shared_ptr<const Bitmap>& picture, const std::shared_ptr<const Bitmap>& shown,
+          int scale) {
+    return picture && shown && scale > 1 && picture->width() == shown->width() * scale &&
+           picture->height() == shown->height() * scale;
+}
+
+// The device pictures of `w`, then those of its children (they lie above it).
 void overlay(const wm::WindowData& w, const Bitmap& framebuffer, Bitmap& device, int scale) {
-    if (picture_shown(w)) {
-        const Bitmap& key = *w.device_key;
-        const Bitmap& picture = *w.device_picture;
-        const Point origin = wm::client_origin_in_framebuffer(w);
-        const Size client = wm::client_size(w);
-        Rect area = Rect::from_size(
-            origin, {std::min(client.width, key.width()), std::min(client.height, key.height())});
-        area = area.intersected(framebuffer.bounds());
-        for (int y = area.top; y < area.bottom; ++y) {
-            const std::uint32_t* shown = framebuffer.row(y);
-            const std::uint32_t* wanted = key.row(y - origin.y);
-            for (int x = area.left; x < area.right; ++x) {
-                if (shown[x] != wanted[x - origin.x]) continue;
-                const int px = (x - origin.x) * scale;
-                const int py = (y - origin.y) * scale;
-                if (px + scale > picture.width() || py + scale > picture.height()) continue;
-                for (int k = 0; k < scale; ++k)
-                    std::copy_n(picture.row(py + k) + px, scale,
-                                device.row(y * scale + k) + x * scale);
-            }
-        }
+    if (wm::is_shown(w)) {
+        if (w.device_picture && w.device_key)
+            copy_where_shown(w, *w.device_key, *w.device_picture, {0, 0}, framebuffer, device,
+                             scale);
+        if (w.overlay_picture && w.overlay_key)
+            copy_where_shown(w, *w.overlay_key, *w.overlay_picture, w.overlay_origin, framebuffer,
+                             device, scale);
     }
     for (FwWindow child : w.children)
         if (const wm::WindowData* c = wm::window(child)) overlay(*c, framebuffer, device, scale);
@@ -98,8 +107,7 @@ bool set_window_device_picture(FwWindow window, std::shared_ptr<const Bitmap> pi
     if (!w) return false;
     wm::WindowData* top = wm::top_level_of(*w);
     const int scale = top ? top->scale : 1;
-    if (!picture || !shown || scale <= 1 || picture->width() != shown->width() * scale ||
-        picture->height() != shown->height() * scale) {
+    if (!fits(picture, shown, scale)) {
         const bool had = w->device_picture != nullptr;
         w->device_picture.reset();
         w->device_key.reset();
@@ -110,6 +118,22 @@ bool set_window_device_picture(FwWindow window, std::shared_ptr<const Bitmap> pi
     w->device_key = std::move(shown);
     if (top) top->presented_count = ~std::uint64_t(0);
     return true;
+}
+
+bool set_window_device_overlay(FwWindow window, Point origin, std::shared_ptr<const Bitmap> picture,
+                               std::shared_ptr<const Bitmap> shown) {
+    wm::WindowData* w = wm::window(window);
+    if (!w) return false;
+    wm::WindowData* top = wm::top_level_of(*w);
+    const int scale = top ? top->scale : 1;
+    const bool had = w->overlay_picture != nullptr;
+    const bool fit = fits(picture, shown, scale);
+    const bool none = !picture && !shown;
+    w->overlay_picture = fit ? std::move(picture) : nullptr;
+    w->overlay_key = fit ? std::move(shown) : nullptr;
+    w->overlay_origin = origin;
+    if ((had || fit) && top) top->presented_count = ~std::uint64_t(0);
+    return fit || none;
 }
 
 std::unique_ptr<Bitmap> reduce_picture(const Bitmap& picture, int scale) {

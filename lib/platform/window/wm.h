@@ -71,6 +71,10 @@ struct WindowData {
     // stands for (set_window_device_picture).
     std::shared_ptr<const Bitmap> device_picture;
     std::shared_ptr<const Bitmap> device_key;
+    // A smaller one over it at `overlay_origin` (set_window_device_overlay).
+    std::shared_ptr<const Bitmap> overlay_picture;
+    std::shared_ptr<const Bitmap> overlay_key;
+    Point overlay_origin;
 
     std::unique_ptr<ControlState> control;
 

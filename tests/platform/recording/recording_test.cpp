@@ -628,6 +628,42 @@ TEST_F(PictureFiles, DenseLinesArePackedExactlyAndWriteTheSameFiles) {
     }
 }
 
+// The exact PNG of a part of the bitmap, at its own size and scaled: each pixel the
+// bitmap's there, black beyond the bitmap.
+TEST_F(PictureFiles, AnExactPngOfAPartHoldsThatPartsPixels) {
+    RecordedSurface s(40, 30);
+    for (std::int32_t y = 0; y < 30; ++y)
+        for (std::int32_t x = 0; x < 40; ++x) s.bitmap->row(y)[x] = rgb(6 * x, 8 * y, 100);
+    struct Case {
+        Point origin;
+        Size size;
+        double scale;
+    } const cases[] = {{{10, 5}, {20, 20}, 1},
+                       {{30, 20}, {20, 20}, 1},
+                       {{-3, 4}, {10, 8}, 2},
+                       {{0, 0}, {40, 30}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.origin.x << "," << c.origin.y << " x" << c.scale);
+        const fs::path file = m_folder / "part.png";
+        ASSERT_EQ(write_picture(&s.recorder, *s.bitmap, c.origin, c.size, c.scale,
+                                PictureFormat::PngExact, file.string()),
+                  PictureResult::Exact);
+        const auto pixels = load_png(file.string());
+        ASSERT_TRUE(pixels);
+        ASSERT_EQ(pixels->width(), std::int32_t(c.size.width * c.scale));
+        ASSERT_EQ(pixels->height(), std::int32_t(c.size.height * c.scale));
+        for (std::int32_t y = 0; y < pixels->height(); ++y)
+            for (std::int32_t x = 0; x < pixels->width(); ++x) {
+                const std::int32_t bx = c.origin.x + std::int32_t(x / c.scale);
+                const std::int32_t by = c.origin.y + std::int32_t(y / c.scale);
+                const bool inside = bx >= 0 && bx < 40 && by >= 0 && by < 30;
+                ASSERT_EQ(pixels->row(y)[x] & color_mask,
+                          inside ? s.bitmap->row(by)[bx] & color_mask : 0)
+                    << x << "," << y;
+            }
+    }
+}
+
 TEST_F(PictureFiles, ScaledOutputsHaveTheScaledSize) {
     RecordedSurface s(40, 30);
     s.dc->line_to({39, 29});

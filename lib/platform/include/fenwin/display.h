@@ -140,6 +140,10 @@ int screen_scale(FwWindow window);
 // that do not fit (the picture is then taken away too).
 bool set_window_device_picture(FwWindow window, std::shared_ptr<const Bitmap> picture,
                                std::shared_ptr<const Bitmap> shown);
+// The same for a part of the client area, over the whole one: `shown` stands at `origin`
+// (client coordinates). A status line drawn crisp over a graph, say.
+bool set_window_device_overlay(FwWindow window, Point origin, std::shared_ptr<const Bitmap> picture,
+                               std::shared_ptr<const Bitmap> shown);
 // `picture` reduced by `scale`: each channel the rounded mean of an s by s block. Null for a
 // scale below 1 or a picture smaller than one block.
 std::unique_ptr<Bitmap> reduce_picture(const Bitmap& picture, int scale);
