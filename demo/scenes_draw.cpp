@@ -173,9 +173,18 @@ void TestWindow::contours(Message&) {
         first_line("Contour of Rosenbrock's function");
         next_line("  f(x) = 10 * (y - x^2)^2 + (1 - x)^2");
         dispatch();
-        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", view_x_low(-2),
-                       view_x_high(2), view_y_low(-1), view_y_high(3), 48, 58, 20, 0, 20, 1,
-                       palette().cyan, 3);
+        double x_low = -2, x_high = 2, y_low = -1, y_high = 3;
+        if (m_view) {
+            // A view of the plot window: the levels over the whole frame its axes will show
+            // (the fit rounds the view's ranges out to whole steps), not a band inside it.
+            VZSETRANGES(m_graph, m_view->x_low, m_view->x_high, m_view->y_low, m_view->y_high);
+            VZSETSCALES(m_graph);
+            VZACTUALZOOM shown{};
+            VZGETACTUALZOOM(m_graph, &shown);
+            x_low = shown.x_low, x_high = shown.x_high, y_low = shown.y_low, y_high = shown.y_high;
+        }
+        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", x_low, x_high, y_low,
+                       y_high, 48, 58, 20, 0, 20, 1, palette().cyan, 3);
     });
 }
 
