@@ -173,18 +173,21 @@ void TestWindow::contours(Message&) {
         first_line("Contour of Rosenbrock's function");
         next_line("  f(x) = 10 * (y - x^2)^2 + (1 - x)^2");
         dispatch();
-        double x_low = -2, x_high = 2, y_low = -1, y_high = 3;
-        if (m_view) {
-            // A view of the plot window: the levels over the whole frame its axes will show
-            // (the fit rounds the view's ranges out to whole steps), not a band inside it.
-            VZSETRANGES(m_graph, m_view->x_low, m_view->x_high, m_view->y_low, m_view->y_high);
-            VZSETSCALES(m_graph);
-            VZACTUALZOOM shown{};
-            VZGETACTUALZOOM(m_graph, &shown);
-            x_low = shown.x_low, x_high = shown.x_high, y_low = shown.y_low, y_high = shown.y_high;
+        if (!m_view) {
+            VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", -2, 2, -1, 3, 48,
+                           58, 20, 0, 20, 1, palette().cyan, 3);
+            return;
         }
-        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", x_low, x_high, y_low,
-                       y_high, 48, 58, 20, 0, 20, 1, palette().cyan, 3);
+        // A view of the plot window: the scales round its ranges out to whole steps, and the
+        // levels cover the whole frame the axes show (option 2: axes, no second fit), not a
+        // band inside it.
+        VZSETRANGES(m_graph, m_view->x_low, m_view->x_high, m_view->y_low, m_view->y_high);
+        VZSETSCALES(m_graph);
+        VZACTUALZOOM shown{};
+        VZGETACTUALZOOM(m_graph, &shown);
+        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", shown.x_low,
+                       shown.x_high, shown.y_low, shown.y_high, 48, 58, 20, 0, 20, 1,
+                       palette().cyan, 2);
     });
 }
 
