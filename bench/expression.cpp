@@ -5,7 +5,8 @@
 // one array call; beside muparser's bulk evaluation of the same points and beside the same
 // formulas compiled as C++. Items per second are evaluations per second. After the runs
 // the ratios of one run are printed (muparser runs on one thread, as ours does). The
-// samplers behind VZSAMPLEFUNCTION2 and VZDRAWSURFACE ("Sampler") run on the same grids.
+// samplers behind VZSAMPLEFUNCTION2 and VZDRAWSURFACE ("Sampler") run on the same grids,
+// and the C++ formulas also one point per call ("NativePointByPoint").
 
 #include "ratio_reporter.h"
 
@@ -352,6 +353,43 @@ BENCHMARK(BM_Grid_Native);
 BENCHMARK(BM_Curve_Native);
 BENCHMARK(BM_Surface_Native);
 
+// The formulas compiled as C++ behind a call of fenplot_expr_eval's shape, one point per
+// call: what any entry that takes one point per call costs at the least (the call, the
+// arguments, the result through a pointer, no vectors across points).
+using PointFunction = int (*)(void*, double, double, double, double*);
+[[gnu::noinline]] int grid_point(void*, double x, double y, double, double* result) {
+    double a = y - x * x;
+    *result = 10 * a * a + (1 - x) * (1 - x);
+    return 0;
+}
+[[gnu::noinline]] int surface_point(void*, double x, double y, double, double* result) {
+    double a = std::sin(x) * (std::exp(y) + std::exp(-y)) / 2;
+    double b = std::cos(x) * (std::exp(y) - std::exp(-y)) / 2;
+    *result = std::sqrt(a * a + b * b);
+    return 0;
+}
+void run_native_points(benchmark::State& state, PointFunction f, const Points& points) {
+    std::vector<double> results(points.x.size());
+    // Through a pointer the compiler cannot see into, as a library's entry is called.
+    PointFunction volatile call = f;
+    for (auto _ : state) {
+        PointFunction g = call;
+        for (std::size_t k = 0; k < points.x.size(); ++k)
+            g(nullptr, points.x[k], points.y[k], 0, &results[k]);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(points.x.size()));
+}
+void BM_Grid_NativePointByPoint(benchmark::State& state) {
+    run_native_points(state, grid_point, grid_points());
+}
+void BM_Surface_NativePointByPoint(benchmark::State& state) {
+    run_native_points(state, surface_point, surface_points());
+}
+BENCHMARK(BM_Grid_NativePointByPoint);
+BENCHMARK(BM_Surface_NativePointByPoint);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -375,6 +413,11 @@ int main(int argc, char** argv) {
                           "BM_" + w + "_Native", arrays});
         ratios.push_back({w + ": native / fenplot point by point (above 0.3: the target)",
                           "BM_" + w + "_Native", "BM_" + w + "_FenplotPointByPoint"});
+        ratios.push_back({w + ": native one point a call / fenplot point by point",
+                          "BM_" + w + "_NativePointByPoint", "BM_" + w + "_FenplotPointByPoint"});
+        ratios.push_back(
+            {w + ": native / native one point a call (the most any per-point call reaches)",
+             "BM_" + w + "_Native", "BM_" + w + "_NativePointByPoint"});
         ratios.push_back({w + ": fenplot sampler / fenplot arrays (1: as fast)",
                           "BM_" + w + "_Sampler", arrays});
         ratios.push_back({w + ": muparser / fenplot, compile included",

@@ -57,11 +57,12 @@ public:
         };
         // The crossings of the edge from a to b (a the left or bottom node, so that both
         // cells sharing the edge compute the same points), walked from a to b or back.
-        auto crossings = [&](const Node& a, const Node& b, int edge, bool backwards) {
+        enum class Walk { Forward, Backward };
+        auto crossings = [&](const Node& a, const Node& b, int edge, Walk walk) {
             if (a.band == b.band) return;
             const int lo = std::min(a.band, b.band) + 1, hi = std::max(a.band, b.band);
             // Walking from a to b meets the levels from a's band towards b's.
-            const bool ascending = (a.band < b.band) != backwards;
+            const bool ascending = (a.band < b.band) != (walk == Walk::Backward);
             for (int s = 0; s <= hi - lo; ++s) {
                 const int k = ascending ? lo + s : hi - s;
                 const double t = edge_crossing(a.value, b.value, m_levels[std::size_t(k)]);
@@ -71,13 +72,13 @@ public:
             }
         };
         corner(c[0], Bottom);
-        crossings(c[0], c[1], Bottom, false);
+        crossings(c[0], c[1], Bottom, Walk::Forward);
         corner(c[1], Right);
-        crossings(c[1], c[2], Right, false);
+        crossings(c[1], c[2], Right, Walk::Forward);
         corner(c[2], Top);
-        crossings(c[3], c[2], Top, true);
+        crossings(c[3], c[2], Top, Walk::Backward);
         corner(c[3], Left);
-        crossings(c[0], c[3], Left, true);
+        crossings(c[0], c[3], Left, Walk::Backward);
         pair_chords();
     }
 

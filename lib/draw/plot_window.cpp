@@ -231,9 +231,10 @@ const fenwin::Bitmap* smooth_picture(GraphRecord& graph, PlotWindow& window) {
 
 // Tells the display which picture at the device scale goes with the smooth picture shown
 // (none when the exact pixels show).
-void present_device_picture(GraphRecord& graph, const PlotWindow& window, bool smooth_shown) {
+enum class Showing { Exact, Smooth };
+void present_device_picture(GraphRecord& graph, const PlotWindow& window, Showing showing) {
     if (!graph.window) return;
-    if (smooth_shown && window.device_picture && window.smooth_picture)
+    if (showing == Showing::Smooth && window.device_picture && window.smooth_picture)
         fenwin::set_window_device_picture(graph.window, window.device_picture,
                                           window.smooth_picture);
     else
@@ -253,11 +254,11 @@ void restore_picture(GraphRecord& graph, PlotWindow& window, fenwin::Rect area) 
             if (source && dc) {
                 dc->bit_blt({area.left, area.top}, {area.width(), area.height()}, *source,
                             {area.left, area.top}, fenwin::BlitOp::Copy);
-                present_device_picture(graph, window, true);
+                present_device_picture(graph, window, Showing::Smooth);
                 return;
             }
         }
-        present_device_picture(graph, window, false);
+        present_device_picture(graph, window, Showing::Exact);
     }
     core::set_current_graph(&graph);
     window::redraw_to_rect(area.left, area.top, area.right - 1, area.bottom - 1);
@@ -558,8 +559,8 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     struct Shown {
         GraphRecord& graph;
         const PlotWindow& window;
-        bool smooth = false;
-        ~Shown() { present_device_picture(graph, window, smooth); }
+        Showing showing = Showing::Exact;
+        ~Shown() { present_device_picture(graph, window, showing); }
     } shown{graph, *window};
     // In Background mode the window shows what was dispatched last, not what is drawn
     // since: the picture made at that dispatch.
@@ -578,7 +579,7 @@ bool paint_hook(GraphRecord& graph, const fenwin::Rect& update) {
     overlay->set_device_clip(dc->effective_clip());
     overlay->bit_blt({update.left, update.top}, {update.width(), update.height()}, *source,
                      {update.left, update.top}, fenwin::BlitOp::Copy);
-    shown.smooth = true;
+    shown.showing = Showing::Smooth;
     return true;
 }
 
@@ -929,7 +930,7 @@ bool set_smooth(GraphRecord& graph, bool on) {
     if (!on) {
         window.smooth_picture.reset();
         window.device_picture.reset();
-        present_device_picture(graph, window, false);
+        present_device_picture(graph, window, Showing::Exact);
     }
     window.smooth_tried = false;
     if (graph.window) fenwin::InvalidateRect(graph.window, nullptr, fenwin::Erase::Keep);

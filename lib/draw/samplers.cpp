@@ -65,16 +65,21 @@ void sample_current_expression2(const GridAxis& x, const GridAxis& y, double* xs
     std::int32_t i = 0, j = 0; // the first point of the block
     for (std::int64_t start = 0; start < total; start += chunk) {
         const std::int32_t count = std::int32_t(std::min<std::int64_t>(chunk, total - start));
-        for (std::int32_t k = 0, ii = i, jj = j; k < count; ++k) {
-            point_x[std::size_t(k)] = xs[ii];
-            point_y[std::size_t(k)] = ys[jj];
-            if (++jj == y.n) jj = 0, ++ii;
+        // The block's points row piece by row piece: x fixed, y along the row.
+        for (std::int32_t k = 0, ii = i, jj = j; k < count; ii++, jj = 0) {
+            const std::int32_t n = std::min(count - k, y.n - jj);
+            std::fill_n(point_x.data() + k, n, xs[ii]);
+            std::copy_n(ys + jj, n, point_y.data() + k);
+            k += n;
         }
         eval::EvaluateBlockAtXY(point_x.data(), point_y.data(), std::size_t(count), results.data(),
                                 codes.data());
-        for (std::int32_t k = 0; k < count; ++k) {
-            values[i * x_stride + j] = results[std::size_t(k)];
-            if (++j == y.n) j = 0, ++i;
+        for (std::int32_t k = 0; k < count;) {
+            const std::int32_t n = std::min(count - k, y.n - j);
+            std::copy_n(results.data() + k, n, values + i * x_stride + j);
+            k += n;
+            j += n;
+            if (j == y.n) j = 0, ++i;
         }
         if (interruption_poll()) return;
     }

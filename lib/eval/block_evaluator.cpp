@@ -8,10 +8,12 @@
 #include "eval/expression_math.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace fenplot::eval {
@@ -277,7 +279,12 @@ std::size_t evaluate_current(std::span<const BlockVariable> variables, std::size
         std::fill_n(results, count, 0.0);
         std::fill_n(codes, count, code_of(int(ExpressionError::Unknown)));
     }
-    record_block_codes(codes, count);
+    // Without a failure the loop of one-point evaluations would only have cleared the flag.
+    if (failed == 0) {
+        core::ClearErrorFlag();
+    } else {
+        record_block_codes(codes, count);
+    }
     return failed;
 }
 

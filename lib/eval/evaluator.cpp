@@ -6,8 +6,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace fenplot::eval {
@@ -98,18 +100,42 @@ double evaluate_nodes(const CompiledExpression& expression, int& error) {
     return result;
 }
 
-namespace {
-
 // The program loop. Each handler jumps straight to the next one (threaded code), which
 // keeps the processor's branch prediction per instruction rather than through one shared
-// jump. With `Inside` (every variable in the window) the instructions marked Plain run
-// their handlers without the bound test.
-template <bool Inside>
-double run_program(const CompiledExpression& expression, const double* vars, double* stack,
-                   int& error) {
+// jump. One function from the variables to the result, as it runs once per point. Inside
+// the window (every variable there) the instructions marked Plain run their handlers
+// without the bound test: the handler number is then read from Instruction::plain_op
+// instead of Instruction::op.
+double evaluate_program(const CompiledExpression& expression, int& error) {
+    // A compiled expression always has its program (compiling fails without one).
+    FENPLOT_ASSERT(!expression.program.empty() && expression.program.back().op == Op::End);
     const NumericLimits& limits = numeric_limits();
+    std::size_t variable_count = expression.variables.size();
+    std::size_t needed = variable_count + std::size_t(expression.stack_depth);
+    double local[32];
+    double* vars = local;
+    if (needed > std::size(local)) [[unlikely]] {
+        if (expression.scratch.size() < needed) expression.scratch.resize(needed);
+        vars = expression.scratch.data();
+    }
+    // Every variable node would read, bound and check its variable; they cannot change
+    // during one evaluation, so read them once. One beyond U (or NaN) raises error 16 at
+    // its first use, which only the node-by-node evaluation places right.
     const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
     const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(limits.upper);
+    bool inside = true;
+    for (std::size_t i = 0; i < variable_count; ++i) {
+        double v = *expression.variables[i];
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
+        if (bits > upper_bits) [[unlikely]]
+            return evaluate_nodes(expression, error);
+        vars[i] = bits < lower_bits ? 0.0 : v;
+        inside = inside && in_window(expression, vars[i]);
+    }
+    double* stack = vars + variable_count;
+    static_assert(std::is_standard_layout_v<Instruction>);
+    const std::size_t handler_field =
+        inside ? offsetof(Instruction, plain_op) : offsetof(Instruction, op);
     const Instruction* program = expression.program.data();
     // By handler number: the instructions, then their forms without the bound test, then
     // those that turn -0 into +0 (Instruction::plain_op); only the arithmetic and the
@@ -140,7 +166,7 @@ double run_program(const CompiledExpression& expression, const double* vars, dou
     double acc = 0;
     double* sp = stack;
     const Instruction* ip = program;
-#define FENPLOT_DISPATCH() goto* handlers[Inside ? ip->plain_op : int(ip->op)]
+#define FENPLOT_DISPATCH() goto* handlers[reinterpret_cast<const std::uint8_t*>(ip)[handler_field]]
 #define FENPLOT_NEXT()                                                                             \
     ++ip;                                                                                          \
     FENPLOT_DISPATCH()
@@ -258,40 +284,6 @@ op_DivZeroPush:
 #undef FENPLOT_OPERANDS_Acc
 #undef FENPLOT_NEXT
 #undef FENPLOT_DISPATCH
-}
-
-} // namespace
-
-// One function from the variables to the result, as it runs once per point.
-double evaluate_program(const CompiledExpression& expression, int& error) {
-    // A compiled expression always has its program (compiling fails without one).
-    FENPLOT_ASSERT(!expression.program.empty() && expression.program.back().op == Op::End);
-    const NumericLimits& limits = numeric_limits();
-    std::size_t variable_count = expression.variables.size();
-    std::size_t needed = variable_count + std::size_t(expression.stack_depth);
-    double local[32];
-    double* vars = local;
-    if (needed > std::size(local)) [[unlikely]] {
-        if (expression.scratch.size() < needed) expression.scratch.resize(needed);
-        vars = expression.scratch.data();
-    }
-    // Every variable node would read, bound and check its variable; they cannot change
-    // during one evaluation, so read them once. One beyond U (or NaN) raises error 16 at
-    // its first use, which only the node-by-node evaluation places right.
-    const std::uint64_t lower_bits = std::bit_cast<std::uint64_t>(limits.lower);
-    const std::uint64_t upper_bits = std::bit_cast<std::uint64_t>(limits.upper);
-    bool inside = true;
-    for (std::size_t i = 0; i < variable_count; ++i) {
-        double v = *expression.variables[i];
-        std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t(1) << 63);
-        if (bits > upper_bits) [[unlikely]]
-            return evaluate_nodes(expression, error);
-        vars[i] = bits < lower_bits ? 0.0 : v;
-        inside = inside && in_window(expression, vars[i]);
-    }
-    double* stack = vars + variable_count;
-    if (inside) return run_program<true>(expression, vars, stack, error);
-    return run_program<false>(expression, vars, stack, error);
 }
 
 double EvaluateExpression(const CompiledExpression* expression) {

@@ -2,12 +2,14 @@
 
 #include "core/last_error.h"
 #include "eval/block_evaluator.h"
+#include "eval/compiled_expression.h"
 #include "eval/compiler.h"
 #include "eval/expression.h"
 #include "eval/symbol_table.h"
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace fenplot::eval {
@@ -79,13 +81,28 @@ void release_all_handles() {
 
 std::int16_t evaluate_handle(ExpressionHandle& handle, double x, double y, double z,
                              double* result) {
+    // EvaluateExpression's steps, touching the last-error state only for an error (a
+    // handle always holds a compiled expression).
     core::ClearError();
     handle.x = x;
     handle.y = y;
     handle.z = z;
-    double value = EvaluateExpression(handle.compiled.get());
+    int error = -1;
+    double value = 0;
+    try {
+        value = evaluate_program(*handle.compiled, error);
+    } catch (const std::bad_alloc&) {
+        core::RecordHeapShortage();
+        *result = 0;
+        return core::heap_shortage_code;
+    }
+    if (error >= 0) [[unlikely]] {
+        ReportExpressionError(error);
+        *result = 0;
+        return core::error_code();
+    }
     *result = value;
-    return core::error_flag() ? core::error_code() : std::int16_t(0);
+    return 0;
 }
 
 std::int16_t evaluate_handle_points(ExpressionHandle& handle, const double* x, const double* y,

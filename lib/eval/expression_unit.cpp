@@ -22,15 +22,16 @@ NumericLimits compute_limits() {
     return {double(upper), double(lower), double(std::log(upper)), std::log(10.0L)};
 }
 
-// Until start-up runs, the values it computes.
-NumericLimits g_limits = {1.3038404810405297E154, 2.2360679774997897E-162, 354.8634184466141,
-                          2.302585092994045684017991454684364L};
 RandomSeeds g_seeds = {300, 5, 1};
 
 } // namespace
 
+// Until start-up runs, the values it computes.
+NumericLimits g_numeric_limits = {1.3038404810405297E154, 2.2360679774997897E-162,
+                                  354.8634184466141, 2.302585092994045684017991454684364L};
+
 void expression_unit_startup() {
-    g_limits = compute_limits();
+    g_numeric_limits = compute_limits();
     // Each seed from a fresh reading of the time-of-day counter.
     std::int32_t t1 = core::timer_hundredths();
     std::int32_t t2 = core::timer_hundredths();
@@ -47,10 +48,6 @@ void expression_unit_shutdown() {
     DisposeCurrentExpression();
     release_all_handles();
     free_symbol_table();
-}
-
-const NumericLimits& numeric_limits() {
-    return g_limits;
 }
 
 RandomSeeds random_seeds() {

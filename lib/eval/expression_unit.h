@@ -23,7 +23,11 @@ struct NumericLimits {
     double exponent;  // L = ln U: the largest argument of exp
     long double ln10; // ln 10 for log to base 10, in extended precision so log(100) is 2
 };
-const NumericLimits& numeric_limits();
+// Set by expression_unit_startup(); read through numeric_limits().
+extern NumericLimits g_numeric_limits;
+inline const NumericLimits& numeric_limits() {
+    return g_numeric_limits;
+}
 
 // The three 16-bit seeds of the Wichmann-Hill generator behind rnd.
 struct RandomSeeds {

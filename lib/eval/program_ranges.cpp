@@ -290,6 +290,19 @@ int analyse(const CompiledExpression& expression, int w, std::vector<Plain>& mar
     return plain;
 }
 
+bool is_candidate(Op op) {
+    switch (op) {
+#define FENPLOT_CANDIDATE(name, ...)                                                               \
+    case Op::name:                                                                                 \
+        return true;
+        FENPLOT_ARITHMETIC_OPS(FENPLOT_CANDIDATE)
+        FENPLOT_DIVISION_OPS(FENPLOT_CANDIDATE)
+#undef FENPLOT_CANDIDATE
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void find_plain_instructions(CompiledExpression& expression) {
@@ -302,6 +315,10 @@ void find_plain_instructions(CompiledExpression& expression) {
     // The widest window that leaves the most instructions plain.
     std::vector<Plain> marks, best;
     int best_plain = 0, best_w = 0;
+    int candidates = 0; // the arithmetic and the divisions
+    for (const Instruction& instruction : expression.program)
+        candidates += is_candidate(instruction.op);
+    if (candidates == 0) return;
     for (int w : {256, 128, 64, 32, 16, 8, 4}) {
         int plain = analyse(expression, w, marks);
         if (plain > best_plain) {
@@ -309,6 +326,7 @@ void find_plain_instructions(CompiledExpression& expression) {
             best_w = w;
             best = marks;
         }
+        if (plain == candidates) break; // no narrower window does better
     }
     if (best_plain == 0) return;
     expression.window_low = std::ldexp(1.0, -best_w);

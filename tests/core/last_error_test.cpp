@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace fenplot::core {
 namespace {
@@ -31,6 +32,46 @@ TEST(LastError, ClearEmptiesEverything) {
     EXPECT_FALSE(error_flag());
     EXPECT_EQ(error_code(), 0);
     EXPECT_EQ(error_text(), "");
+}
+
+// Each thread clears only its own state, also while other threads hold errors or ended
+// with one (clearing skips the state only when no thread holds anything).
+TEST(LastError, EachThreadClearsItsOwn) {
+    struct Seen {
+        bool flag;
+        std::int16_t code;
+        std::string text;
+    };
+    auto seen = [] { return Seen{error_flag(), error_code(), std::string(error_text())}; };
+    ClearError();
+    RecordError(10405, "main");
+    Seen other_at_start{}, other_after_clear{};
+    std::thread([&] {
+        other_at_start = seen();
+        RecordError(10414, "other");
+        ClearError();
+        other_after_clear = seen();
+        RecordError(10416, "ends with an error");
+    }).join();
+    EXPECT_FALSE(other_at_start.flag);
+    EXPECT_EQ(other_at_start.code, 0);
+    EXPECT_EQ(other_after_clear.code, 0);
+    EXPECT_EQ(other_after_clear.text, "");
+    EXPECT_EQ(error_code(), 10405);
+    EXPECT_EQ(error_text(), "main");
+    ClearError();
+    EXPECT_FALSE(error_flag());
+    EXPECT_EQ(error_code(), 0);
+    EXPECT_EQ(error_text(), "");
+    for (int round = 0; round < 3; ++round) {
+        RecordError(std::int16_t(10400 + round), "again");
+        ClearErrorFlag();
+        EXPECT_FALSE(error_flag());
+        EXPECT_EQ(error_code(), 10400 + round);
+        ClearError();
+        EXPECT_EQ(error_code(), 0);
+        EXPECT_EQ(error_text(), "");
+    }
 }
 
 TEST(PString, FromCutsAndViewReadsOnlyTheLength) {

@@ -223,6 +223,25 @@ TEST_F(PlotExports, GridSamplers) {
     VZDISPOSEARRAY(v3);
 }
 
+// A grid of more points than one evaluated block, whose rows cross the blocks' borders:
+// every value where it belongs.
+TEST_F(PlotExports, GridSamplerAcrossBlocks) {
+    const int nx = 40, ny = 37;
+    VZARRAY x = VZNEWARRAY1(nx), y = VZNEWARRAY1(ny), v = VZNEWARRAY2(nx, ny);
+    ASSERT_EQ(VZSAMPLEFUNCTION2("x + 1000 * y", "x", "y", 0, nx - 1, 0, ny - 1, x, y, v,
+                                int16_t(nx), int16_t(ny)),
+              0);
+    int wrong = 0;
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j)
+            wrong += VZGETARRAY2(v, int16_t(i), int16_t(j)) !=
+                     VZGETARRAY1(x, int16_t(i)) + 1000 * VZGETARRAY1(y, int16_t(j));
+    EXPECT_EQ(wrong, 0);
+    VZDISPOSEARRAY(x);
+    VZDISPOSEARRAY(y);
+    VZDISPOSEARRAY(v);
+}
+
 TEST_F(PlotExports, SamplerCompilesWithTheParametersOfTheGraphItIsGiven) {
     VZADDPARALIST(graph, "a", 3);
     VZARRAY x = VZNEWARRAY1(2), y = VZNEWARRAY1(2), v = VZNEWARRAY2(2, 2);

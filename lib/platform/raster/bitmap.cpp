@@ -12,7 +12,7 @@ std::unique_ptr<Bitmap> Bitmap::create(std::int32_t width, std::int32_t height) 
     auto* pixels = static_cast<std::uint32_t*>(
         std::calloc(std::size_t(width) * std::size_t(height), sizeof(std::uint32_t)));
     if (!pixels) return nullptr;
-    auto* bitmap = new (std::nothrow) Bitmap(width, height, pixels, false);
+    auto* bitmap = new (std::nothrow) Bitmap(width, height, pixels);
     if (!bitmap) std::free(pixels);
     return std::unique_ptr<Bitmap>(bitmap);
 }
@@ -23,9 +23,9 @@ std::unique_ptr<Bitmap> Bitmap::create_discardable(std::int32_t width, std::int3
     return bitmap;
 }
 
-Bitmap::Bitmap(std::int32_t width, std::int32_t height, std::uint32_t* pixels, bool discardable)
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, std::uint32_t* pixels)
     : GdiObject(ObjectKind::Bitmap), m_width(width), m_height(height), m_stride(width),
-      m_pixels(pixels), m_discardable(discardable) {}
+      m_pixels(pixels) {}
 
 Bitmap::~Bitmap() {
     std::free(m_pixels);

@@ -59,25 +59,27 @@ Bitmap& DeviceContext::stock_bitmap() {
     return bitmap;
 }
 
-DeviceContext::DeviceContext(bool memory, Bitmap* surface, Point origin)
-    : m_memory(memory), m_surface(surface), m_origin(origin), m_pen(&stock_black_pen()),
-      m_brush(&stock_white_brush()), m_font(&stock_font()), m_bitmap(nullptr) {
+DeviceContext::DeviceContext(Kind kind, Bitmap* surface, Point origin)
+    : m_memory(kind == Kind::Memory), m_surface(surface), m_origin(origin),
+      m_pen(&stock_black_pen()), m_brush(&stock_white_brush()), m_font(&stock_font()),
+      m_bitmap(nullptr) {
     m_pen->note_selected();
     m_brush->note_selected();
     m_font->note_selected();
-    if (memory) {
+    if (m_memory) {
         m_bitmap = &stock_bitmap();
         m_surface = m_bitmap;
     }
 }
 
 std::unique_ptr<DeviceContext> DeviceContext::create_memory() {
-    return std::unique_ptr<DeviceContext>(new (std::nothrow) DeviceContext(true, nullptr, {}));
+    return std::unique_ptr<DeviceContext>(new (std::nothrow)
+                                              DeviceContext(Kind::Memory, nullptr, {}));
 }
 
 std::unique_ptr<DeviceContext> DeviceContext::create_for_surface(Bitmap& surface, Point origin) {
     return std::unique_ptr<DeviceContext>(new (std::nothrow)
-                                              DeviceContext(false, &surface, origin));
+                                              DeviceContext(Kind::Surface, &surface, origin));
 }
 
 DeviceContext::~DeviceContext() {

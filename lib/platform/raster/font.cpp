@@ -95,9 +95,14 @@ struct Match {
 };
 
 // The installed font of `family` nearest to the weight and slant asked for; nothing when
-// fontconfig would substitute another family.
-std::optional<Match> match_family(const std::string& family, bool bold, bool italic,
-                                  bool any_family = false) {
+// fontconfig would substitute another family, unless any family will do.
+struct FaceStyle {
+    bool bold = false;
+    bool italic = false;
+};
+enum class Family { Exact, AnyScalable };
+std::optional<Match> match_family(const std::string& family, FaceStyle style,
+                                  Family wanted_family = Family::Exact) {
     // fontconfig's configuration lives until the process ends; hand it back then, so that
     // leak checkers see a clean exit.
     static const bool initialised = [] {
@@ -109,8 +114,8 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -130,7 +135,7 @@ std::optional<Match> match_family(const std::string& family, bool bold, bool ita
         if (lowercase(candidate) == wanted) same_family = true;
     }
     FcChar8* file = nullptr;
-    if ((same_family || any_family) &&
+    if ((same_family || wanted_family == Family::AnyScalable) &&
         FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
         Match m;
         m.file = reinterpret_cast<const char*>(file);
@@ -410,11 +415,11 @@ std::shared_ptr<FontFace> find_font_face(const LogicalFont& logical) {
     auto known = matches.find(request);
     if (known == matches.end()) {
         if (matches.size() > 1024) matches.clear(); // any face name may be asked for
-        std::optional<Match> found = match_family(family, bold, italic);
+        std::optional<Match> found = match_family(family, {bold, italic});
         if (!found)
-            found = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
+            found = match_family(fixed_pitch ? "DejaVu Sans Mono" : "DejaVu Sans", {bold, italic});
         // Last, whatever scalable font fontconfig would give for the fallback family.
-        if (!found) found = match_family("DejaVu Sans", false, false, true);
+        if (!found) found = match_family("DejaVu Sans", {}, Family::AnyScalable);
         known = matches.emplace(request, std::move(found)).first;
     }
     const std::optional<Match>& match = known->second;

@@ -199,7 +199,7 @@ void DeviceContext::polyline(std::span<const Point> points) {
     // wide pen overlap where segments join or cross, and each pixel must be combined once:
     // the union of the segments is gathered in a mask first.
     if (pen.width() == 1 || m_raster_mode == RasterMode::Copy || !pen.is_visible() || !m_surface) {
-        draw_path(points, false);
+        draw_path(points, Closure::Open);
         return;
     }
     m_pattern_phase = 0; // as move_to; wide pens are solid and leave it there
@@ -271,10 +271,10 @@ void DeviceContext::polyline(std::span<const Point> points) {
     note_change(touched);
 }
 
-void DeviceContext::draw_path(std::span<const Point> points, bool closed) {
+void DeviceContext::draw_path(std::span<const Point> points, Closure closure) {
     m_pattern_phase = 0;
     for (std::size_t k = 1; k < points.size(); ++k) draw_line(points[k - 1], points[k]);
-    if (closed && !points.empty()) draw_line(points.back(), points.front());
+    if (closure == Closure::Closed && !points.empty()) draw_line(points.back(), points.front());
 }
 
 void DeviceContext::draw_line(Point from, Point to) {

@@ -132,7 +132,7 @@ void DeviceContext::rectangle(Rect bounds) {
                                  {logical.right - 1, logical.top},
                                  {logical.right - 1, logical.bottom - 1},
                                  {logical.left, logical.bottom - 1}};
-        draw_path(corners, true);
+        draw_path(corners, Closure::Closed);
         return;
     }
     // Solid outline of width w inside the bounds, then the brush inside it.
@@ -189,14 +189,16 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
         }
     }
 
-    auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, bool ring) {
+    // A span of the inside (the brush) or of the pen's ring (through the filter, if any).
+    enum class Span { Inside, Ring };
+    auto emit = [&](std::int64_t y, std::int64_t first, std::int64_t last, Color color, Span span) {
         for (const Rect& clip : clips) {
             if (y < clip.top || y >= clip.bottom) continue;
             std::int64_t a = std::max<std::int64_t>(first, clip.left);
             std::int64_t z = std::min<std::int64_t>(last, clip.right - 1);
             if (a > z) continue;
             std::uint32_t* row = bitmap.row(std::int32_t(y));
-            if (ring && accept) {
+            if (span == Span::Ring && accept) {
                 for (std::int64_t x = a; x <= z; ++x)
                     if ((*accept)(x, y)) row[x] = raster::apply(mode, row[x], color);
             } else {
@@ -211,7 +213,7 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
         std::int64_t ol, orr;
         if (!outer.span(y, ol, orr)) continue;
         if (!pen) {
-            if (brush) emit(y, ol, orr, *brush, false);
+            if (brush) emit(y, ol, orr, *brush, Span::Inside);
             continue;
         }
         std::int64_t il, ir;
@@ -227,11 +229,11 @@ static void ellipse_rows(const std::vector<Rect>& clips, Bitmap& bitmap, const E
             il = 1, ir = 0;
         }
         if (il <= ir) {
-            emit(y, ol, il - 1, *pen, true);
-            if (brush) emit(y, il, ir, *brush, false);
-            emit(y, ir + 1, orr, *pen, true);
+            emit(y, ol, il - 1, *pen, Span::Ring);
+            if (brush) emit(y, il, ir, *brush, Span::Inside);
+            emit(y, ir + 1, orr, *pen, Span::Ring);
         } else {
-            emit(y, ol, orr, *pen, true);
+            emit(y, ol, orr, *pen, Span::Ring);
         }
     }
 }
@@ -481,7 +483,7 @@ void DeviceContext::fill_rings(std::span<const Point> points,
         }
         note_change(touched);
     }
-    each_ring([&](std::span<const Point> ring) { draw_path(ring, true); });
+    each_ring([&](std::span<const Point> ring) { draw_path(ring, Closure::Closed); });
 }
 
 Color DeviceContext::set_pixel(Point point, Color color) {

@@ -160,7 +160,8 @@ void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
     m_bytes.insert(m_bytes.end(), raw, raw + sizeof raw);
 }
 
-void PackedPolylines::put(PointF p, bool first) {
+void PackedPolylines::put(PointF p, Stroke stroke) {
+    const bool first = stroke == Stroke::Start;
     // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
     if (m_bytes.capacity() - m_bytes.size() < max_point_bytes)
         m_bytes.reserve(
@@ -180,13 +181,13 @@ void PackedPolylines::put(PointF p, bool first) {
 }
 
 void PackedPolylines::start(PointF from, PointF to) {
-    put(from, true);
-    put(to, false);
+    put(from, Stroke::Start);
+    put(to, Stroke::Extend);
     ++m_count;
 }
 
 void PackedPolylines::extend(PointF to) {
-    put(to, false);
+    put(to, Stroke::Extend);
 }
 
 bool PackedPolylines::Reader::next(std::vector<PointF>& points) {

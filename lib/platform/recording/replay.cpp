@@ -206,12 +206,12 @@ public:
         }
         case StepKind::Line:
         case StepKind::Polyline:
-            lines(step, step.points, false);
+            lines(step, step.points, Closure::Open);
             break;
         case StepKind::Polylines:
             // Each polyline as the step of its own it stands for.
-            for_each_polyline(step,
-                              [&](std::span<const PointF> points) { lines(step, points, false); });
+            for_each_polyline(
+                step, [&](std::span<const PointF> points) { lines(step, points, Closure::Open); });
             break;
         case StepKind::Polygon:
             polygon(step);
@@ -264,7 +264,7 @@ private:
 
     // The pen along the points (and back to the first when closed), with its dashes and,
     // in opaque background mode, the gaps in the background colour below them.
-    void lines(const Step& step, std::span<const PointF> points, bool closed) {
+    void lines(const Step& step, std::span<const PointF> points, Closure closure) {
         const StepState& s = step.state;
         if (s.pen_style == PenStyle::Null || points.size() < 2) return;
         const double c = pen_centre(s.pen_width);
@@ -275,11 +275,11 @@ private:
             path.move_to(points[0].x + c, points[0].y + c);
             for (std::size_t k = 1; k < points.size(); ++k)
                 path.line_to(points[k].x + c, points[k].y + c);
-            if (closed) path.close();
+            if (closure == Closure::Closed) path.close();
         } else {
             // Segment by segment, each cut to the far box.
             const std::size_t n = points.size();
-            for (std::size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
+            for (std::size_t k = 0; k + 1 < n + (closure == Closure::Closed ? 1 : 0); ++k) {
                 const PointF a = points[k], b = points[(k + 1) % n];
                 double x0 = a.x + c, y0 = a.y + c, x1 = b.x + c, y1 = b.y + c;
                 if (!clip_segment(m_far, x0, y0, x1, y1)) continue;
@@ -320,7 +320,7 @@ private:
                 m_canvas.fill(path, mode_color(s.mode, s.brush_color), FillRule::EvenOdd);
             }
         }
-        lines(step, step.points, true);
+        lines(step, step.points, Closure::Closed);
     }
 
     // Each ring cut to the far box on its own keeps how often it winds round every point
@@ -351,7 +351,7 @@ private:
             }
             if (!path.empty()) m_canvas.fill(path, mode_color(s.mode, s.brush_color), s.fill_rule);
         }
-        for (std::span<const PointF> ring : rings) lines(step, ring, true);
+        for (std::span<const PointF> ring : rings) lines(step, ring, Closure::Closed);
     }
 
     // A step's box where it really lies.
@@ -387,7 +387,7 @@ private:
             const Box r = real_box(step);
             const PointF corners[] = {
                 {r.l, r.t}, {r.r - 1, r.t}, {r.r - 1, r.b - 1}, {r.l, r.b - 1}};
-            lines(step, corners, true);
+            lines(step, corners, Closure::Closed);
             return;
         }
         Path outline;

@@ -252,16 +252,19 @@ private:
         std::int64_t x = 0, y = 0, start_x = 0, start_y = 0;
         char last = 0;
         bool first = true;
+        // What a number follows: after a letter it needs no separator, after a number one
+        // unless it starts with its minus sign.
+        enum class Follows { Number, Letter };
         // A command repeats without its letter (not a move, whose further pairs are lines);
-        // true when the letter was written, so that no separator is needed after it.
+        // Follows::Letter when the letter was written.
         auto command = [&](char c) {
             const bool letter = c != last || c == 'm' || c == 'z';
             if (letter) m_out += c;
             last = c;
-            return letter;
+            return letter ? Follows::Letter : Follows::Number;
         };
-        auto number = [&](std::int64_t v, bool leading) {
-            if (!leading && v >= 0) m_out += ' ';
+        auto number = [&](std::int64_t v, Follows follows) {
+            if (follows == Follows::Number && v >= 0) m_out += ' ';
             append_thousandths(m_out, v);
         };
         for (const PathOp& op : path.ops()) {
@@ -271,11 +274,11 @@ private:
                 if (first) {
                     m_out += 'M';
                     last = 'M';
-                    number(nx, true);
-                    number(ny, false);
+                    number(nx, Follows::Letter);
+                    number(ny, Follows::Number);
                 } else {
                     number(nx - x, command('m'));
-                    number(ny - y, false);
+                    number(ny - y, Follows::Number);
                 }
                 x = start_x = nx;
                 y = start_y = ny;
@@ -289,17 +292,17 @@ private:
                     number(ny - y, command('v'));
                 } else {
                     number(nx - x, command('l'));
-                    number(ny - y, false);
+                    number(ny - y, Follows::Number);
                 }
                 x = nx;
                 y = ny;
                 break;
             }
             case PathOp::Kind::Curve: {
-                const bool letter = command('c');
+                const Follows after_letter = command('c');
                 for (int k = 0; k < 3; ++k) {
-                    number(thousandths(op.x[k]) - x, k == 0 && letter);
-                    number(thousandths(op.y[k]) - y, false);
+                    number(thousandths(op.x[k]) - x, k == 0 ? after_letter : Follows::Number);
+                    number(thousandths(op.y[k]) - y, Follows::Number);
                 }
                 x = thousandths(op.x[2]);
                 y = thousandths(op.y[2]);

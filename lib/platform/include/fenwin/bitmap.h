@@ -66,13 +66,13 @@ public:
     std::uint64_t change_count() const { return m_change_count; }
 
 private:
-    Bitmap(std::int32_t width, std::int32_t height, std::uint32_t* pixels, bool discardable);
+    Bitmap(std::int32_t width, std::int32_t height, std::uint32_t* pixels);
 
     std::int32_t m_width;
     std::int32_t m_height;
     std::int32_t m_stride;
     std::uint32_t* m_pixels;
-    bool m_discardable;
+    bool m_discardable = false;
     Rect m_dirty;
     std::uint64_t m_change_count = 0;
 };

@@ -67,6 +67,8 @@ enum class BackgroundMode : std::uint8_t { Transparent, Opaque };
 // Which points a set of closed rings covers: those the rings wind around (non-zero), or
 // those inside an odd number of their crossings (even-odd, the polygon's alternate rule).
 enum class FillRule : std::uint8_t { NonZero, EvenOdd };
+// Whether a path of lines goes back to its first point.
+enum class Closure : std::uint8_t { Open, Closed };
 
 class Recorder; // fenwin/recording.h
 
@@ -188,7 +190,8 @@ public:
 
 private:
     // Hidden: fenwin's own, though the class is exported.
-    [[gnu::visibility("hidden")]] DeviceContext(bool memory, Bitmap* surface, Point origin);
+    enum class Kind { Surface, Memory };
+    [[gnu::visibility("hidden")]] DeviceContext(Kind kind, Bitmap* surface, Point origin);
     // The clip as disjoint device rectangles inside the surface, kept until the surface or
     // the device clip changes.
     [[gnu::visibility("hidden")]] const std::vector<Rect>& clip_rects() const;
@@ -199,7 +202,7 @@ private:
     [[gnu::visibility("hidden")]] void draw_line(Point from, Point to);
     // Lines through the points (and back to the first when closed), the pattern starting
     // afresh; the current position stays.
-    [[gnu::visibility("hidden")]] void draw_path(std::span<const Point> points, bool closed);
+    [[gnu::visibility("hidden")]] void draw_path(std::span<const Point> points, Closure closure);
     [[gnu::visibility("hidden")]] void fill_rings(std::span<const Point> points,
                                                   std::span<const std::uint32_t> ring_sizes,
                                                   FillRule rule);

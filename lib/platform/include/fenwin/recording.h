@@ -159,7 +159,9 @@ public:
 
 private:
     static constexpr std::size_t max_point_bytes = 2 * (10 + 8);
-    void put(PointF p, bool first);
+    // A point that starts a polyline or extends the last one.
+    enum class Stroke { Start, Extend };
+    void put(PointF p, Stroke stroke);
     void put_coordinate(double v, double previous, unsigned flags, unsigned flag_bits);
     std::vector<std::uint8_t> m_bytes;
     PointF m_last;
