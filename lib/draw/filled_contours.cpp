@@ -274,8 +274,10 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     };
     std::vector<std::vector<BoundaryEdge>> edges(std::size_t(n) + 1); // bands -1 .. n - 1
     auto node_key = [&](std::size_t j, std::size_t i) { return Key{(i * nx + j) << 1, -1}; };
-    auto crossing_key = [&](std::size_t index, bool vertical, int level) {
-        return Key{(((index << 1) | (vertical ? 1u : 0u)) << 1) | 1u, level};
+    // A crossing on the horizontal or vertical edge that starts at the node `index`.
+    enum class EdgeRun { Horizontal, Vertical };
+    auto crossing_key = [&](std::size_t index, EdgeRun run, int level) {
+        return Key{(((index << 1) | (run == EdgeRun::Vertical ? 1u : 0u)) << 1) | 1u, level};
     };
     Cell cell(levels);
     std::vector<char> visited;
@@ -317,13 +319,13 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
                 if (p.level < 0) return corner_keys[p.edge];
                 switch (p.edge) {
                 case Bottom:
-                    return crossing_key(i * nx + j, false, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Horizontal, p.level);
                 case Top:
-                    return crossing_key((i + 1) * nx + j, false, p.level);
+                    return crossing_key((i + 1) * nx + j, EdgeRun::Horizontal, p.level);
                 case Left:
-                    return crossing_key(i * nx + j, true, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Vertical, p.level);
                 default:
-                    return crossing_key(i * nx + j + 1, true, p.level);
+                    return crossing_key(i * nx + j + 1, EdgeRun::Vertical, p.level);
                 }
             };
             // Each face of the cell cut by its chords, walked anticlockwise: along the

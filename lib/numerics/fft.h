@@ -1,8 +1,9 @@
 #pragma once
 
-// In-place complex fast Fourier transform of a power of 2 (decimation in time: bit-reversal
-// permutation, then radix-4 passes; every rotation is rounded from its own angle, so the
-// error does not grow with the length of a recurrence).
+// In-place complex fast Fourier transform of a power of 2 (decimation in time: the
+// bit-reversal permutation in one sweep with the first pass, then radix-4 passes in blocks
+// that stay in the cache; every rotation is rounded from its own angle, so the error does not
+// grow with the length of a recurrence).
 
 #include <cstddef>
 
@@ -21,9 +22,9 @@ constexpr int fft_max_power = 58;
 void fft(double* data, int m, double direction);
 
 // The rotations of each size are kept from one call to the next (one table for the even and
-// one for the odd powers, from the library's heap, as large as the largest transform so
-// far, serving both directions). This frees them; the
-// library's exit does so too.
+// one for the odd powers, from the library's heap, each as large as the largest transform
+// of its parity so far, serving both directions). This frees them; the library's exit does
+// so too.
 void release_fft_tables();
 
 // Which passes run: the vector form with fused multiply-adds where the processor has AVX2 and

@@ -230,6 +230,46 @@ int plot_window_at_scale_two(VZGRAPH) {
     return folded;
 }
 
+// fenwin's C API at work, as an embedding program calls it: a hidden window drawn in,
+// shown, resized, given input, read, saved and destroyed, and a shown one made and closed;
+// each result folded into one number.
+int fenwin_api_at_work(VZWINDOW) {
+    static std::uint32_t pixels[64 * 48];
+    FwWindow window = fenwin_create_hidden_main_window("hidden", 40, 30, fenwin_default_procedure);
+    int folded = window != nullptr;
+    VZGRAPH graph = VZOPENGRAPH(window, 0, 0, 40, 30, 3);
+    VZGPCOLORPIXEL(graph, 10, 10, VZRGB(255, 0, 0, 0));
+    VZDISPATCHTOWINDOW(graph);
+    folded = folded * 2 + (fenwin_show_window(window, 1) == 1);
+    folded = folded * 2 + fenwin_inject_client_size(window, 64, 48);
+    fenwin_pump();
+    folded = folded * 2 + fenwin_inject_mouse_move(window, 5, 5);
+    folded = folded * 2 + fenwin_inject_click(window, 6, 6);
+    folded = folded * 2 + (fenwin_inject_key('A', 1) > 0);
+    folded = folded * 2 + (fenwin_inject_text("ab\xe9") > 0);
+    folded = folded * 2 + (fenwin_post_message(window, FENWIN_WM_USER, 1, 2) == 1);
+    fenwin_send_message(window, FENWIN_WM_PAINT, 0, 0);
+    folded = folded * 2 + fenwin_invalidate(window);
+    fenwin_pump();
+    int width = 0, height = 0;
+    folded = folded * 2 + fenwin_client_size(window, &width, &height);
+    folded =
+        folded * 2 + (width == 64 && height == 48 && fenwin_read_pixels(window, pixels, 64, 48));
+    folded = folded * 2 + (fenwin_pixel(window, 1, 1) != 0xFFFFFFFFu);
+    folded = folded * 2 + fenwin_save_png(window, "window.png");
+    folded = folded * 2 + (fenwin_show_window(window, 0) == 1);
+    VZCLOSEGRAPH(graph);
+    folded = folded * 2 + fenwin_destroy_window(window);
+    FwWindow shown = fenwin_create_main_window("shown", 20, 10, fenwin_default_procedure);
+    folded = folded * 2 + (shown != nullptr);
+    folded = folded * 2 + fenwin_inject_close(shown);
+    fenwin_pump();
+    folded = folded * 2 + (fenwin_is_window(shown) == 0);
+    fenwin_destroy_window(shown);
+    fenwin_pump();
+    return folded;
+}
+
 // The colour plots at work in one frame: a map, filled contours with lines, labels and a
 // colour bar, a heat map as cells and as a smooth image, a shaded surface with light and
 // mesh, and a legend of labelled curves; each result folded into one number. The steps
@@ -426,6 +466,19 @@ INSTANTIATE_TEST_SUITE_P(Steps, ColorPlotHeapFaults, ::testing::ValuesIn(color_p
                                     std::to_string(part.shard.index + 1) + "_of_" +
                                     std::to_string(part.shard.count);
                          });
+
+// fenwin's own C API beside the sections.
+class FenwinApiHeapFaults : public LiveGraph {};
+
+TEST_F(FenwinApiHeapFaults, SurviveEveryFailedAllocation) {
+    ScratchFolder scratch;
+    EXPECT_EQ(fenwin_api_at_work(m_parent), (1 << 18) - 1) << "every step works without faults";
+    FaultTally tally;
+    sweep_export("fenwin C API at work", &fenwin_api_at_work, m_parent, tally);
+    std::cout << "fenwin C API: allocation sites failed: " << tally.sites << " in " << tally.runs
+              << " runs\n";
+    EXPECT_GT(tally.sites, 0);
+}
 
 TEST_P(HeapFaults, EveryExportSurvivesEveryFailedAllocation) {
     const Section& section = GetParam();

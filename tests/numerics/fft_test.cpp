@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -121,21 +122,65 @@ TEST_F(FftTest, AccurateAtEverySizeInEveryForm) {
     set_fft_kernel(FftKernel::Automatic);
 }
 
-// Without heap for the rotation table the passes make their rotations in chunks: the same
-// bits, and nothing reported.
+// Without heap for the rotation table the passes make their rotations in chunks and run one
+// after the other over the whole transform: the same bits as the passes in cache-sized
+// blocks and in pairs (from 2^17 on), in every form, and nothing reported.
 TEST_F(FftTest, WithoutHeapTheSameBits) {
-    for (int m : {1, 2, 3, 9, 10, 11, 13}) {
-        SCOPED_TRACE(::testing::Message() << "m " << m);
-        std::vector<double> chunked = random_data(m, 7 + unsigned(m));
-        std::vector<double> kept = chunked;
-        fft(kept.data(), m, -1);
-        release_fft_tables(); // no kept table to fall back on
-        fenwin::heap::fail_nth_allocation(1);
-        fft(chunked.data(), m, -1);
-        fenwin::heap::reset_limits();
-        ASSERT_EQ(std::memcmp(chunked.data(), kept.data(), kept.size() * sizeof(double)), 0);
-        EXPECT_FALSE(core::error_flag());
+    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Portable}) {
+        set_fft_kernel(kernel);
+        for (int m : {1, 2, 3, 4, 5, 9, 10, 11, 13, 16, 17, 19, 20}) {
+            SCOPED_TRACE(::testing::Message() << "m " << m << " kernel " << int(kernel));
+            std::vector<double> chunked = random_data(m, 7 + unsigned(m));
+            std::vector<double> kept = chunked;
+            fft(kept.data(), m, -1);
+            release_fft_tables(); // no kept table to fall back on
+            fenwin::heap::fail_nth_allocation(1);
+            fft(chunked.data(), m, -1);
+            fenwin::heap::reset_limits();
+            ASSERT_EQ(std::memcmp(chunked.data(), kept.data(), kept.size() * sizeof(double)), 0);
+            EXPECT_FALSE(core::error_flag());
+        }
     }
+    set_fft_kernel(FftKernel::Automatic);
+    release_fft_tables();
+}
+
+// Data anywhere in memory (the vector passes move data off a 32-byte boundary to an aligned
+// work area and back): the same bits at every offset, in every form, and nothing around the
+// array touched.
+TEST_F(FftTest, EveryAlignmentGivesTheSameBits) {
+    constexpr std::size_t guard = 8; // doubles each side
+    for (FftKernel kernel : {FftKernel::Automatic, FftKernel::Portable}) {
+        set_fft_kernel(kernel);
+        for (int m : {4, 5, 10, 12, 15, 16, 17}) {
+            const std::vector<double> input = random_data(m, 300 + unsigned(m));
+            std::vector<double> aligned_result;
+            for (std::size_t offset : {0, 1, 2, 3}) { // in doubles past a 32-byte boundary
+                SCOPED_TRACE(::testing::Message()
+                             << "m " << m << " offset " << offset << " kernel " << int(kernel));
+                std::vector<double> room(input.size() + 2 * guard + 8, -7.0);
+                auto start = reinterpret_cast<std::uintptr_t>(room.data() + guard);
+                std::size_t skip = (32 - start % 32) % 32 / sizeof(double) + offset;
+                double* data = room.data() + guard + skip;
+                std::copy(input.begin(), input.end(), data);
+                fft(data, m, 1);
+                fft(data, m, -1);
+                std::vector<double> result(data, data + input.size());
+                if (offset == 0) aligned_result = result;
+                ASSERT_EQ(std::memcmp(result.data(), aligned_result.data(),
+                                      result.size() * sizeof(double)),
+                          0)
+                    << "differs from the aligned transform";
+                for (std::size_t i = 0; i < room.size(); ++i) {
+                    bool inside = i >= guard + skip && i < guard + skip + input.size();
+                    if (!inside) {
+                        ASSERT_EQ(room[i], -7.0) << "double " << i << " outside";
+                    }
+                }
+            }
+        }
+    }
+    set_fft_kernel(FftKernel::Automatic);
 }
 
 // The kept tables (one per parity of m) serve every size up to the largest so far, are

@@ -514,6 +514,11 @@ Backend* create_sdl() {
     // Ctrl+C and SIGTERM stay the program's: fenwin_run catches them while it runs, and
     // SDL's own handlers would outlive the loop and swallow them afterwards.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window surfaces in plain shared memory rather than through an OpenGL texture: the
+    // framebuffer is copied as it is, and a window does not start the GL drivers (tens of
+    // milliseconds, and a software renderer on a virtual display). An environment setting
+    // still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     sdl(); // made before the ending is registered, so it is still there when that runs
     static Backend b;
