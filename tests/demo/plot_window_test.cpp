@@ -254,13 +254,43 @@ TEST(PlotWindowScenes, ControlSSavesAValidSvgThroughTheFileDialog) {
     fs::remove_all(folder);
 }
 
+// q closes the window: at once, and after the save dialog closed (the keyboard goes back to
+// the graph that opened it, whether the dialog was cancelled or saved).
 TEST(PlotWindowScenes, QClosesTheWindow) {
-    RunningProgram program;
-    ASSERT_TRUE(program.started());
-    const FwWindow main = program.main();
-    fenwin::inject_key_press('Q');
-    pump_until_idle();
-    EXPECT_FALSE(fenwin::IsWindow(main));
+    const fs::path file =
+        fs::temp_directory_path() / ("q_after_" + std::to_string(getpid()) + ".svg");
+    for (int dialog_button : {0, fenwin::IDCANCEL, fenwin::IDOK}) {
+        SCOPED_TRACE(dialog_button);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        const FwWindow main = program.main();
+        if (dialog_button != 0) {
+            program.choose(command::contours);
+            const FwWindow had_keys = fenwin::GetFocus();
+            int asked = 0;
+            fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+                ++asked;
+                fenwin::ModalAnswer answer;
+                answer.button = dialog_button;
+                if (request.kind == fenwin::ModalKind::InputDialog)
+                    answer.edit_text = file.string();
+                return answer;
+            });
+            fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Press);
+            fenwin::inject_key_press('S');
+            fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Release);
+            pump_until_idle();
+            fenwin::set_modal_responder({});
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(fenwin::GetFocus(), had_keys);
+            EXPECT_EQ(fenwin::GetActiveWindow(), main);
+        }
+        fenwin::inject_key_press('Q');
+        pump_until_idle();
+        EXPECT_FALSE(fenwin::IsWindow(main));
+    }
+    EXPECT_TRUE(fs::exists(file));
+    fs::remove(file);
 }
 
 // ---- a graph of the test's own ----
