@@ -1,7 +1,9 @@
 // A rotation drag on the surface scene, replayed headless at 1280 x 1024: each mouse move of
 // the drag draws the surface anew for its view angles (through the plot window's redraw),
 // shown exactly or smoothly (drawn anti-aliased from the recording). Reports frames per
-// second and the ratio of a smooth repaint to an exact one.
+// second and the ratio of a smooth repaint to an exact one; and the same smooth drag on a
+// high-DPI screen of the same 1280 x 1024 device pixels (a 640 x 512 window at screen scale
+// 2: drawn at twice the resolution, the presented picture composed each frame).
 
 #include "headless_graph.h"
 #include "ratio_reporter.h"
@@ -40,10 +42,12 @@ void surface(VZGRAPH graph, const fenplot_view* view, void*) {
     VZDISPATCHTOWINDOW(graph);
 }
 
-void rotation_drag(benchmark::State& state, bool smooth) {
-    fenplot::bench::HeadlessGraph stage(width, height, 2);
+void rotation_drag(benchmark::State& state, bool smooth, int scale = 1) {
+    fenwin::set_screen_scale(scale);
+    fenplot::bench::HeadlessGraph stage(width / scale, height / scale, 2);
+    fenwin::set_screen_scale(0);
     VZGRAPH graph = stage.graph;
-    fenplot_view first{-pi, pi, -1, 1, 0, 2, 0.6, -1.0, 1, 1};
+    fenplot_view first{-pi, pi, -1, 1, 0, 2, 34.4, -57.3, 1, 1};
     surface(graph, &first, nullptr);
     fenplot_window_enable(graph, 1);
     fenplot_window_set_redraw(graph, surface, nullptr);
@@ -60,8 +64,10 @@ void rotation_drag(benchmark::State& state, bool smooth) {
         // Back and forth across the window, as a hand turns the surface.
         if (x + step > 1000 || x + step < 200) step = -step;
         x += step;
-        fenwin::inject_mouse_move(window, x, 500 + (x % 40), fenwin::MK_LBUTTON);
+        fenwin::inject_mouse_move(window, x / scale, (500 + (x % 40)) / scale, fenwin::MK_LBUTTON);
         fenwin_pump();
+        // What a display would be sent (headless presents nothing).
+        if (scale > 1) benchmark::DoNotOptimize(fenwin::read_window_device_pixels(window));
     }
     fenwin::inject_mouse_button(window, fenwin::MouseButton::Left, fenwin::ButtonAction::Release, x,
                                 500);
@@ -78,12 +84,20 @@ void BM_RotationDragExact(benchmark::State& state) {
 void BM_RotationDragSmooth(benchmark::State& state) {
     rotation_drag(state, true);
 }
+void BM_RotationDragSmoothScreenScale2(benchmark::State& state) {
+    rotation_drag(state, true, 2);
+}
 BENCHMARK(BM_RotationDragExact)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 BENCHMARK(BM_RotationDragSmooth)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RotationDragSmoothScreenScale2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
 
 void frames_per_second(const std::map<std::string, double>& times) {
-    for (const char* name : {"BM_RotationDragExact/repeats:3/real_time",
-                             "BM_RotationDragSmooth/repeats:3/real_time"}) {
+    for (const char* name :
+         {"BM_RotationDragExact/repeats:3/real_time", "BM_RotationDragSmooth/repeats:3/real_time",
+          "BM_RotationDragSmoothScreenScale2/repeats:3/real_time"}) {
         auto found = times.find(name);
         if (found != times.end())
             std::printf("%s: %.1f frames per second at %d x %d\n", name, 1000 / found->second,
@@ -97,6 +111,9 @@ int main(int argc, char** argv) {
     return fenplot::bench::run_with_ratios(
         argc, argv,
         {{"smooth repaint / exact repaint (rotation drag)",
-          "BM_RotationDragSmooth/repeats:3/real_time", "BM_RotationDragExact/repeats:3/real_time"}},
+          "BM_RotationDragSmooth/repeats:3/real_time", "BM_RotationDragExact/repeats:3/real_time"},
+         {"smooth at screen scale 2 / smooth at 1 (same device pixels)",
+          "BM_RotationDragSmoothScreenScale2/repeats:3/real_time",
+          "BM_RotationDragSmooth/repeats:3/real_time"}},
         frames_per_second);
 }

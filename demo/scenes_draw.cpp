@@ -93,9 +93,12 @@ void TestWindow::curves_2d(Message&) {
         VZCLEARPARALIST(m_graph);
         VZADDPARALIST(m_graph, "three", 3);
         VZADDPARALIST(m_graph, "two", 2);
-        // A zoomed view samples its own part of the curve, as finely as the whole.
-        VZDRAWCURVE1(m_graph, "50 * exp(-x) / (x-three) / (x-two)", "x", view_x_low(0),
-                     m_view ? m_view->x_high : 5, 128, colors.light_green, 0);
+        // A zoomed view samples its own part of the curve, as finely as the whole, across
+        // the frame its axes show.
+        VZACTUALZOOM shown{};
+        VZGETACTUALZOOM(m_graph, &shown);
+        VZDRAWCURVE1(m_graph, "50 * exp(-x) / (x-three) / (x-two)", "x", m_view ? shown.x_low : 0,
+                     m_view ? shown.x_high : 5, 128, colors.light_green, 0);
         const int ch = VZCELLHEIGHT(m_graph);
         VZGPFILL(m_graph, 0, 0, VZWINDOWWIDTH(m_graph), i16(3 * ch / 2),
                  VZGETGRAPHCOLOR(m_graph, 6), 1);
@@ -115,12 +118,13 @@ void TestWindow::normal_distribution(Message&) {
         VZSETMARGINS(m_graph, i16(cw), i16(3 * ch), i16(cw), i16(2 * ch));
         first_line("Normal distribution with zero mean");
         dispatch();
+        const VZACTUALZOOM r = plane_ranges(-4, 4, 0, 1);
         for (int k = 3; k <= 6; ++k) {
             const std::string s = scientific(k / 3.0);
             const std::string expression = "exp( -x * x / 2/ " + s + ") / sqrt(2 * Pi)/" + s;
             const VZCOLOR color = curve_colors[k - 3];
-            VZDRAWCURVE1(m_graph, expression.c_str(), "x", view_x_low(-4), view_x_high(4), 128,
-                         color, k == 3 ? 3 : 0);
+            VZDRAWCURVE1(m_graph, expression.c_str(), "x", r.x_low, r.x_high, 128, color,
+                         k == 3 ? axes_option() : 0);
             VZTEXTCOLOR(m_graph, color);
             text_at(2, (k - 1) * ch + 2, "---");
             text_at(6, VZENDTEXTY(m_graph), "---");
@@ -173,9 +177,9 @@ void TestWindow::contours(Message&) {
         first_line("Contour of Rosenbrock's function");
         next_line("  f(x) = 10 * (y - x^2)^2 + (1 - x)^2");
         dispatch();
-        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", view_x_low(-2),
-                       view_x_high(2), view_y_low(-1), view_y_high(3), 48, 58, 20, 0, 20, 1,
-                       palette().cyan, 3);
+        const VZACTUALZOOM r = plane_ranges(-2, 2, -1, 3);
+        VZDRAWCONTOURS(m_graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", r.x_low, r.x_high,
+                       r.y_low, r.y_high, 48, 58, 20, 0, 20, 1, palette().cyan, axes_option());
     });
 }
 

@@ -208,6 +208,16 @@ void TestWindow::space_view_angles() {
                         m_view->azimuth * std::numbers::pi / 180);
 }
 
+VZACTUALZOOM TestWindow::plane_ranges(double x_low, double x_high, double y_low, double y_high) {
+    VZACTUALZOOM ranges{};
+    ranges.x_low = x_low, ranges.x_high = x_high, ranges.y_low = y_low, ranges.y_high = y_high;
+    if (!m_view) return ranges;
+    VZSETRANGES(m_graph, m_view->x_low, m_view->x_high, m_view->y_low, m_view->y_high);
+    VZSETSCALES(m_graph);
+    VZGETACTUALZOOM(m_graph, &ranges);
+    return ranges;
+}
+
 void TestWindow::set_smooth(bool on) {
     m_smooth = on;
     fenplot_window_set_smooth(m_graph, on ? 1 : 0);

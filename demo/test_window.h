@@ -142,6 +142,12 @@ private:
     double view_y_high(double own) const { return m_view ? m_view->y_high : own; }
     // The space view: the scene's default angles, or the view's.
     void space_view_angles();
+    // The plane ranges a plot fills: the scene's own for its first view; for a view of the
+    // plot window the ones its axes show (the scales round the view's ranges out to whole
+    // steps), set now, so that the plot fills the frame rather than a band inside it.
+    // Plots then draw their axes into the scales set (no second fit, which rounds again).
+    VZACTUALZOOM plane_ranges(double x_low, double x_high, double y_low, double y_high);
+    std::uint8_t axes_option() const { return m_view ? 2 : 3; }
 
     void wm_size(Message& message);
     void wm_destroy(Message& message);

@@ -18,9 +18,12 @@ static void redraw(VZGRAPH graph, const fenplot_view* view, void* user) {
     VZSETGRAPHPARAM(graph, 143, 1); /* margins for the numbers */
     VZSETRANGES(graph, view->x_low, view->x_high, view->y_low, view->y_high);
     VZSETSCALES(graph);
-    /* Option 2: draw the axes into the ranges just set, without fitting. */
-    VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", view->x_low, view->x_high,
-                   view->y_low, view->y_high, 60, 60, 20, 0, 40, 1, VZRGB(0, 0, 200, 0), 2);
+    /* The scales round the ranges out to whole steps: the levels cover what the axes show.
+       Option 2: draw the axes into the ranges just set, without fitting. */
+    VZACTUALZOOM shown;
+    VZGETACTUALZOOM(graph, &shown);
+    VZDRAWCONTOURS(graph, "10 * (y - x^2)^2 + (1 - x)^2", "x", "y", shown.x_low, shown.x_high,
+                   shown.y_low, shown.y_high, 60, 60, 20, 0, 40, 1, VZRGB(0, 0, 200, 0), 2);
     VZDISPATCHTOWINDOW(graph);
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace fenplot::draw {
 
@@ -61,6 +64,14 @@ void trace_contours(const GridData& grid, int n, double low, double high,
     FENPLOT_ASSERT(nx >= 2 && ny >= 2);
     FENPLOT_ASSERT(marks.size() >= nx * ny && fractions.size() >= nx - 1);
     std::fill(marks.begin(), marks.end(), std::uint8_t(0));
+    // The cells' left x, x[0] plus the widths before, formed once: the same sums for every
+    // row and level (without memory for them, formed along each row as the walk goes).
+    const std::unique_ptr<double[]> lefts(new (std::nothrow) double[nx]);
+    if (lefts) {
+        lefts[0] = grid.x[0];
+        for (std::size_t j = 0; j + 1 < nx; ++j)
+            lefts[j + 1] = lefts[j] + (grid.x[j + 1] - grid.x[j]);
+    }
     const double step = (high - low) / (n + 1);
     double level = low;
     for (int k = 1; k <= n; ++k) {
@@ -70,8 +81,7 @@ void trace_contours(const GridData& grid, int n, double low, double high,
         for (std::size_t i = 0; i < ny; ++i) {
             const double* values = grid.row(i);
             std::uint8_t* row_marks = marks.data() + i * nx;
-            for (std::size_t j = 0; j < nx; ++j)
-                if (!row_marks[j] && values[j] < level) row_marks[j] = 1;
+            for (std::size_t j = 0; j < nx; ++j) row_marks[j] |= std::uint8_t(values[j] < level);
         }
         const double* bottom = grid.row(0);
         for (std::size_t j = 0; j + 1 < nx; ++j)
@@ -90,6 +100,21 @@ void trace_contours(const GridData& grid, int n, double low, double high,
             double x = grid.x[0];
             if (mb[0] != mt[0]) walk.visit(x, y + crossing(vb[0], vt[0], level) * dy);
             for (std::size_t j = 0; j + 1 < nx; ++j) {
+                // Eight cells at a time where no edge of theirs changes side: the walk lifts
+                // and nothing else happens there.
+                if (lefts && j + 9 <= nx) {
+                    std::uint64_t b0, b1, t0, t1;
+                    std::memcpy(&b0, mb + j, 8);
+                    std::memcpy(&b1, mb + j + 1, 8);
+                    std::memcpy(&t0, mt + j, 8);
+                    std::memcpy(&t1, mt + j + 1, 8);
+                    if (((b0 ^ b1) | (t0 ^ t1) | (b1 ^ t1)) == 0) {
+                        walk.lift();
+                        j += 7;
+                        continue;
+                    }
+                }
+                if (lefts) x = lefts[j];
                 const double dx = grid.x[j + 1] - grid.x[j];
                 // The bottom edge's fraction was carried from the row below (or the first
                 // pass above); the top edge's is kept for the row above.

@@ -201,27 +201,51 @@ bool append_ring(std::span<const Vertex> ring, std::vector<Vertex>& out) {
 // at a point, any pairing of the edges there gives the same region.
 void link_rings(int band, std::vector<BoundaryEdge>& edges, BandSink& sink) {
     if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(),
-              [](const BoundaryEdge& a, const BoundaryEdge& b) { return a.from < b.from; });
-    std::vector<char> used(edges.size(), 0);
+    // The edges leaving each point, found through an open-addressing table of the points
+    // (the edges leaving one point chained behind its slot); each edge's successor is then
+    // an edge leaving the point it arrives at, each taken once.
+    constexpr std::size_t none = std::size_t(-1);
+    std::size_t slots = 16;
+    while (slots < 2 * edges.size()) slots <<= 1;
+    const std::size_t mask = slots - 1;
+    auto hash = [&](const Key& k) {
+        std::uint64_t h = k.place * 0x9E3779B97F4A7C15ull ^
+                          (std::uint64_t(std::uint32_t(k.level)) * 0xC2B2AE3D27D4EB4Full);
+        return std::size_t(h ^ (h >> 29)) & mask;
+    };
+    // A slot keeps an edge of its point for good (probes compare against it) and the head of
+    // the chain of that point's edges not taken yet.
+    std::vector<std::size_t> table(slots, none), head(slots, none), chained(edges.size(), none);
+    auto slot_of = [&](const Key& k) {
+        std::size_t slot = hash(k);
+        while (table[slot] != none && !(edges[table[slot]].from == k)) slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const std::size_t slot = slot_of(edges[e].from);
+        table[slot] = e;
+        chained[e] = head[slot];
+        head[slot] = e;
+    }
+    std::vector<std::size_t> next(edges.size(), none);
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const std::size_t slot = slot_of(edges[e].to);
+        if (head[slot] == none) continue; // cannot happen: every point is left as often
+        next[e] = head[slot];
+        head[slot] = chained[head[slot]];
+    }
     std::vector<Vertex> ring, points;
     std::vector<std::uint32_t> sizes;
     for (std::size_t start = 0; start < edges.size(); ++start) {
-        if (used[start]) continue;
+        if (next[start] == none) continue; // used, or (it cannot happen) without a successor
         ring.clear();
         std::size_t e = start;
-        for (std::size_t guard = 0; guard < edges.size(); ++guard) {
-            used[e] = 1;
+        for (std::size_t guard = 0; guard < edges.size() && e != none; ++guard) {
             ring.push_back(edges[e].at);
-            const Key to = edges[e].to;
-            if (to == edges[start].from) break;
-            auto it =
-                std::lower_bound(edges.begin(), edges.end(), to,
-                                 [](const BoundaryEdge& a, const Key& k) { return a.from < k; });
-            std::size_t next = std::size_t(it - edges.begin());
-            while (next < edges.size() && edges[next].from == to && used[next]) ++next;
-            if (next == edges.size() || edges[next].from != to) break; // cannot happen
-            e = next;
+            const std::size_t following = next[e];
+            next[e] = none;
+            if (following == start) break;
+            e = following;
         }
         const std::size_t before = points.size();
         if (append_ring(ring, points)) sizes.push_back(std::uint32_t(points.size() - before));
@@ -251,19 +275,36 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
                  BandSink& sink) {
     const int n = int(levels.size());
     const std::size_t nx = grid.nx(), ny = grid.ny();
-    // The bands of the nodes of rows i - 1 .. i + 2, in a ring of four rows.
+    // The bands of the nodes of rows i - 1 .. i + 2, in a ring of four rows, and whether a
+    // row holds a value that is not finite.
     std::array<std::vector<int>, 4> band_rows;
     std::array<std::size_t, 4> row_of;
+    std::array<bool, 4> row_holes{};
     row_of.fill(std::size_t(-1));
     auto bands = [&](std::size_t r) -> const int* {
         std::vector<int>& row = band_rows[r % 4];
         if (row_of[r % 4] != r) {
             row.resize(nx);
             const double* values = grid.row(r);
-            for (std::size_t j = 0; j < nx; ++j) row[j] = band_of(values[j], levels);
+            bool holes = false;
+            // Neighbours mostly share a band: try the last one's before searching.
+            int last = -3;
+            for (std::size_t j = 0; j < nx; ++j) {
+                const double v = values[j];
+                const bool inside_last = last >= 0 && last + 2 < n &&
+                                         v >= levels[std::size_t(last)] &&
+                                         v < levels[std::size_t(last) + 1];
+                row[j] = last = inside_last ? last : band_of(v, levels);
+                holes = holes || last == -2;
+            }
             row_of[r % 4] = r;
+            row_holes[r % 4] = holes;
         }
         return row.data();
+    };
+    auto row_has_holes = [&](std::ptrdiff_t r) {
+        return r >= 0 && std::size_t(r) < ny &&
+               (bands(std::size_t(r)), row_holes[std::size_t(r) % 4]);
     };
     // Cell (j, r) lies in the grid and all its nodes are finite.
     auto finite_cell = [&](std::ptrdiff_t j, std::ptrdiff_t r) {
@@ -274,22 +315,33 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
     };
     std::vector<std::vector<BoundaryEdge>> edges(std::size_t(n) + 1); // bands -1 .. n - 1
     auto node_key = [&](std::size_t j, std::size_t i) { return Key{(i * nx + j) << 1, -1}; };
-    auto crossing_key = [&](std::size_t index, bool vertical, int level) {
-        return Key{(((index << 1) | (vertical ? 1u : 0u)) << 1) | 1u, level};
+    // A crossing on the horizontal or vertical edge that starts at the node `index`.
+    enum class EdgeRun { Horizontal, Vertical };
+    auto crossing_key = [&](std::size_t index, EdgeRun run, int level) {
+        return Key{(((index << 1) | (run == EdgeRun::Vertical ? 1u : 0u)) << 1) | 1u, level};
     };
     Cell cell(levels);
     std::vector<char> visited;
     std::array<Node, 4> c;
     for (std::size_t i = 0; i + 1 < ny; ++i) {
         const double y0 = grid.y[i], y1 = grid.y[i + 1];
+        const int* bb = bands(i);
+        const int* bt = bands(i + 1);
+        const std::ptrdiff_t si = std::ptrdiff_t(i);
+        // Where no row around holds a hole, a cell inside the grid's edge is surrounded by
+        // drawn cells.
+        const bool clean = !row_has_holes(si - 1) && !row_has_holes(si) && !row_has_holes(si + 1) &&
+                           !row_has_holes(si + 2);
+        const bool edge_row = i == 0 || i + 2 == ny;
         for (std::size_t j = 0; j + 1 < nx; ++j) {
-            const int* bb = bands(i);
-            const int* bt = bands(i + 1);
             const int corner_bands[4] = {bb[j], bb[j + 1], bt[j + 1], bt[j]};
+            if (clean && !edge_row && j > 0 && j + 2 < nx && corner_bands[0] == corner_bands[1] &&
+                corner_bands[0] == corner_bands[2] && corner_bands[0] == corner_bands[3])
+                continue; // wholly in one band, with nothing of its boundary in it
             if (corner_bands[0] == -2 || corner_bands[1] == -2 || corner_bands[2] == -2 ||
                 corner_bands[3] == -2)
                 continue;
-            const std::ptrdiff_t sj = std::ptrdiff_t(j), si = std::ptrdiff_t(i);
+            const std::ptrdiff_t sj = std::ptrdiff_t(j);
             // Which of the cell's edges (bottom, right, top, left) border no drawn cell.
             const bool outside[4] = {!finite_cell(sj, si - 1), !finite_cell(sj + 1, si),
                                      !finite_cell(sj, si + 1), !finite_cell(sj - 1, si)};
@@ -317,13 +369,13 @@ void trace_bands(const GridData& grid, std::span<const double> levels, BandRange
                 if (p.level < 0) return corner_keys[p.edge];
                 switch (p.edge) {
                 case Bottom:
-                    return crossing_key(i * nx + j, false, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Horizontal, p.level);
                 case Top:
-                    return crossing_key((i + 1) * nx + j, false, p.level);
+                    return crossing_key((i + 1) * nx + j, EdgeRun::Horizontal, p.level);
                 case Left:
-                    return crossing_key(i * nx + j, true, p.level);
+                    return crossing_key(i * nx + j, EdgeRun::Vertical, p.level);
                 default:
-                    return crossing_key(i * nx + j + 1, true, p.level);
+                    return crossing_key(i * nx + j + 1, EdgeRun::Vertical, p.level);
                 }
             };
             // Each face of the cell cut by its chords, walked anticlockwise: along the

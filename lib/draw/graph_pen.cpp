@@ -21,7 +21,7 @@ public:
     }
     void polygon(const double* xs, const double* ys, const double* zs, int count,
                  window::Fill fill) override {
-        grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, fill == window::Fill::Filled);
+        grap::DrawUserPolygon(xs, ys, zs, count, 1, zs ? 3 : 2, fill);
     }
     void set_pen_color(std::uint32_t color) override {
         if (core::current_graph()) window::set_pen_color(color);

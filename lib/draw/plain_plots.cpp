@@ -181,8 +181,8 @@ struct GraphPixelLine {
 // points per column, however many the data has.
 class RealColumns {
 public:
-    void add(double wx, double wy) {
-        const auto column = std::int32_t(grap::round_half_even(wx));
+    // A point and the pixel column it rounds to.
+    void add(double wx, double wy, std::int32_t column) {
         const Kept point{m_count++, {wx, wy}};
         if (!m_started || column != m_column) {
             keep_column();
@@ -289,18 +289,18 @@ void trace_column_runs(const grap::GrapSettings& g, StridedValues x, StridedValu
         const double wy = grap::ProjectY(g, xv, yv, z);
         const bool inside = grap::InsideClipLimit(wx, wy);
         if (inside && (!have_previous || previous_inside)) {
-            runs.add(std::int32_t(grap::round_half_even(wx)),
-                     std::int32_t(grap::round_half_even(wy)));
-            real.add(wx, wy);
+            const std::int32_t column = grap::round_half_even_to_int(wx);
+            runs.add(column, grap::round_half_even_to_int(wy));
+            real.add(wx, wy, column);
         } else {
             runs.finish();
             real.finish();
             if (have_previous && (inside || previous_inside))
                 grap::clipped_line(previous_x, previous_y, wx, wy);
             if (inside) {
-                runs.add(std::int32_t(grap::round_half_even(wx)),
-                         std::int32_t(grap::round_half_even(wy)));
-                real.add(wx, wy);
+                const std::int32_t column = grap::round_half_even_to_int(wx);
+                runs.add(column, grap::round_half_even_to_int(wy));
+                real.add(wx, wy, column);
             }
         }
         have_previous = true;

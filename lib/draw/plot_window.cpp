@@ -310,6 +310,13 @@ void present_status(GraphRecord& graph, fenwin::Rect area, const std::string& te
     fenwin::set_window_device_overlay(graph.window, {area.left, area.top}, picture, shown);
 }
 
+// The status line is gone from the window (drawn over): nothing stands for it any longer.
+void forget_status(GraphRecord& graph, PlotWindow& window) {
+    if (window.status_area.is_empty()) return;
+    window.status_area = {};
+    present_status(graph, {}, {});
+}
+
 void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text) {
     if (!keeps_picture(graph)) return;
     const fenwin::Rect old = window.status_area;
@@ -400,7 +407,7 @@ bool draw_view(GraphRecord& graph, PlotView view) {
     view.space = view.space ? 1 : 0;
     window->current = view;
     window->redrawing = true;
-    window->status_area = {}; // the picture is drawn anew under it
+    forget_status(graph, *window); // the picture is drawn anew under it
     window->box = {};
     const FwWindow handle = graph.window;
     struct Done {
@@ -583,12 +590,12 @@ void shown_hook(GraphRecord& graph, const fenwin::Rect& area, window::GraphWindo
         window->coordinates = graph.grap;
         window->has_coordinates = true;
         // The dispatch copied the exact pixels over whatever stood there.
-        window->status_area = {};
+        forget_status(graph, *window);
         window->box = {};
         if (window->smooth) restore_picture(graph, *window, area);
     } else if (!window->status_area.is_empty() &&
                !area.intersected(window->status_area).is_empty()) {
-        window->status_area = {};
+        forget_status(graph, *window);
     }
     if (window->interactive) update_status(graph, *window);
 }

@@ -174,7 +174,7 @@ void draw_hidden_revolution(const grap::GrapSettings& view, const Profile& profi
         HorizonPainter painter(floating, lines, color_1, color_2);
         painter.set_mirror(axis_x);
         trace_half_turn(view, profile, sectors, sides, horizon, points, painter,
-                        {start, angle_step, false, 0});
+                        {.start = start, .angle_step = angle_step});
         return;
     }
     // Unequal scales turn each ring into an ellipse that is not symmetric about the axis. It
@@ -188,12 +188,12 @@ void draw_hidden_revolution(const grap::GrapSettings& view, const Profile& profi
     const int axis = clamp_round(axis_x, -30000, 30000);
     HorizonPainter left(floating, lines, color_1, color_2);
     trace_half_turn(view, profile, sectors, sides, horizon, points, left,
-                    {split, angle_step, false, 0});
+                    {.start = split, .angle_step = angle_step});
     if (interruption_poll()) return;
     HorizonPainter right(floating, lines, color_1, color_2);
     right.set_reflection(axis);
     trace_half_turn(view, profile, sectors, sides, horizon, points, right,
-                    {split, -angle_step, true, axis});
+                    {.start = split, .angle_step = -angle_step, .reflected = true, .axis = axis});
 }
 
 } // namespace fenplot::draw

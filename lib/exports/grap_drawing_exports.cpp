@@ -32,21 +32,22 @@ const arrays::RealArray* one_dimensional(VZARRAY handle) {
 // Outline or filled polygon of the first count elements of the arrays, after the check of
 // the two-dimensional exports: both arrays one-dimensional (else 20804), both at least
 // count long (else 20802).
-int16_t polygon2(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count, bool filled) {
+int16_t polygon2(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count, window::Fill fill) {
     if (!exports::record_of(graph)) return 0;
     const arrays::RealArray* x = one_dimensional(xs);
     const arrays::RealArray* y = one_dimensional(ys);
     if (!x || !y) return bad_data;
     if (x->size1 < count || y->size1 < count) return not_enough_data;
     return exports::on_graph(graph, int16_t(0), [&](core::GraphRecord&) -> int16_t {
-        if (grap::DrawUserPolygon(x->elements, y->elements, nullptr, count, 1, 2, filled)) return 0;
+        if (grap::DrawUserPolygon(x->elements, y->elements, nullptr, count, 1, 2, fill)) return 0;
         return grap::polygon_room_code;
     });
 }
 
 // The same in space, with the codes 1 (a null array), 2 (not one-dimensional) and 3 (an
 // array shorter than count).
-int16_t polygon3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count, bool filled) {
+int16_t polygon3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count,
+                 window::Fill fill) {
     if (!exports::record_of(graph)) return 0;
     const arrays::RealArray* arrays[] = {exports::array_of(xs), exports::array_of(ys),
                                          exports::array_of(zs)};
@@ -58,7 +59,7 @@ int16_t polygon3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t coun
         if (array->size1 < count) return 3;
     return exports::on_graph(graph, int16_t(0), [&](core::GraphRecord&) -> int16_t {
         if (grap::DrawUserPolygon(arrays[0]->elements, arrays[1]->elements, arrays[2]->elements,
-                                  count, 1, 3, filled))
+                                  count, 1, 3, fill))
             return 0;
         return grap::polygon_room_code;
     });
@@ -128,19 +129,19 @@ void VZCROSSWIRES3(VZGRAPH graph, double x, double y, double z) {
 }
 
 int16_t VZDRAWPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count) {
-    return polygon2(graph, xs, ys, count, false);
+    return polygon2(graph, xs, ys, count, window::Fill::Outline);
 }
 
 int16_t VZFILLPOLYGON(VZGRAPH graph, VZARRAY xs, VZARRAY ys, int16_t count) {
-    return polygon2(graph, xs, ys, count, true);
+    return polygon2(graph, xs, ys, count, window::Fill::Filled);
 }
 
 int16_t VZDRAWPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count) {
-    return polygon3(graph, xs, ys, zs, count, false);
+    return polygon3(graph, xs, ys, zs, count, window::Fill::Outline);
 }
 
 int16_t VZFILLPOLYGON3(VZGRAPH graph, VZARRAY xs, VZARRAY ys, VZARRAY zs, int16_t count) {
-    return polygon3(graph, xs, ys, zs, count, true);
+    return polygon3(graph, xs, ys, zs, count, window::Fill::Filled);
 }
 
 void VZERRORBAR(VZGRAPH graph, double x, double y, double dx, double dy, int16_t symbol) {

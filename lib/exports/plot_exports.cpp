@@ -118,9 +118,11 @@ bool finite(std::initializer_list<double> values) {
     return true;
 }
 
-// x and y arrays of n points at strides (NULL x: the indices; NULL y with points: refused).
+// x and y arrays of n points at strides (NULL x: the indices; NULL y with points: refused),
+// drawn as a curve through them or as symbols at them.
+enum class Points { Curve, Symbols };
 int plot_points(VZGRAPH graph, const double* x, std::ptrdiff_t x_stride, const double* y,
-                std::ptrdiff_t y_stride, std::size_t n, const fenplot_style* style, bool curve) {
+                std::ptrdiff_t y_stride, std::size_t n, const fenplot_style* style, Points points) {
     return plain_plot(graph, [&]() -> int {
         PlainStyle plain;
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
@@ -129,7 +131,7 @@ int plot_points(VZGRAPH graph, const double* x, std::ptrdiff_t x_stride, const d
         if (!stride_fits(x_stride, n) || !stride_fits(y_stride, n))
             return refuse(FENPLOT_PLOT_TOO_LARGE);
         const StridedValues xs{x, x_stride}, ys{y, y_stride};
-        if (curve)
+        if (points == Points::Curve)
             fenplot::draw::plain_curve(xs, ys, n, plain);
         else
             fenplot::draw::plain_points(xs, ys, n, plain);
@@ -244,9 +246,11 @@ int plot_grid(VZGRAPH graph, const GridLayout& layout, std::size_t nx, std::size
     });
 }
 
+// The bins counted out over the samples' range, or given by their edges.
+enum class Bins { Counted, ByEdges };
 int plot_histogram(VZGRAPH graph, const double* samples, std::ptrdiff_t stride, std::size_t n,
                    std::size_t bins, const double* edges, std::size_t n_edges,
-                   const fenplot_style* style, bool by_edges) {
+                   const fenplot_style* style, Bins kind) {
     return plain_plot(graph, [&]() -> int {
         PlainStyle plain;
         if (read_style(style, plain) != 0) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
@@ -254,7 +258,7 @@ int plot_histogram(VZGRAPH graph, const double* samples, std::ptrdiff_t stride, 
             return refuse(FENPLOT_PLOT_TOO_LARGE);
         if (n > 0 && !samples) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
         const StridedValues values{samples, stride};
-        if (by_edges) {
+        if (kind == Bins::ByEdges) {
             // NULL edges are refused; fewer than two are too few (20802).
             if (!edges) return refuse(FENPLOT_PLOT_BAD_ARGUMENT);
             fenplot::draw::plain_histogram_edges(values, n, edges, n_edges, plain);
@@ -473,22 +477,22 @@ int fenplot_clear(VZGRAPH graph) {
 
 int fenplot_plot_curve(VZGRAPH graph, const double* x, const double* y, size_t n,
                        const fenplot_style* style) {
-    return plot_points(graph, x, 1, y, 1, n, style, true);
+    return plot_points(graph, x, 1, y, 1, n, style, Points::Curve);
 }
 
 int fenplot_plot_curve_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride, const double* y,
                                ptrdiff_t y_stride, size_t n, const fenplot_style* style) {
-    return plot_points(graph, x, x_stride, y, y_stride, n, style, true);
+    return plot_points(graph, x, x_stride, y, y_stride, n, style, Points::Curve);
 }
 
 int fenplot_plot_points(VZGRAPH graph, const double* x, const double* y, size_t n,
                         const fenplot_style* style) {
-    return plot_points(graph, x, 1, y, 1, n, style, false);
+    return plot_points(graph, x, 1, y, 1, n, style, Points::Symbols);
 }
 
 int fenplot_plot_points_strided(VZGRAPH graph, const double* x, ptrdiff_t x_stride, const double* y,
                                 ptrdiff_t y_stride, size_t n, const fenplot_style* style) {
-    return plot_points(graph, x, x_stride, y, y_stride, n, style, false);
+    return plot_points(graph, x, x_stride, y, y_stride, n, style, Points::Symbols);
 }
 
 int fenplot_plot_contour(VZGRAPH graph, const double* x, const double* y, const double* z,
@@ -520,17 +524,17 @@ int fenplot_plot_surface_strided(VZGRAPH graph, const double* x, ptrdiff_t x_str
 
 int fenplot_plot_histogram(VZGRAPH graph, const double* samples, size_t n, size_t bins,
                            const fenplot_style* style) {
-    return plot_histogram(graph, samples, 1, n, bins, nullptr, 0, style, false);
+    return plot_histogram(graph, samples, 1, n, bins, nullptr, 0, style, Bins::Counted);
 }
 
 int fenplot_plot_histogram_strided(VZGRAPH graph, const double* samples, ptrdiff_t stride, size_t n,
                                    size_t bins, const fenplot_style* style) {
-    return plot_histogram(graph, samples, stride, n, bins, nullptr, 0, style, false);
+    return plot_histogram(graph, samples, stride, n, bins, nullptr, 0, style, Bins::Counted);
 }
 
 int fenplot_plot_histogram_edges(VZGRAPH graph, const double* samples, size_t n,
                                  const double* edges, size_t n_edges, const fenplot_style* style) {
-    return plot_histogram(graph, samples, 1, n, 0, edges, n_edges, style, true);
+    return plot_histogram(graph, samples, 1, n, 0, edges, n_edges, style, Bins::ByEdges);
 }
 
 int fenplot_plot_curve_expr(VZGRAPH graph, const char* text, const char* x_name, double from,

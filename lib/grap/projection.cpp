@@ -12,32 +12,11 @@ namespace fenplot::grap {
 
 namespace {
 
-// Keeps a point on an axis from sitting exactly on a pixel boundary.
-constexpr double fixed_term = 1.2e-11;
-
 // Below this the logarithm is continued so that it keeps decreasing.
 constexpr double log_threshold = 5e-324;
 
 double sgn(double v) {
     return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
-}
-
-struct Deltas {
-    double x, y, z;
-};
-
-// Differences from the crossing, in transformed units on logarithmic axes.
-Deltas deltas(const GrapSettings& settings, double x, double y, double z) {
-    const ScaleState& s = settings.scale;
-    Deltas d{x - s.crossing[axis_x], y - s.crossing[axis_y], z - s.crossing[axis_z]};
-    if (!settings.linear) {
-        const int type = settings.scale_type;
-        if (x_logarithmic(type))
-            d.x = log_of_scale_type(x, type) - log_of_scale_type(s.crossing[axis_x], type);
-        if (y_logarithmic(type))
-            d.y = log_of_scale_type(y, type) - log_of_scale_type(s.crossing[axis_y], type);
-    }
-    return d;
 }
 
 const GrapSettings* current_settings() {
@@ -58,26 +37,15 @@ double ExtendedLn(double v) {
     return 2 * std::log(log_threshold) - std::log(std::fabs(v) + log_threshold);
 }
 
-// X = dx sx c1 + dy sy c2 + e
-double project_x_raw(const GrapSettings& settings, double x, double y, double z) {
+Deltas logarithmic_deltas(const GrapSettings& settings, double x, double y, double z) {
     const ScaleState& s = settings.scale;
-    const Deltas d = deltas(settings, x, y, z);
-    return d.x * s.sx * s.c1 + d.y * s.sy * s.c2 + fixed_term;
-}
-
-// Y = -dx sx c3 - dy sy c4 - dz sz c5 + e (window y grows downwards)
-double project_y_raw(const GrapSettings& settings, double x, double y, double z) {
-    const ScaleState& s = settings.scale;
-    const Deltas d = deltas(settings, x, y, z);
-    return -d.x * s.sx * s.c3 - d.y * s.sy * s.c4 - d.z * s.sz * s.c5 + fixed_term;
-}
-
-double ProjectX(const GrapSettings& settings, double x, double y, double z) {
-    return project_x_raw(settings, x, y, z) + settings.scale.offset_x;
-}
-
-double ProjectY(const GrapSettings& settings, double x, double y, double z) {
-    return project_y_raw(settings, x, y, z) + settings.scale.offset_y;
+    Deltas d{x - s.crossing[axis_x], y - s.crossing[axis_y], z - s.crossing[axis_z]};
+    const int type = settings.scale_type;
+    if (x_logarithmic(type))
+        d.x = log_of_scale_type(x, type) - log_of_scale_type(s.crossing[axis_x], type);
+    if (y_logarithmic(type))
+        d.y = log_of_scale_type(y, type) - log_of_scale_type(s.crossing[axis_y], type);
+    return d;
 }
 
 double ProjectX(double x, double y, double z) {
@@ -100,14 +68,9 @@ double ProjectY2(double x, double y) {
     return settings ? ProjectY(*settings, x, y, settings->plane_height) : 0.0;
 }
 
-bool InsideClipLimit(double window_x, double window_y) {
-    return -clip_limit < window_x && window_x < clip_limit && -clip_limit < window_y &&
-           window_y < clip_limit;
-}
-
 std::int16_t to_window_coordinate(double v) {
     if (std::isnan(v)) return std::int16_t(clip_limit);
-    return std::int16_t(round_half_even(std::clamp(v, -clip_limit, clip_limit)));
+    return std::int16_t(round_half_even_to_int(std::clamp(v, -clip_limit, clip_limit)));
 }
 
 // Solves the linear projection for the plane z = z0:

@@ -36,13 +36,49 @@ double ProjectY(double x, double y, double z);
 double ProjectX2(double x, double y);
 double ProjectY2(double x, double y);
 // -30000 < X < 30000 and -30000 < Y < 30000 (false for NaN).
-bool InsideClipLimit(double window_x, double window_y);
+inline bool InsideClipLimit(double window_x, double window_y) {
+    return -clip_limit < window_x && window_x < clip_limit && -clip_limit < window_y &&
+           window_y < clip_limit;
+}
 
 // The same on a given settings record. The `raw` forms leave out the window offsets.
-double ProjectX(const GrapSettings& settings, double x, double y, double z);
-double ProjectY(const GrapSettings& settings, double x, double y, double z);
-double project_x_raw(const GrapSettings& settings, double x, double y, double z);
-double project_y_raw(const GrapSettings& settings, double x, double y, double z);
+// Inline, for they run for every point drawn.
+
+// Keeps a point on an axis from sitting exactly on a pixel boundary.
+constexpr double fixed_term = 1.2e-11;
+
+struct Deltas {
+    double x, y, z;
+};
+// Differences from the crossing, in transformed units on logarithmic axes.
+Deltas logarithmic_deltas(const GrapSettings& settings, double x, double y, double z);
+inline Deltas deltas(const GrapSettings& settings, double x, double y, double z) {
+    if (!settings.linear) return logarithmic_deltas(settings, x, y, z);
+    const ScaleState& s = settings.scale;
+    return {x - s.crossing[axis_x], y - s.crossing[axis_y], z - s.crossing[axis_z]};
+}
+
+// X = dx sx c1 + dy sy c2 + e
+inline double project_x_raw(const GrapSettings& settings, double x, double y, double z) {
+    const ScaleState& s = settings.scale;
+    const Deltas d = deltas(settings, x, y, z);
+    return d.x * s.sx * s.c1 + d.y * s.sy * s.c2 + fixed_term;
+}
+
+// Y = -dx sx c3 - dy sy c4 - dz sz c5 + e (window y grows downwards)
+inline double project_y_raw(const GrapSettings& settings, double x, double y, double z) {
+    const ScaleState& s = settings.scale;
+    const Deltas d = deltas(settings, x, y, z);
+    return -d.x * s.sx * s.c3 - d.y * s.sy * s.c4 - d.z * s.sz * s.c5 + fixed_term;
+}
+
+inline double ProjectX(const GrapSettings& settings, double x, double y, double z) {
+    return project_x_raw(settings, x, y, z) + settings.scale.offset_x;
+}
+
+inline double ProjectY(const GrapSettings& settings, double x, double y, double z) {
+    return project_y_raw(settings, x, y, z) + settings.scale.offset_y;
+}
 
 // Clamps to the clip limit and rounds to the nearest integer, halves to even. NaN gives the
 // upper limit, so it lands outside every window.

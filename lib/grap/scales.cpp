@@ -140,14 +140,6 @@ void fit_space_view(GrapSettings& work, double W, double H, double dx, double dy
 
 } // namespace
 
-double round_half_even(double v) {
-    // std::round is exact (v + 0.5 is not: it rounds for 0.49999999999999994 and for odd
-    // values beyond 2^52); only exact halves then go to the even neighbour.
-    const double rounded = std::round(v);
-    if (std::fabs(rounded - v) == 0.5) return 2 * std::round(v / 2);
-    return rounded;
-}
-
 // d = |high - low| / n; rounded: k = Round(log10 d - 0.5), m = d / 10^k, step = 10^k times
 // 10 (m > 7.1), 5 (m > 3.2), 2 (m > 1.4) or 1.
 double NiceStep(int n, double low, double high, StepRounding rounding) {

@@ -5,7 +5,12 @@
 
 #include "core/grap_settings.h"
 
+#include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fenplot::core {
 struct GraphRecord;
@@ -29,7 +34,26 @@ void SetScales();
 bool SetScales(core::GraphRecord& graph);
 
 // Round to nearest, halves to even, without leaving double (so NaN and huge values are safe).
-double round_half_even(double v);
+// Inline, for it runs for every point drawn: below 2^52 the sum with 2^52 rounds to a whole
+// number by the hardware's own nearest-even rounding (exact: 0.49999999999999994 stays
+// below a half); from 2^52 on every double is whole already. The sign is the value's, as
+// std::round keeps it (-0.3 gives -0).
+inline double round_half_even(double v) {
+    constexpr double whole = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < whole)) return v;       // whole, infinite or NaN
+    const double rounded = v >= 0 ? (v + whole) - whole : (v - whole) + whole;
+    return std::copysign(rounded, v);
+}
+
+// round_half_even as a whole number, for |v| < 2^31: one conversion in the processor's
+// nearest-even rounding, the same rounding the sum above relies on.
+inline std::int32_t round_half_even_to_int(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return std::int32_t(round_half_even(v));
+#endif
+}
 
 // A pip step for n intervals over low..high: Exact the width of an interval, OneTwoFive that
 // width rounded to 1, 2, 5 or 10 times a power of ten.

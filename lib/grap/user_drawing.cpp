@@ -267,7 +267,7 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol) {
 }
 
 bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int count, int stride,
-                     int dimension, bool filled) {
+                     int dimension, window::Fill fill) {
     core::GraphRecord* graph = core::current_graph();
     if (!graph || count <= 0 || !xs || !ys || (dimension == 3 && !zs)) return true;
     const std::size_t n = std::size_t(count);
@@ -299,7 +299,7 @@ bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int c
             points[kept++] = {pixel_of(wx), pixel_of(wy)};
         }
     }
-    window::poly({points, kept}, {reals, kept}, window::fill_if(filled));
+    window::poly({points, kept}, {reals, kept}, fill);
     return true;
 }
 

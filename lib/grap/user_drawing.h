@@ -5,6 +5,8 @@
 // point goes through the projection of the last SetScales; window coordinates are kept
 // within the clip limit before they become pixels. Without a current graph nothing happens.
 
+#include "window/primitives.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +55,6 @@ void ErrorBar(double x, double y, double dx, double dy, int symbol);
 // limit are dropped. Outline: an open polyline; filled: a filled polygon. False, with
 // 10601 recorded, when there is no room for the window points (nothing is drawn).
 bool DrawUserPolygon(const double* xs, const double* ys, const double* zs, int count, int stride,
-                     int dimension, bool filled);
+                     int dimension, window::Fill fill);
 
 } // namespace fenplot::grap

@@ -685,6 +685,15 @@ TEST(PlotWindowScreenScale, TwoShowsTheSmoothGraphAtTwiceTheResolution) {
                 for (int x = below.left; x < below.right; ++x)
                     smooth += with_status->pixel(x, y) == png->pixel(x, y);
             EXPECT_EQ(smooth, below.width() * below.height());
+            // The pointer gone to the caption and the scene drawn again: the old status line
+            // leaves nothing behind on the display.
+            fenwin::inject_window_mouse(program.main(), 100, 5, 0);
+            pump_until_idle();
+            program.choose(number);
+            auto again = fenwin::read_window_device_pixels(window);
+            EXPECT_TRUE(same_pixels(*fenwin::reduce_picture(*again, 2),
+                                    *fenwin::read_window_pixels(window)));
+            EXPECT_TRUE(same_pixels(*png, *again));
         }
         // Exact rendering (and no status line): the window's pixels two by two.
         program.window().set_smooth(false);

@@ -64,8 +64,10 @@ TEST_F(SurfaceFrame, NumbersKeepApartAndTheTitleClearOfTheBox) {
                         title = cell; // the title's twelve characters
                     else
                         texts.push_back(cell);
-                } else if (step.state.pen_color == axis_color) {
-                    fenwin::for_each_polyline(step, [&](std::span<const fenwin::PointF> points) {
+                } else {
+                    fenwin::for_each_polyline(step, [&](std::span<const fenwin::PointF> points,
+                                                        fenwin::Color color) {
+                        if (color != axis_color) return;
                         for (std::size_t k = 1; k < points.size(); ++k) {
                             const fenwin::PointF a = points[k - 1], b = points[k];
                             box_lines.push_back({std::int32_t(std::floor(std::min(a.x, b.x))),

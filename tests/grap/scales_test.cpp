@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -52,6 +55,51 @@ TEST(RoundHalfEven, ExactHalvesOnly) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(round_half_even(c.value), c.rounded);
     }
+}
+
+// The same bits as rounding by std::round with exact halves sent to the even neighbour, at
+// halves, next to halves, around 2^52 and 2^53, signed zeros, infinities, NaN and a million
+// values across magnitudes; the whole-number form the same number where it applies.
+TEST(RoundHalfEven, SameBitsAsTheDefinition) {
+    auto reference = [](double v) {
+        const double rounded = std::round(v);
+        return std::fabs(rounded - v) == 0.5 ? 2 * std::round(v / 2) : rounded;
+    };
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  -1.5,
+                                  0.3,
+                                  -0.3,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  4503599627370496.0,
+                                  9007199254740993.0,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (double half = 0.5; half < 1e6; half = half * 3 + 1)
+        for (double v : {half, -half})
+            values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 2 * v)});
+    std::mt19937_64 random(5);
+    for (int k = 0; k < 1000000; ++k) {
+        const double magnitude = std::ldexp(1.0, int(random() % 120) - 60);
+        values.push_back((double(random() >> 11) / 9007199254740992.0 - 0.5) * magnitude);
+    }
+    int different = 0, different_whole = 0;
+    for (double v : values) {
+        different += bits(round_half_even(v)) != bits(reference(v));
+        if (std::fabs(v) < 2147483647.0)
+            different_whole += round_half_even_to_int(v) != std::int32_t(reference(v));
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(different_whole, 0);
+    EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
 }
 
 TEST(SetEnds, CrossingAndEnds) {

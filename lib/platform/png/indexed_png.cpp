@@ -276,6 +276,8 @@ public:
     }
     // n >= 3 bytes equal to those `distance` bytes back.
     void copy(std::size_t n, int distance) { matches(n, distance); }
+    // One byte as it is.
+    void byte(std::uint8_t v) { literal(v); }
     void finish();
 
 private:
@@ -530,6 +532,59 @@ bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std:
     return true;
 }
 
+// The zlib stream of the picture as RGB rows, each its filter byte (0, none) and three
+// bytes a pixel, for pictures of more colors than a palette holds (anti-aliased ones): a
+// run of n equal pixels goes as its first pixel and a copy of 3 (n - 1) bytes from 3 back,
+// a row equal to the one above as a copy from a row back.
+void compress_rgb_rows(const PixelRows& bitmap, std::vector<std::uint8_t>& out) {
+    if (out.size() < 2) out.resize(2);
+    out[0] = 0x78;
+    out[1] = 0x01;
+    out.resize(std::max<std::size_t>(out.size(), 64));
+    RunCoder coder(out, 2, thread_tokens());
+    Adler adler;
+    const std::size_t w = std::size_t(bitmap.width);
+    const std::size_t stride = 3 * w + 1;
+    const bool copies = stride <= 32768;
+    std::uint64_t row_sum = 0, row_weighted = 0; // of the last row coded by runs
+    for (std::int32_t y = 0; y < bitmap.height; ++y) {
+        const std::uint32_t* row = bitmap.row(y);
+        coder.reserve(stride);
+        if (copies && y > 0 && std::memcmp(row, bitmap.row(y - 1), w * sizeof *row) == 0) {
+            coder.copy(stride, int(stride));
+            adler.block(stride, row_sum, row_weighted);
+            continue;
+        }
+        coder.byte(0);
+        row_sum = 0;
+        row_weighted = 0;
+        for (std::size_t x = 0; x < w;) {
+            const std::uint32_t p = row[x];
+            const std::uint64_t r = red(p), g = green(p), b = blue(p);
+            const std::size_t end = run_end(row, x, w);
+            const std::uint64_t n = end - x;
+            coder.byte(std::uint8_t(r));
+            coder.byte(std::uint8_t(g));
+            coder.byte(std::uint8_t(b));
+            if (n > 1) coder.copy(3 * (n - 1), 3);
+            // The run's red bytes weigh first, first - 3, ... (first: the count of bytes from
+            // the run's first red byte to the row's end); green and blue one and two less.
+            const std::uint64_t first = stride - 1 - 3 * x;
+            const std::uint64_t steps = 3 * (n * (n - 1) / 2);
+            row_sum += n * (r + g + b);
+            row_weighted += r * (n * first - steps) + g * (n * (first - 1) - steps) +
+                            b * (n * (first - 2) - steps);
+            x = end;
+        }
+        row_sum %= adler_base;
+        row_weighted %= adler_base;
+        adler.block(stride, row_sum, row_weighted);
+    }
+    coder.finish();
+    const std::uint32_t check = adler.value();
+    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(check >> (8 * k)));
+}
+
 // [SECTION] Chunks
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -548,12 +603,13 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
 
 } // namespace
 
-IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap) {
-    if (bitmap.width <= 0 || bitmap.height <= 0) return IndexedPng::TooManyColors;
+bool write_png_rows(std::FILE* file, const PixelRows& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) return false;
     ColorIndex colors;
     std::vector<std::uint8_t> data;
     data.resize(std::size_t(bitmap.width) * std::size_t(bitmap.height) / 16 + 256);
-    if (!compress_rows(bitmap, colors, data)) return IndexedPng::TooManyColors;
+    const bool palette = compress_rows(bitmap, colors, data);
+    if (!palette) compress_rgb_rows(bitmap, data);
     std::vector<std::uint8_t> out;
     out.reserve(data.size() + 3 * std::size_t(colors.count()) + 64);
     const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -563,19 +619,19 @@ IndexedPng write_indexed_png(std::FILE* file, const PixelRows& bitmap) {
         header[k] = std::uint8_t(std::uint32_t(bitmap.width) >> (24 - 8 * k));
         header[4 + k] = std::uint8_t(std::uint32_t(bitmap.height) >> (24 - 8 * k));
     }
-    header[8] = 8;  // bits per index
-    header[9] = 3;  // indexed colour
-    header[10] = 0; // deflate
-    header[11] = 0; // adaptive filtering (each row says none)
-    header[12] = 0; // not interlaced
+    header[8] = 8;               // bits per index or per color
+    header[9] = palette ? 3 : 2; // indexed color, or RGB
+    header[10] = 0;              // deflate
+    header[11] = 0;              // adaptive filtering (each row says none)
+    header[12] = 0;              // not interlaced
     chunk(out, "IHDR", header, sizeof header);
     static_assert(sizeof(Rgb) == 3);
-    chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colors.colors()),
-          3 * std::size_t(colors.count()));
+    if (palette)
+        chunk(out, "PLTE", reinterpret_cast<const std::uint8_t*>(colors.colors()),
+              3 * std::size_t(colors.count()));
     chunk(out, "IDAT", data.data(), data.size());
     chunk(out, "IEND", nullptr, 0);
-    return std::fwrite(out.data(), 1, out.size(), file) == out.size() ? IndexedPng::Written
-                                                                      : IndexedPng::Failed;
+    return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }
 
 } // namespace fenwin

@@ -1,4 +1,5 @@
-// PNG files of bitmaps through libpng: 8-bit RGB rows made from the 0x00BBGGRR pixels.
+// PNG files of bitmaps: written by the library's own coder (indexed_png.h), read through
+// libpng.
 
 #include <fenwin/png.h>
 
@@ -6,7 +7,6 @@
 #include "png/png_file.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,42 +24,6 @@ struct File {
 };
 
 // The libpng calls, in frames that hold no C++ objects, since an error returns by longjmp.
-// RGB rows are made in `row` (pictures of more than 256 colours; those of fewer go with a
-// palette through write_indexed_png).
-bool write_png(std::FILE* file, const PixelRows& bitmap, png_byte* row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(bitmap.width), png_uint_32(bitmap.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // Pictures are mostly runs of one colour: run-length deflate at the fastest level with
-    // the Sub filter packs them about as small as the default level, at a fraction of the
-    // time.
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    const std::size_t width = std::size_t(bitmap.width);
-    for (std::int32_t y = 0; y < bitmap.height; ++y) {
-        const std::uint32_t* pixels = bitmap.row(y);
-        for (std::size_t x = 0; x < width; ++x) {
-            row[x * 3 + 0] = red(pixels[x]);
-            row[x * 3 + 1] = green(pixels[x]);
-            row[x * 3 + 2] = blue(pixels[x]);
-        }
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 // Reads the header (sets width and height, 0 when unusable); with `bitmap` the rows too.
 bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
                Bitmap* (*make)(png_uint_32, png_uint_32, void*), void* context, png_byte* row,
@@ -105,17 +69,10 @@ bool read_rgba(std::FILE* file, png_uint_32* width, png_uint_32* height,
 files::Saved write_png_file(const PixelRows& bitmap, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return files::Saved::CannotWrite;
-    // A picture of at most 256 colours (nearly every plot) goes with a palette, coded by
-    // runs; the others as RGB rows through libpng.
-    // Both writers allocate: a shortage closes the file before it goes on to the saver.
+    // The writer allocates: a shortage closes the file before it goes on to the saver.
     bool written = false;
     try {
-        IndexedPng indexed = write_indexed_png(file, bitmap);
-        written = indexed == IndexedPng::Written;
-        if (indexed == IndexedPng::TooManyColors) {
-            std::vector<png_byte> row(std::size_t(bitmap.width) * 3);
-            written = write_png(file, bitmap, row.data());
-        }
+        written = write_png_rows(file, bitmap);
     } catch (...) {
         std::fclose(file);
         throw;

@@ -46,10 +46,9 @@ Font& DeviceContext::stock_font() {
         logical.height = 16;
         logical.weight = 700;
         logical.face_name = "DejaVu Sans";
-        auto font = Font::create(logical);
-        // Without any font installed, text in the stock font draws nothing.
-        if (!font) font = Font::create_blank(logical);
-        return make_stock(std::move(font));
+        // Opened with its first text (many programs never draw one in the stock font);
+        // without any font installed, text in it draws nothing.
+        return make_stock(Font::create_on_first_use(logical));
     }();
     return font;
 }

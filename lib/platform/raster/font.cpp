@@ -453,7 +453,9 @@ std::unique_ptr<Font> Font::create(const LogicalFont& logical) {
         new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
 }
 
-std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
+namespace {
+
+std::shared_ptr<FontFace> blank_face(const LogicalFont& logical) {
     auto face = std::make_shared<FontFace>(nullptr);
     face->m_family = "blank";
     TextMetrics& m = face->m_metrics;
@@ -466,8 +468,20 @@ std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
     m.weight = logical.weight;
     m.italic = logical.italic;
     m.charset = logical.charset;
+    return face;
+}
+
+} // namespace
+
+std::unique_ptr<Font> Font::create_blank(const LogicalFont& logical) {
     return std::unique_ptr<Font>(
-        new (std::nothrow) Font(logical, std::move(face), quarter_turn(logical.escapement)));
+        new (std::nothrow) Font(logical, blank_face(logical), quarter_turn(logical.escapement)));
+}
+
+std::unique_ptr<Font> Font::create_on_first_use(const LogicalFont& logical) {
+    if (logical.height > max_height || logical.height < -max_height) return nullptr;
+    return std::unique_ptr<Font>(new (std::nothrow)
+                                     Font(logical, nullptr, quarter_turn(logical.escapement)));
 }
 
 Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int32_t escapement)
@@ -476,30 +490,39 @@ Font::Font(const LogicalFont& logical, std::shared_ptr<FontFace> face, std::int3
 
 Font::~Font() = default;
 
+const FontFace& Font::face() const {
+    if (!m_face) {
+        std::lock_guard guard(font_lock());
+        std::shared_ptr<FontFace> found = find_font_face(m_logical);
+        m_face = found ? std::move(found) : blank_face(m_logical);
+    }
+    return *m_face;
+}
+
 const std::string& Font::family() const {
-    return m_face->family();
+    return face().family();
 }
 const std::string& Font::file() const {
-    return m_face->file();
+    return face().file();
 }
 TextMetrics Font::metrics() const {
-    return m_face->metrics();
+    return face().metrics();
 }
 
 Size Font::text_extent(std::string_view text) const {
     std::int32_t width = 0;
-    for (char c : text) width += m_face->glyph(static_cast<std::uint8_t>(c))->advance;
-    return {width, m_face->metrics().height};
+    for (char c : text) width += face().glyph(static_cast<std::uint8_t>(c))->advance;
+    return {width, face().metrics().height};
 }
 
 AbcWidths Font::abc_widths(std::uint8_t character) const {
-    const auto glyph = m_face->glyph(character);
+    const auto glyph = face().glyph(character);
     if (glyph->width == 0) return {0, 0, glyph->advance};
     return {glyph->left, glyph->width, glyph->advance - glyph->left - glyph->width};
 }
 
 std::int32_t Font::char_width(std::uint8_t character) const {
-    return m_face->glyph(character)->advance;
+    return face().glyph(character)->advance;
 }
 
 } // namespace fenwin

@@ -270,22 +270,23 @@ SurfacePtr antialiased_surface(const PictureContent& content, cairo_status_t* st
     return surface;
 }
 
+// Cairo's 0x00RRGGBB into the bitmap's red-in-the-low-byte colors, one row (`to` may be
+// `from`).
+void to_bitmap_order(const std::uint32_t* from, std::uint32_t* to, int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t c = from[x];
+        to[x] = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
+    }
+}
+
 // The image surface's pixels into a bitmap of its size.
 void copy_pixels(cairo_surface_t* surface, Bitmap& out) {
-    const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    // Cairo's 0x00RRGGBB into the bitmap's red-in-the-low-byte colours.
-    for (int y = 0; y < height; ++y) {
-        const auto* from =
-            reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        std::uint32_t* to = out.row(y);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = from[x];
-            to[x] = (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        to_bitmap_order(reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride),
+                        out.row(y), cairo_image_surface_get_width(surface));
 }
 
 } // namespace
@@ -296,12 +297,18 @@ files::Saved write_antialiased_png(const PictureContent& content, const std::str
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     SurfacePtr surface = antialiased_surface(content, &status);
     if (!surface) return failure_of(status);
-    auto bitmap = Bitmap::create(cairo_image_surface_get_width(surface.get()),
-                                 cairo_image_surface_get_height(surface.get()));
-    if (!bitmap) return files::Saved::OutOfMemory;
-    copy_pixels(surface.get(), *bitmap);
-    surface.reset();
-    return write_png_file(*bitmap, path);
+    // Written from cairo's own pixels, turned to the bitmap's color order in place.
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        to_bitmap_order(row, row, width);
+    }
+    const PixelRows rows{reinterpret_cast<const std::uint32_t*>(data), std::ptrdiff_t(stride / 4),
+                         width, height};
+    return write_png_file(rows, path);
 }
 
 bool draw_antialiased(const PictureContent& content, Bitmap& out) {

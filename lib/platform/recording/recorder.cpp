@@ -160,13 +160,17 @@ void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
     m_bytes.insert(m_bytes.end(), raw, raw + sizeof raw);
 }
 
+void PackedPolylines::make_room(std::size_t n) {
+    // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
+    if (m_bytes.capacity() - m_bytes.size() < n)
+        m_bytes.reserve(
+            std::max(m_bytes.size() + n,
+                     std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 64), max_bytes)));
+}
+
 void PackedPolylines::put(PointF p, Stroke stroke) {
     const bool first = stroke == Stroke::Start;
-    // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
-    if (m_bytes.capacity() - m_bytes.size() < max_point_bytes)
-        m_bytes.reserve(
-            std::max(m_bytes.size() + max_point_bytes,
-                     std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 256), max_bytes)));
+    make_room(max_point_bytes);
     const double dx = p.x - m_last.x, dy = p.y - m_last.y;
     if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
         dy == std::trunc(dy) && same_bits(from_whole(m_last.x, std::int64_t(dx)), p.x) &&
@@ -180,7 +184,17 @@ void PackedPolylines::put(PointF p, Stroke stroke) {
     m_last = p;
 }
 
-void PackedPolylines::start(PointF from, PointF to) {
+void PackedPolylines::start(PointF from, PointF to, Color color) {
+    // The first polyline names its colour, and each that changes it: the raw form's code
+    // with the colour's place in the palette (one byte), which no point uses.
+    if (m_count == 0 || color != m_color) {
+        auto known = std::find(m_colors.begin(), m_colors.end(), color);
+        if (known == m_colors.end()) known = m_colors.insert(known, color);
+        const auto place = unsigned(known - m_colors.begin()) + 1;
+        make_room(1);
+        m_bytes.push_back(std::uint8_t(place << 3 | form_raw));
+        m_color = color;
+    }
     put(from, Stroke::Start);
     put(to, Stroke::Extend);
     ++m_count;
@@ -211,8 +225,17 @@ bool PackedPolylines::Reader::next(std::vector<PointF>& points) {
         }
     };
     while (m_at < in.size()) {
-        // The first byte of a point's x holds its flag: a new polyline begins there.
-        if (!points.empty() && (in[m_at] >> 2) & 1) break;
+        const std::uint8_t byte = in[m_at];
+        const bool color_change = (byte & 3) == form_raw && byte >> 3 != 0;
+        // The first byte of a point's x holds its flag: a new polyline begins there, or at a
+        // change of colour before it.
+        if (!points.empty() && (color_change || (byte >> 2) & 1)) break;
+        if (color_change) {
+            const std::size_t place = std::size_t(byte >> 3) - 1;
+            if (place < m_packed.m_colors.size()) m_color = m_packed.m_colors[place];
+            ++m_at;
+            continue;
+        }
         if ((in[m_at] & 3) == form_short) {
             const int pair = in[m_at++] >> 3;
             m_previous = {from_whole(m_previous.x, pair / short_side - short_reach),
@@ -461,10 +484,15 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
         StepState joined = state;
         if (join == Join::AnyPen) joined.pattern_phase = last.state.pattern_phase;
         const bool path = last.kind == StepKind::Line || last.kind == StepKind::Polyline;
-        if (last.clip == m_clip && last.state == joined &&
+        // A packed step's last polyline goes on as its own step would: in its colour, and
+        // from the raster with the phase it began with.
+        const bool packed_path = last.kind == StepKind::Polylines && packable(last, state) &&
+                                 last.packed->color() == state.pen_color &&
+                                 (join == Join::AnyPen || m_last_phase == state.pattern_phase);
+        if (((path && last.clip == m_clip && last.state == joined) || packed_path) &&
             m_bytes + (path ? sizeof(PointF) : max_point_room) <= max_bytes &&
             ((path && last.points.back() == from) ||
-             (last.kind == StepKind::Polylines && last.packed->last() == from))) {
+             (packed_path && last.packed->last() == from))) {
             if (path) {
                 last.kind = StepKind::Polyline;
                 last.points.push_back(to);
@@ -495,6 +523,7 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
 bool Recorder::packable(const Step& step, const StepState& state) const {
     StepState a = step.state;
     a.pattern_phase = state.pattern_phase; // a solid pen has no pattern
+    a.pen_color = state.pen_color;         // each polyline has its own
     return step.clip == m_clip && a == state;
 }
 
@@ -503,10 +532,12 @@ bool Recorder::pack_segment(const StepState& state, PointF from, PointF to, cons
         state.pen_style != PenStyle::Solid || m_bytes + max_point_room > max_bytes)
         return false;
     Step& last = m_steps.back();
-    if (last.kind == StepKind::Polylines && packable(last, state) && !last.packed->full()) {
+    if (last.kind == StepKind::Polylines && packable(last, state) &&
+        last.packed->takes(state.pen_color)) {
         auto& packed = const_cast<PackedPolylines&>(*last.packed);
         const std::size_t before = packed.bytes();
-        packed.start(from, to);
+        packed.start(from, to, state.pen_color);
+        m_last_phase = state.pattern_phase;
         m_bytes += packed.bytes() - before;
         last.bounds = last.bounds.united(bounds);
         m_bounds = m_bounds.united(visible(bounds));
@@ -528,19 +559,21 @@ bool Recorder::pack_segment(const StepState& state, PointF from, PointF to, cons
     auto packed = std::make_shared<PackedPolylines>();
     Step step;
     step.kind = StepKind::Polylines;
-    step.state = state;
+    // Its pen colour is that of its first polyline.
+    step.state = first < m_steps.size() ? m_steps[first].state : state;
     step.offset = m_offset;
     step.clip = m_clip;
     step.bounds = bounds;
     for (std::size_t k = first; k < m_steps.size(); ++k) {
         const Step& earlier = m_steps[k];
-        packed->start(earlier.points[0], earlier.points[1]);
+        packed->start(earlier.points[0], earlier.points[1], earlier.state.pen_color);
         for (std::size_t p = 2; p < earlier.points.size(); ++p) packed->extend(earlier.points[p]);
         step.bounds = step.bounds.united(earlier.bounds);
         m_bytes -= std::min(m_bytes, step_bytes(earlier));
     }
     m_steps.erase(m_steps.begin() + std::ptrdiff_t(first), m_steps.end());
-    packed->start(from, to);
+    packed->start(from, to, state.pen_color);
+    m_last_phase = state.pattern_phase;
     step.packed = std::move(packed);
     add(std::move(step));
     return true;

@@ -206,12 +206,15 @@ public:
         }
         case StepKind::Line:
         case StepKind::Polyline:
-            lines(step, step.points, Closure::Open);
+            lines(step.state, step.points, Closure::Open);
             break;
         case StepKind::Polylines:
             // Each polyline as the step of its own it stands for.
-            for_each_polyline(
-                step, [&](std::span<const PointF> points) { lines(step, points, Closure::Open); });
+            for_each_polyline(step, [&](std::span<const PointF> points, Color color) {
+                StepState state = step.state;
+                state.pen_color = color;
+                lines(state, points, Closure::Open);
+            });
             break;
         case StepKind::Polygon:
             polygon(step);
@@ -264,8 +267,7 @@ private:
 
     // The pen along the points (and back to the first when closed), with its dashes and,
     // in opaque background mode, the gaps in the background colour below them.
-    void lines(const Step& step, std::span<const PointF> points, Closure closure) {
-        const StepState& s = step.state;
+    void lines(const StepState& s, std::span<const PointF> points, Closure closure) {
         if (s.pen_style == PenStyle::Null || points.size() < 2) return;
         const double c = pen_centre(s.pen_width);
         Path path;
@@ -320,7 +322,7 @@ private:
                 m_canvas.fill(path, mode_color(s.mode, s.brush_color), FillRule::EvenOdd);
             }
         }
-        lines(step, step.points, Closure::Closed);
+        lines(step.state, step.points, Closure::Closed);
     }
 
     // Each ring cut to the far box on its own keeps how often it winds round every point
@@ -351,7 +353,7 @@ private:
             }
             if (!path.empty()) m_canvas.fill(path, mode_color(s.mode, s.brush_color), s.fill_rule);
         }
-        for (std::span<const PointF> ring : rings) lines(step, ring, Closure::Closed);
+        for (std::span<const PointF> ring : rings) lines(step.state, ring, Closure::Closed);
     }
 
     // A step's box where it really lies.
@@ -387,7 +389,7 @@ private:
             const Box r = real_box(step);
             const PointF corners[] = {
                 {r.l, r.t}, {r.r - 1, r.t}, {r.r - 1, r.b - 1}, {r.l, r.b - 1}};
-            lines(step, corners, Closure::Closed);
+            lines(step.state, corners, Closure::Closed);
             return;
         }
         Path outline;

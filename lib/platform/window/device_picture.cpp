@@ -36,15 +36,29 @@ int scale_from_environment() {
     return int(value);
 }
 
+// Whether the key is shown whole in `area` (framebuffer coordinates; `origin` its top left).
+bool shown_whole(const Bitmap& key, Point origin, Rect area, const Bitmap& framebuffer) {
+    if (area != Rect::from_size(origin, key.size())) return false;
+    for (int y = area.top; y < area.bottom; ++y)
+        if (!std::equal(key.row(y - origin.y), key.row(y - origin.y) + key.width(),
+                        framebuffer.row(y) + area.left))
+            return false;
+    return true;
+}
+
+enum class Match : std::uint8_t { PerPixel, Whole };
+
 // Copies the device pixels of `picture`, which stands for `key` at `at` (client coordinates
-// of `w`), wherever the framebuffer still holds the key.
+// of `w`), wherever the framebuffer still holds the key; with Match::Whole only when it holds
+// all of it (a key that is not the picture's reduction, whose single pixels prove nothing).
 void copy_where_shown(const wm::WindowData& w, const Bitmap& key, const Bitmap& picture, Point at,
-                      const Bitmap& framebuffer, Bitmap& device, int scale) {
+                      const Bitmap& framebuffer, Bitmap& device, int scale, Match match) {
     const Point client = wm::client_origin_in_framebuffer(w);
     const Point origin{client.x + at.x, client.y + at.y};
     const Rect area = Rect::from_size(origin, key.size())
                           .intersected(Rect::from_size(client, wm::client_size(w)))
                           .intersected(framebuffer.bounds());
+    if (match == Match::Whole && !shown_whole(key, origin, area, framebuffer)) return;
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint32_t* shown = framebuffer.row(y);
         const std::uint32_t* wanted = key.row(y - origin.y);
@@ -69,10 +83,10 @@ void overlay(const wm::WindowData& w, const Bitmap& framebuffer, Bitmap& device,
     if (wm::is_shown(w)) {
         if (w.device_picture && w.device_key)
             copy_where_shown(w, *w.device_key, *w.device_picture, {0, 0}, framebuffer, device,
-                             scale);
+                             scale, Match::PerPixel);
         if (w.overlay_picture && w.overlay_key)
             copy_where_shown(w, *w.overlay_key, *w.overlay_picture, w.overlay_origin, framebuffer,
-                             device, scale);
+                             device, scale, Match::Whole);
     }
     for (FwWindow child : w.children)
         if (const wm::WindowData* c = wm::window(child)) overlay(*c, framebuffer, device, scale);

@@ -363,10 +363,11 @@ TEST(Png, EveryColorCountReadsBackExactly) {
     }
 }
 
-// The palette coder works by runs and by rows equal to the one above: runs of every length
-// around the 258 of one match, rows of one pixel (too short to copy), rows as wide as a copy
-// reaches, equal rows after a first one, one-pixel runs, and a picture large enough for the
-// check sums to be reduced along the way: each reads back exactly.
+// The coder works by runs and by rows equal to the one above: runs of every length around
+// the 258 of one match, rows of one pixel (too short to copy), rows as wide as a copy
+// reaches, equal rows after a first one, one-pixel runs, pictures of more colors than a
+// palette holds (RGB rows), and a picture large enough for the check sums to be reduced
+// along the way: each reads back exactly.
 TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
     struct Case {
         const char* name;
@@ -389,6 +390,16 @@ TEST(Png, RunsAndRepeatedRowsReadBackExactly) {
          [](int x, int) { return x % 1000 == 0 ? rgb(6, 0, 0) : rgb(0, 6, 0); }},
         {"noise of 256", 97, 61,
          [](int x, int y) { return rgb(std::uint8_t((x * 7919 + y * 104729) % 256), 0, 3); }},
+        {"RGB runs and equal rows", 700, 40,
+         [](int x, int y) {
+             return y % 4 == 3 ? rgb(1, 2, 3) : rgb(std::uint8_t(x / 3), std::uint8_t(x % 5), 9);
+         }},
+        {"RGB rows wider than a copy reaches", 11000, 3,
+         [](int x, int) { return rgb(std::uint8_t(x / 50), std::uint8_t(x / 300), 1); }},
+        {"RGB noise", 300, 200,
+         [](int x, int y) {
+             return rgb(std::uint8_t(x * 31 + y), std::uint8_t(x ^ y), std::uint8_t(y * 7));
+         }},
         {"sums past their reduction", 1500, 800,
          [](int x, int y) { return rgb(std::uint8_t((x / 3 * 7919 + y * 104729) % 256), 0, 5); }},
     };

@@ -38,6 +38,29 @@ TEST(Fonts, FaceNamesFindTheirStandIns) {
     }
 }
 
+// The stock font opens with its first use and is then the font its logical font makes:
+// a font opened on first use measures and draws as one opened at once.
+TEST(Fonts, FontsOpenedOnFirstUseAreTheFontsOpenedAtOnce) {
+    LogicalFont logical;
+    logical.height = 16;
+    logical.weight = 700;
+    logical.face_name = "DejaVu Sans";
+    auto at_once = Font::create(logical);
+    ASSERT_NE(at_once, nullptr);
+    auto on_first_use = Font::create_on_first_use(logical);
+    ASSERT_NE(on_first_use, nullptr);
+    const Font* stock = &DeviceContext::stock_font();
+    for (const Font* later : {stock, static_cast<const Font*>(on_first_use.get())}) {
+        EXPECT_EQ(later->file(), at_once->file());
+        EXPECT_EQ(later->metrics().height, at_once->metrics().height);
+        EXPECT_EQ(later->metrics().ascent, at_once->metrics().ascent);
+        EXPECT_EQ(later->text_extent("Axes 0.25"), at_once->text_extent("Axes 0.25"));
+        EXPECT_EQ(later->abc_widths('g'), at_once->abc_widths('g'));
+    }
+    logical.height = Font::max_height + 1;
+    EXPECT_EQ(Font::create_on_first_use(logical), nullptr);
+}
+
 TEST(Fonts, MetricsAndExtentsOfEachFaceAtSeveralSizes) {
     for (const char* face : faces) {
         int previous_height = 0;

@@ -544,15 +544,27 @@ std::string file_text(const fs::path& path) {
 
 // A mesh or contour map drawn a segment at a time: disjoint solid segments in one state are
 // packed, every coordinate kept to the bit (whole pixels, sixteenths, any real, far ones),
-// polylines that go on inside a packed step kept whole, a long run split over several steps;
-// each output the same, byte for byte, as from a step per line.
+// each polyline in its pen colour (two alternating, more than a step holds), polylines that
+// go on inside a packed step kept whole unless the colour changes, a long run split over
+// several steps; each output the same, byte for byte, as from a step per line.
 TEST_F(PictureFiles, DenseLinesArePackedExactlyAndWriteTheSameFiles) {
     const double any = 0.1 + 0.2; // no sum of sixteenths
     struct Case {
         const char* name;
         int lines;
         std::function<PointF(int)> at; // the start of line k; it ends one step right and down
+        int colors = 1;                // line k in colour k % colors of a ramp
     } const cases[] = {
+        {"whole pixels in two colours", 3000,
+         [](int k) {
+             return PointF{double(k % 97), double(k * 7 % 89)};
+         },
+         2},
+        {"whole pixels in forty colours", 3000,
+         [](int k) {
+             return PointF{double(k % 97), double(k * 7 % 89)};
+         },
+         40},
         {"whole pixels", 20000,
          [](int k) {
              return PointF{double(k % 97), double(k * 7 % 89)};
@@ -574,30 +586,39 @@ TEST_F(PictureFiles, DenseLinesArePackedExactlyAndWriteTheSameFiles) {
         SCOPED_TRACE(c.name);
         RecordedSurface packed(100, 90), single(100, 90);
         single.recorder.set_packing(Packing::Off);
+        auto color = [&](int k) { return rgb(std::uint8_t(k % c.colors * 6), 0, 90); };
         for (RecordedSurface* s : {&packed, &single}) {
-            s->use_pen(PenStyle::Solid, 1, ink);
             for (int k = 0; k < c.lines; ++k) {
                 const PointF a = c.at(k), b{a.x + 1, a.y + 1}, d{b.x + 2, b.y};
+                s->use_pen(PenStyle::Solid, 1, color(k));
                 s->recorder.record_segment(*s->dc, a, b, 0);
-                if (k % 5 == 0) s->recorder.record_segment(*s->dc, b, d, 0); // goes on
+                // Goes on, every other time in the next line's colour.
+                if (k % 5 == 0) {
+                    s->use_pen(PenStyle::Solid, 1, color(k % 10 ? k : k + 1));
+                    s->recorder.record_segment(*s->dc, b, d, 0);
+                }
             }
         }
         std::vector<std::vector<PointF>> lines_packed, lines_single;
+        std::vector<Color> colors_packed, colors_single;
         std::size_t packed_steps = 0;
         for (const Step& step : packed.recorder.steps()) {
             packed_steps += step.kind == StepKind::Polylines;
-            for_each_polyline(step, [&](std::span<const PointF> points) {
+            for_each_polyline(step, [&](std::span<const PointF> points, Color color) {
                 lines_packed.emplace_back(points.begin(), points.end());
+                colors_packed.push_back(color);
             });
         }
         for (const Step& step : single.recorder.steps()) {
             ASSERT_NE(step.kind, StepKind::Polylines);
-            for_each_polyline(step, [&](std::span<const PointF> points) {
+            for_each_polyline(step, [&](std::span<const PointF> points, Color color) {
                 lines_single.emplace_back(points.begin(), points.end());
+                colors_single.push_back(color);
             });
         }
-        EXPECT_GE(packed_steps, c.lines >= 20000 ? 2u : 1u);
+        EXPECT_GE(packed_steps, c.lines >= 20000 || c.colors > 15 ? 2u : 1u);
         ASSERT_EQ(lines_packed.size(), lines_single.size());
+        EXPECT_EQ(colors_packed, colors_single);
         for (std::size_t k = 0; k < lines_packed.size(); ++k) {
             ASSERT_EQ(lines_packed[k], lines_single[k]) << k;
             for (std::size_t p = 0; p < lines_packed[k].size(); ++p) {

@@ -141,7 +141,8 @@ int screen_scale(FwWindow window);
 bool set_window_device_picture(FwWindow window, std::shared_ptr<const Bitmap> picture,
                                std::shared_ptr<const Bitmap> shown);
 // The same for a part of the client area, over the whole one: `shown` stands at `origin`
-// (client coordinates). A status line drawn crisp over a graph, say.
+// (client coordinates), and need not be the picture's reduction; the picture shows only
+// while the framebuffer holds all of `shown`. A status line drawn crisp over a graph, say.
 bool set_window_device_overlay(FwWindow window, Point origin, std::shared_ptr<const Bitmap> picture,
                                std::shared_ptr<const Bitmap> shown);
 // `picture` reduced by `scale`: each channel the rounded mean of an s by s block. Null for a

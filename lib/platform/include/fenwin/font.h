@@ -99,6 +99,10 @@ public:
     // A font that draws nothing: every character has no ink and no advance, the metrics are
     // those of a 16-pixel cell. The stock font is one when no font is installed at all.
     static std::unique_ptr<Font> create_blank(const LogicalFont& logical);
+    // A font matched and opened when it is first measured or drawn with, not before (the
+    // blank one when no font can be opened then): for fonts that may never draw a text,
+    // such as the stock font every device context starts with.
+    static std::unique_ptr<Font> create_on_first_use(const LogicalFont& logical);
     ~Font() override;
 
     const LogicalFont& logical() const { return m_logical; }
@@ -115,13 +119,13 @@ public:
     AbcWidths abc_widths(std::uint8_t character) const;
     std::int32_t char_width(std::uint8_t character) const;
 
-    const FontFace& face() const { return *m_face; }
+    const FontFace& face() const;
 
 private:
     [[gnu::visibility("hidden")]] Font(const LogicalFont& logical, std::shared_ptr<FontFace> face,
                                        std::int32_t escapement);
     LogicalFont m_logical;
-    std::shared_ptr<FontFace> m_face;
+    mutable std::shared_ptr<FontFace> m_face; // null until first use (create_on_first_use)
     std::int32_t m_escapement;
 };
 

@@ -19,8 +19,9 @@
 //   so that a text drawn a character at a time is one run;
 // - block transfers and scrolls that copy pixels keep the pixels they wrote, as an image;
 // - solid lines that do not go on from one another, many in a row in one state (a mesh, a
-//   contour map), are packed into Polylines steps: each such step draws exactly what its
-//   Polyline steps one after another would.
+//   contour map, a two-colour mesh), are packed into Polylines steps: each such step draws
+//   exactly what its Polyline steps one after another would, each polyline in its own pen
+//   colour (the rest of the state is the step's).
 // A recording that would grow beyond max_bytes stops and says it is incomplete, until
 // the next opaque step covers everything drawn.
 //
@@ -46,6 +47,7 @@
 #include <fenwin/gdi_objects.h>
 #include <fenwin/geometry.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -128,18 +130,27 @@ struct Image {
 
 // Polylines packed for dense drawings (a mesh or a contour map drawn a segment at a time):
 // each coordinate is kept exactly, as a few bytes of difference from the one before where
-// that difference is a whole number or a multiple of 1/256, else as the double itself.
-// Read them with for_each_polyline below.
+// that difference is a whole number or a multiple of 1/256, else as the double itself; each
+// polyline has a pen colour of its own (a byte where it changes). Read them with
+// for_each_polyline below.
 class PackedPolylines {
 public:
     // At most this many bytes in one step: a long drawing becomes a run of such steps, so
     // that none grows by copying much.
     static constexpr std::size_t max_bytes = std::size_t(1) << 16;
+    // At most this many pen colours in one step.
+    static constexpr std::size_t max_colors = 15;
 
-    // A new polyline from `from` to `to`, or the last one going on to `to`.
-    void start(PointF from, PointF to);
+    // A new polyline from `from` to `to` in `color`, or the last one going on to `to`.
+    void start(PointF from, PointF to, Color color);
     void extend(PointF to);
-    bool full() const { return m_bytes.size() + 2 * max_point_bytes > max_bytes; }
+    // Whether a new polyline in `color` still goes in.
+    bool takes(Color color) const {
+        return m_bytes.size() + 2 * max_point_bytes + 2 <= max_bytes &&
+               (std::find(m_colors.begin(), m_colors.end(), color) != m_colors.end() ||
+                m_colors.size() < max_colors);
+    }
+    Color color() const { return m_color; } // of the last polyline
     bool empty() const { return m_count == 0; }
     std::size_t count() const { return m_count; } // polylines
     PointF last() const { return m_last; }
@@ -150,20 +161,25 @@ public:
     public:
         explicit Reader(const PackedPolylines& packed) : m_packed(packed) {}
         bool next(std::vector<PointF>& points);
+        Color color() const { return m_color; } // of the polyline last read
 
     private:
         const PackedPolylines& m_packed;
         std::size_t m_at = 0;
         PointF m_previous;
+        Color m_color = 0;
     };
 
 private:
     static constexpr std::size_t max_point_bytes = 2 * (10 + 8);
+    void make_room(std::size_t n);
     // A point that starts a polyline or extends the last one.
     enum class Stroke { Start, Extend };
     void put(PointF p, Stroke stroke);
     void put_coordinate(double v, double previous, unsigned flags, unsigned flag_bits);
     std::vector<std::uint8_t> m_bytes;
+    std::vector<Color> m_colors; // the palette the colour changes name
+    Color m_color = 0;
     PointF m_last;
     std::size_t m_count = 0;
 };
@@ -192,15 +208,16 @@ struct Step {
     bool covers(Rect& covered) const;
 };
 
-// Every polyline of a Line, Polyline or Polylines step, in drawing order: f(span of PointF).
+// Every polyline of a Line, Polyline or Polylines step, in drawing order, with its pen
+// colour: f(span of PointF, Color).
 template <typename F>
 void for_each_polyline(const Step& step, F&& f) {
     if (step.kind == StepKind::Line || step.kind == StepKind::Polyline) {
-        f(std::span<const PointF>(step.points));
+        f(std::span<const PointF>(step.points), step.state.pen_color);
     } else if (step.kind == StepKind::Polylines && step.packed) {
         PackedPolylines::Reader reader(*step.packed);
         std::vector<PointF> points;
-        while (reader.next(points)) f(std::span<const PointF>(points));
+        while (reader.next(points)) f(std::span<const PointF>(points), reader.color());
     }
 }
 
@@ -317,6 +334,7 @@ private:
     std::shared_ptr<const std::vector<Rect>> m_clip;
     Rect m_clip_bounds; // of m_clip
     Packing m_packing = Packing::Dense;
+    std::uint32_t m_last_phase = 0;           // of the last polyline, while the last step is packed
     const DeviceContext* m_clip_dc = nullptr; // m_clip is its clip at this serial and origin
     std::uint64_t m_clip_serial = 0;
     Point m_clip_origin;
