@@ -26,7 +26,13 @@
 namespace fenplot::abi {
 namespace {
 
+// The exports are dealt out to a few tests, every shard-count-th export to each, so that
+// ctest runs them side by side; each row is independent of the others.
+constexpr int shard_count = 6;
+
 struct Tally {
+    int shard = 0;
+    int seen = 0; // exports dealt so far, this shard's and the others'
     int exports = 0;
     long rows = 0;
 };
@@ -51,6 +57,7 @@ void run_row(const char* name, R (*function)(A...), FwWindow parent, std::size_t
 
 template <typename R, typename... A>
 void run_export(const char* name, R (*function)(A...), FwWindow parent, Tally& tally) {
+    if (tally.seen++ % shard_count != tally.shard) return;
     ++tally.exports;
     RowObjects probe(parent);
     const std::size_t counts[] = {values_of<A>(probe).size()..., 0};
@@ -75,10 +82,11 @@ void run_export(const char* name, R (*function)(A...), FwWindow parent, Tally& t
     }
 }
 
-class ExportTableBadInput : public LiveGraph {};
+class ExportTableBadInput : public LiveGraph, public ::testing::WithParamInterface<int> {};
 
-TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
+TEST_P(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
     Tally tally;
+    tally.shard = GetParam();
 #define FENPLOT_EXPORT(NAME, NUMBER) run_export(#NAME, &NAME, m_parent, tally);
 #include "exports/export_table.def"
 #undef FENPLOT_EXPORT
@@ -128,7 +136,9 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
     // The entries of fenplot_plot.h.
     for_each_plot_entry(
         [&](const char* name, auto function) { run_export(name, function, m_parent, tally); });
-    std::cout << "bad-input rows: " << tally.rows << " over " << tally.exports << " exports\n";
+    std::cout << "bad-input rows of shard " << tally.shard + 1 << " of " << shard_count << ": "
+              << tally.rows << " over " << tally.exports << " of " << tally.seen << " exports\n";
+    EXPECT_GT(tally.exports, 0);
     RecordProperty("rows", std::to_string(tally.rows));
 
     // The library works as before: a fresh graph draws.
@@ -140,6 +150,12 @@ TEST_F(ExportTableBadInput, EveryExportTakesEveryBadArgument) {
     EXPECT_EQ(fenwin_pixel(m_parent, 10, 10), VZRGB(0, 255, 0, 0));
     VZCLOSEGRAPH(graph);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ExportTableBadInput, ::testing::Range(0, shard_count),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param + 1) + "_of_" +
+                                    std::to_string(shard_count);
+                         });
 
 } // namespace
 } // namespace fenplot::abi

@@ -470,10 +470,17 @@ void Recorder::record_segment(const DeviceContext& dc, PointF from, PointF to,
 void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std::uint32_t phase,
                            Join join) {
     ++m_changes;
+    refresh_clip(dc);
+    const std::int32_t pen_width = std::max(1, dc.pen().width());
+    const Rect bounds = segment_bounds(from, to, pen_width);
+    // An incomplete recording keeps no line until an opaque step covers everything; it only
+    // learns where drawing went (as add does for a line).
+    if (m_incomplete) {
+        m_bounds = m_bounds.united(visible(bounds));
+        return;
+    }
     StepState state = state_of(dc);
     state.pattern_phase = phase;
-    refresh_clip(dc);
-    const Rect bounds = segment_bounds(from, to, state.pen_width);
     // A line that goes on from where the last one ended, in the same state, makes the two
     // one path (a curve drawn a segment at a time is one polyline). From the raster, styled
     // pens keep their segments, whose dashes start where the raster started them; real
@@ -521,9 +528,15 @@ void Recorder::add_segment(const DeviceContext& dc, PointF from, PointF to, std:
 }
 
 bool Recorder::packable(const Step& step, const StepState& state) const {
+    // What a solid line's replay does not read: the pattern, the brush and the text colour
+    // (a program that sets the brush with the pen would part every colour's lines); the
+    // pen colour each polyline has of its own.
     StepState a = step.state;
-    a.pattern_phase = state.pattern_phase; // a solid pen has no pattern
-    a.pen_color = state.pen_color;         // each polyline has its own
+    a.pattern_phase = state.pattern_phase;
+    a.pen_color = state.pen_color;
+    a.brush_visible = state.brush_visible;
+    a.brush_color = state.brush_color;
+    a.text_color = state.text_color;
     return step.clip == m_clip && a == state;
 }
 

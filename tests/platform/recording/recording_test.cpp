@@ -590,7 +590,9 @@ TEST_F(PictureFiles, DenseLinesArePackedExactlyAndWriteTheSameFiles) {
         for (RecordedSurface* s : {&packed, &single}) {
             for (int k = 0; k < c.lines; ++k) {
                 const PointF a = c.at(k), b{a.x + 1, a.y + 1}, d{b.x + 2, b.y};
+                // The brush follows the pen, as a program setting both at once has it.
                 s->use_pen(PenStyle::Solid, 1, color(k));
+                s->use_brush(color(k));
                 s->recorder.record_segment(*s->dc, a, b, 0);
                 // Goes on, every other time in the next line's colour.
                 if (k % 5 == 0) {
