@@ -35,6 +35,9 @@ struct Backend {
     void (*set_rect)(NativeWindow* native, const Rect& rect) = nullptr;
     void (*set_minimized)(NativeWindow* native, bool minimized) = nullptr;
     void (*raise)(NativeWindow* native) = nullptr;
+    // Gives the native window the keyboard (a dialog of its own closed; without a desktop's
+    // window manager nothing else would).
+    void (*take_keyboard)(NativeWindow* native) = nullptr;
     // The picture a display shows for the window (its class icon).
     void (*set_icon)(NativeWindow* native, const ResourceImage& icon) = nullptr;
     // Shows the framebuffer. `now`: at once, after waiting for the display's next refresh

@@ -234,9 +234,10 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled,
     DestroyWindow(dialog);
     if (owner_top && IsWindow(owner_top)) {
         set_active(owner_top);
-        // On top again, and on a display its native window takes the keyboard back (without
-        // a desktop's window manager none would give it back).
-        BringWindowToTop(owner_top);
+        // On a display its native window takes the keyboard back.
+        auto& b = backend::current();
+        if (auto* top = window(owner_top); top && top->native && b.take_keyboard)
+            b.take_keyboard(top->native);
         // The keyboard goes back to the window of the owner that had it (a graph in a frame,
         // say), not to the frame: keys typed next reach what they reached before.
         if (owner_focus && IsWindow(owner_focus) && IsWindowEnabled(owner_focus) &&

@@ -182,11 +182,11 @@ void set_minimized(NativeWindow* native, bool minimized) {
         SDL_RestoreWindow(native->window);
 }
 
-// Raised windows are the active ones, and hold the keyboard. A window manager gives it with
-// the raise; without one (a bare X server) the keyboard would stay where it was, or nowhere
-// once the window that had it (a dialog) is gone.
 void raise(NativeWindow* native) {
     SDL_RaiseWindow(native->window);
+}
+
+void take_keyboard(NativeWindow* native) {
     if (SDL_GetWindowFlags(native->window) & SDL_WINDOW_SHOWN)
         SDL_SetWindowInputFocus(native->window);
 }
@@ -541,6 +541,7 @@ Backend* create_sdl() {
     b.set_rect = set_rect;
     b.set_minimized = set_minimized;
     b.raise = raise;
+    b.take_keyboard = take_keyboard;
     b.set_icon = set_icon;
     b.present = present;
     b.poll_events = poll_events;
