@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 
 namespace fenplot::draw {
 
@@ -464,37 +463,66 @@ void trace_level_lines(const GridData& grid, std::span<const double> levels, Lev
     std::vector<Segment> segments;
     Cell cell(levels);
     std::array<Node, 4> c;
+    // The bands of the nodes of the cell row's bottom and top rows.
+    std::vector<int> below(grid.nx()), above(grid.nx());
+    auto bands_of = [&](std::size_t r, std::vector<int>& out) {
+        const double* values = grid.row(r);
+        for (std::size_t j = 0; j < grid.nx(); ++j) out[j] = band_of(values[j], levels);
+    };
+    bands_of(0, above);
     for (std::size_t i = 0; i + 1 < grid.ny(); ++i) {
+        below.swap(above);
+        bands_of(i + 1, above);
         for (std::size_t j = 0; j + 1 < grid.nx(); ++j) {
+            const int b = below[j];
+            // No level crosses a cell wholly in one band; a cell with a hole has no lines.
+            if (b == below[j + 1] && b == above[j] && b == above[j + 1]) continue;
+            if (b == -2 || below[j + 1] == -2 || above[j] == -2 || above[j + 1] == -2) continue;
             if (!corners(grid, levels, j, i, c)) continue;
             cell.build(c);
-            if (cell.whole()) continue;
             // Each chord once, from the crossing met first on the walk.
             for (std::size_t p = 0; p < cell.size(); ++p) {
                 const BoundaryPoint& a = cell.point(p);
                 if (a.level < 0 || cell.partner(p) < p) continue;
-                const BoundaryPoint& b = cell.point(cell.partner(p));
-                segments.push_back({{key(j, i, a.edge, a.level), key(j, i, b.edge, a.level)},
-                                    {a.v, b.v},
+                const BoundaryPoint& e = cell.point(cell.partner(p));
+                segments.push_back({{key(j, i, a.edge, a.level), key(j, i, e.edge, a.level)},
+                                    {a.v, e.v},
                                     a.level});
             }
         }
     }
-    std::unordered_map<std::uint64_t, std::array<std::size_t, 3>> ends;
-    std::unordered_map<std::uint64_t, int> degree;
+    // The segments that end at each point (two inside the grid, one at its edge or at a
+    // hole's), through an open-addressing table of the points.
+    constexpr std::size_t none = std::size_t(-1);
+    struct End {
+        std::uint64_t key = 0;
+        int degree = 0;
+        std::size_t segment[2] = {none, none};
+    };
+    std::size_t slots = 16;
+    while (slots < 4 * segments.size()) slots <<= 1;
+    const std::size_t mask = slots - 1;
+    std::vector<End> table(slots);
+    auto slot_of = [&](std::uint64_t k) {
+        std::uint64_t h = k * 0x9E3779B97F4A7C15ull;
+        std::size_t slot = std::size_t(h ^ (h >> 29)) & mask;
+        while (table[slot].degree != 0 && table[slot].key != k) slot = (slot + 1) & mask;
+        return slot;
+    };
     for (std::size_t s = 0; s < segments.size(); ++s)
         for (int side = 0; side < 2; ++side) {
-            int& d = degree[segments[s].key[side]];
-            if (d < 3) ends[segments[s].key[side]][std::size_t(d)] = s;
-            ++d;
+            End& end = table[slot_of(segments[s].key[side])];
+            end.key = segments[s].key[side];
+            if (end.degree < 2) end.segment[end.degree] = s;
+            ++end.degree;
         }
     std::vector<char> used(segments.size(), 0);
     std::vector<Vertex> line;
     // The segment joined to s at the point `at`, when exactly two meet there.
     auto neighbour = [&](std::size_t s, std::uint64_t at) -> std::ptrdiff_t {
-        if (degree[at] != 2) return -1;
-        const auto& e = ends[at];
-        const std::size_t other = e[0] == s ? e[1] : e[0];
+        const End& e = table[slot_of(at)];
+        if (e.degree != 2) return -1;
+        const std::size_t other = e.segment[0] == s ? e.segment[1] : e.segment[0];
         return used[other] ? -1 : std::ptrdiff_t(other);
     };
     for (std::size_t s = 0; s < segments.size(); ++s) {

@@ -118,14 +118,33 @@ std::size_t run_blocks(const CompiledExpression& expression,
         runner.broadcast(s, v);
         fixed_inside = fixed_inside && in_window(expression, v);
     }
+    // Whole blocks inside the window are taken as such unseen: the run looks at the
+    // values as it reads them, and a block that proves otherwise runs again with every
+    // value bounded and looked at first.
+    std::uint64_t listed = 0;
+    for (std::size_t s = 0; s < slots && s < 64; ++s)
+        if (sources[s]) listed |= std::uint64_t(1) << s;
+    const bool may_speculate = fixed_inside && expression.window_high > 0 && slots <= 64;
     for (std::size_t first = 0; first < count; first += L) {
         std::size_t used = std::min(L, count - first);
         runner.clear_bad();
-        bool inside = fixed_inside;
-        for (std::size_t s = 0; s < slots; ++s)
-            if (sources[s]) inside = runner.load_lanes(s, sources[s] + first, used) && inside;
         double* out = direct && used == L ? results + first : nullptr;
-        const double* acc = runner.run(inside, out);
+        const double* acc = nullptr;
+        if (may_speculate && used == L) {
+            for (std::size_t s = 0; s < slots; ++s)
+                if (sources[s]) runner.point_at(s, sources[s] + first);
+            acc = runner.run(true, out, true);
+            if (!runner.held(listed)) {
+                acc = nullptr;
+                runner.clear_bad();
+            }
+        }
+        if (!acc) {
+            bool inside = fixed_inside;
+            for (std::size_t s = 0; s < slots; ++s)
+                if (sources[s]) inside = runner.load_lanes(s, sources[s] + first, used) && inside;
+            acc = runner.run(inside, out);
+        }
         if (!runner.marked()) {
             if (acc != results + first) std::copy_n(acc, used, results + first);
             std::fill_n(codes + first, used, std::int16_t(0));

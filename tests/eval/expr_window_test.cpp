@@ -8,6 +8,7 @@
 #include "expr_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -330,6 +331,54 @@ TEST_F(ExpressionTest, ResultsOverTheirOwnValues) {
     const BlockVariable over[] = {{&state.x, values.data()}, {&state.y, y.data()}};
     evaluate_block(*compiled, over, count, values.data(), codes.data());
     for (std::size_t n = 0; n < count; ++n) ASSERT_TRUE(same_bits(values[n], expected[n])) << n;
+}
+
+// A whole block inside the window but for one value (in x or in y, which the shared
+// passes read, or in z, which a lone instruction reads) gives what the points give.
+TEST_F(ExpressionTest, OneValueOutsideTheWindowInAWholeBlock) {
+    const double outside[] = {-0.0,
+                              1e-170,
+                              -1e-300,
+                              1e150,
+                              1e200,
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const char* text : {"10 * (y - x^2)^2 + (1 - x)^2", "(x*y + 1)*sin(z) - z*x"}) {
+        core::ClearError();
+        ResetSymbols();
+        OwnedExpression compiled =
+            CompileForVariables(static_cast<const ParameterList*>(nullptr), text, "x", "y", "z");
+        ASSERT_NE(compiled, nullptr);
+        ASSERT_GT(compiled->window_high, 0) << text;
+        const std::size_t count = 2 * block_lanes;
+        for (double odd : outside) {
+            for (int which = 0; which < 3; ++which) {
+                SCOPED_TRACE(::testing::Message() << text << ", " << odd << " in " << which);
+                std::vector<double> v[3];
+                for (int n = 0; n < 3; ++n) {
+                    v[n].resize(count);
+                    for (std::size_t k = 0; k < count; ++k)
+                        v[n][k] = 0.25 + double((k * (n + 3)) % 29) / 7;
+                }
+                v[which][block_lanes + 77] = odd;
+                ExpressionState& state = expression_state();
+                const BlockVariable variables[] = {
+                    {&state.x, v[0].data()}, {&state.y, v[1].data()}, {&state.z, v[2].data()}};
+                std::vector<double> values(count);
+                std::vector<std::int16_t> codes(count);
+                evaluate_block(*compiled, variables, count, values.data(), codes.data());
+                for (std::size_t k = 0; k < count; ++k) {
+                    state.x = v[0][k];
+                    state.y = v[1][k];
+                    state.z = v[2][k];
+                    int error = -1;
+                    double value = evaluate_nodes(*compiled, error);
+                    ASSERT_EQ(codes[k], error >= 0 ? expression_error_base + error : 0) << k;
+                    ASSERT_TRUE(same_bits(values[k], error >= 0 ? 0.0 : value)) << k;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -161,11 +161,15 @@ void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
 }
 
 void PackedPolylines::make_room(std::size_t n) {
-    // Room grows by doubling up to max_bytes, so that a full step wastes nothing.
-    if (m_bytes.capacity() - m_bytes.size() < n)
-        m_bytes.reserve(
-            std::max(m_bytes.size() + n,
-                     std::min(std::max<std::size_t>(2 * m_bytes.capacity(), 64), max_bytes)));
+    // Room grows by doubling up to max_bytes, so that a full step wastes nothing; a polyline
+    // that goes on past it (a long level line) keeps doubling, else every point would copy
+    // the whole step.
+    if (m_bytes.capacity() - m_bytes.size() < n) {
+        const std::size_t doubled = std::max<std::size_t>(2 * m_bytes.capacity(), 64);
+        m_bytes.reserve(std::max(m_bytes.size() + n, m_bytes.capacity() < max_bytes
+                                                         ? std::min(doubled, max_bytes)
+                                                         : doubled));
+    }
 }
 
 void PackedPolylines::put(PointF p, Stroke stroke) {
