@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -156,7 +157,8 @@ BENCHMARK(SampleExport)->Unit(benchmark::kMicrosecond);
 
 // ---- gnuplot ----
 
-const char* const gnuplot_terminal = "set terminal png size 600,400\n";
+// gnuplot's own rasteriser, or its anti-aliased terminal through cairo.
+const char* gnuplot_terminal = "set terminal png size 600,400\n";
 
 std::string gnuplot_curve141(const std::string& png) {
     return "set output '" + png +
@@ -225,15 +227,22 @@ void report(const std::map<std::string, double>& times) {
         {"curve131", "Curve131/png:1",
          gnuplot_curve131((work_dir() / "gnuplot_curve131.png").string())},
     };
-    for (const Scene& s : scenes) {
-        const double mine = ours(s.run) / 1e3; // milliseconds -> seconds
-        const double process = time_gnuplot(s.script, 10);
-        const double looped = time_gnuplot_looped(s.script, 20);
-        if (mine <= 0 || process < 0 || looped < 0) continue;
-        std::printf("  %-9s fenplot %7.3f ms   gnuplot %7.3f ms per process (x%.1f), %7.3f ms "
-                    "looped (x%.1f)\n",
-                    s.name, mine * 1e3, process * 1e3, process / mine, looped * 1e3, looped / mine);
+    for (const char* terminal :
+         {"set terminal png size 600,400\n", "set terminal pngcairo size 600,400\n"}) {
+        gnuplot_terminal = terminal;
+        const char* kind = std::strstr(terminal, "pngcairo") ? "pngcairo" : "png";
+        for (const Scene& s : scenes) {
+            const double mine = ours(s.run) / 1e3; // milliseconds -> seconds
+            const double process = time_gnuplot(s.script, 10);
+            const double looped = time_gnuplot_looped(s.script, 20);
+            if (mine <= 0 || process < 0 || looped < 0) continue;
+            std::printf("  %-9s fenplot %7.3f ms   gnuplot %-8s %7.3f ms per process (x%.1f), "
+                        "%7.3f ms looped (x%.1f)\n",
+                        s.name, mine * 1e3, kind, process * 1e3, process / mine, looped * 1e3,
+                        looped / mine);
+        }
     }
+    gnuplot_terminal = "set terminal png size 600,400\n";
     const double mine = ours("SampleGrid") / 1e3;
     const double points = double(grid_n) * grid_n;
     for (bool to_png : {false, true}) {

@@ -4,7 +4,9 @@
 // ours: above 1 we are faster) is printed for each size, then the largest error of each
 // transform as a fraction of the largest |Z_k|, against a transform in long double with
 // rotations from sincosl (run with --benchmark_repetitions=5 or so on a busy machine: the
-// ratio takes the fastest run).
+// ratio takes the fastest run). FFTW's buffer comes from fftw_malloc (aligned for its
+// vectors); ours is a std::vector, as a caller's array would be (malloc aligns to 16 bytes,
+// often 16 bytes past a 32-byte boundary).
 
 #include "numerics/fft.h"
 

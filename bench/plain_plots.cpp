@@ -153,7 +153,9 @@ void ContourNodes(benchmark::State& s) {
 void SurfaceNodes(benchmark::State& s) {
     run(s, Picture::surface, std::size_t(s.range(0)), false);
 }
+// 100 points: the frame's fixed cost (clear, axes, numbers, the copy to the window) alone.
 BENCHMARK(CurvePoints)
+    ->Arg(100)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Times gnuplot and matplotlib (Agg) drawing the pictures of bench/plain_plots.cpp from the
+"""Times gnuplot (png and pngcairo terminals) and matplotlib (Agg) drawing the pictures of bench/plain_plots.cpp from the
 data files it wrote into DIR, each to a PNG file of the same size, once per picture in a
 fresh process (start-up included, as a script that plots would run). Prints one line per
 peer and picture: "<peer> <picture> <seconds>" or "<peer> <picture> timeout".
@@ -87,8 +87,13 @@ def timed(command, stdin):
     return f"{time.perf_counter() - start:.3f}"
 
 
+# gnuplot's anti-aliased terminal on the same scripts.
+PNGCAIRO = {picture: script.replace("set terminal png ", "set terminal pngcairo ")
+            .replace("/gnuplot_", "/pngcairo_") for picture, script in GNUPLOT.items()}
+
 for picture in ("curve", "contour", "surface"):
     for peer, command, script in (("gnuplot", ["gnuplot"], GNUPLOT[picture]),
+                                  ("gnuplot-pngcairo", ["gnuplot"], PNGCAIRO[picture]),
                                   ("matplotlib", [PYTHON, "-"], MATPLOTLIB[picture])):
         seconds = timed(command, script)
         if seconds is not None:

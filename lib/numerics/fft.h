@@ -23,8 +23,10 @@ void fft(double* data, int m, double direction);
 
 // The rotations of each size are kept from one call to the next (one table for the even and
 // one for the odd powers, from the library's heap, each as large as the largest transform
-// of its parity so far, serving both directions). This frees them; the library's exit does
-// so too.
+// of its parity so far, serving both directions, with an aligned work area of up to 2^16
+// values for data off a 32-byte boundary: at most the data's size plus 1 MiB a parity).
+// Like the rest of the library they belong to its one thread. This frees them; the
+// library's exit does so too.
 void release_fft_tables();
 
 // Which passes run: the vector form with fused multiply-adds where the processor has AVX2 and

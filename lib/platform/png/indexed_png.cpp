@@ -223,6 +223,9 @@ public:
     }
     // Within the room reserved.
     void push(std::uint32_t token) { m_data[m_size++] = token; }
+    // The room past the end, and taking k tokens of it.
+    std::uint32_t* tail() { return m_data.get() + m_size; }
+    void advance(std::size_t k) { m_size += k; }
     const std::uint32_t* begin() const { return m_data.get(); }
     const std::uint32_t* end() const { return m_data.get() + m_size; }
     // Empty again; the room is kept unless it is large.
@@ -257,22 +260,32 @@ public:
     }
     ~RunCoder() { m_tokens.clear(); }
     // Room for the tokens of the next n bytes: at most one a byte, or a match per 256 bytes
-    // and two more when they repeat.
-    void reserve(std::size_t n) { m_tokens.reserve_more(n + 2); }
+    // and two more when they repeat; and the two slots past them a run writes.
+    void reserve(std::size_t n) { m_tokens.reserve_more(n + 4); }
 
     void start() {}
     // n copies of v; `previous` is the byte before them in the stream (-1 at the start).
+    // Runs of plots are of every length, long and short mixed, so their tokens are made
+    // without a branch on the length: three slots written, as many kept as the run needs.
     void run(std::uint8_t v, std::size_t n, int previous) {
         if (n == 0) return;
-        if (previous != v) {
-            literal(v);
-            --n;
-        }
-        if (n < 3) {
-            for (; n > 0; --n) literal(v);
+        const std::size_t lit = previous != v; // the first byte as a literal
+        const std::size_t rest = n - lit;
+        if (rest > 258) {
+            if (lit) literal(v);
+            matches(rest, 1);
             return;
         }
-        matches(n, 1);
+        // rest <= 2: literals only; else a match of rest at distance 1 (symbol 0).
+        const bool match = rest >= 3;
+        std::uint32_t* at = m_tokens.tail();
+        at[0] = at[1] = at[2] = v;
+        at[lit] = match ? std::uint32_t(rest) << 16 | 1u : v;
+        const std::size_t count = match ? lit + 1 : lit + rest;
+        m_tokens.advance(count);
+        m_literal_counts[v] += match ? lit : count;
+        m_literal_counts[257 + std::size_t(length_codes[rest])] += match;
+        m_distance_counts[0] += match;
     }
     // n >= 3 bytes equal to those `distance` bytes back.
     void copy(std::size_t n, int distance) { matches(n, distance); }
