@@ -46,13 +46,6 @@ void Bitmap::fill(Color color) {
     note_change(bounds());
 }
 
-void Bitmap::note_change(const Rect& rect) {
-    Rect cut = rect.intersected(bounds());
-    if (cut.is_empty()) return;
-    m_dirty = m_dirty.united(cut);
-    ++m_change_count;
-}
-
 Rect Bitmap::take_dirty_rect() {
     Rect dirty = m_dirty;
     m_dirty = {};

@@ -59,8 +59,14 @@ public:
     // Whole bitmap to one colour (marks it all dirty).
     void fill(Color color);
 
-    // Dirty tracking (see above). note_change clips to the bitmap.
-    void note_change(const Rect& rect);
+    // Dirty tracking (see above). note_change clips to the bitmap (inline: every line the
+    // raster draws calls it).
+    void note_change(const Rect& rect) {
+        const Rect cut = rect.intersected(bounds());
+        if (cut.is_empty()) return;
+        m_dirty = m_dirty.united(cut);
+        ++m_change_count;
+    }
     Rect dirty_rect() const { return m_dirty; }
     Rect take_dirty_rect();
     std::uint64_t change_count() const { return m_change_count; }
