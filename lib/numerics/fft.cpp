@@ -521,7 +521,7 @@ void short_transform(double* z, int m, const Passes& passes) {
 // fft_level1 values run block by block at that size (held in the first-level cache), then
 // those whose groups fit in fft_level2 values block by block at that size, each such block
 // once for both levels, so that the data goes through the memory once for all of them. The
-// rest run over the whole transform two at a time (see paired_passes).
+// rest run over the whole transform two at a time (see paired_passes), one left over alone.
 constexpr Index fft_level1 = Index(1) << 11;
 constexpr Index fft_level2 = Index(1) << 15;
 
