@@ -127,6 +127,7 @@ std::size_t run_blocks(const CompiledExpression& expression,
     const bool may_speculate = fixed_inside && expression.window_high > 0 && slots <= 64;
     for (std::size_t first = 0; first < count; first += L) {
         std::size_t used = std::min(L, count - first);
+        runner.begin_block(used);
         runner.clear_bad();
         double* out = direct && used == L ? results + first : nullptr;
         const double* acc = nullptr;
