@@ -147,11 +147,11 @@ void PackedPolylines::put_coordinate(double v, double previous, unsigned flags,
         put_varint(m_bytes, payload << (2 + flag_bits) | flags << 2 | form);
     };
     const double d = v - previous;
-    if (std::abs(d) < whole_limit && d == std::trunc(d) &&
+    if (d > -whole_limit && d < whole_limit && d == double(std::int64_t(d)) &&
         same_bits(from_whole(previous, std::int64_t(d)), v))
         return code(zigzag(std::int64_t(d)), form_whole);
     const double q = d * fine;
-    if (std::abs(q) < whole_limit && q == std::trunc(q) &&
+    if (q > -whole_limit && q < whole_limit && q == double(std::int64_t(q)) &&
         same_bits(from_fine(previous, std::int64_t(q)), v))
         return code(zigzag(std::int64_t(q)), form_fine);
     code(0, form_raw);
@@ -176,9 +176,12 @@ void PackedPolylines::put(PointF p, Stroke stroke) {
     const bool first = stroke == Stroke::Start;
     make_room(max_point_bytes);
     const double dx = p.x - m_last.x, dy = p.y - m_last.y;
-    if (std::abs(dx) <= short_reach && std::abs(dy) <= short_reach && dx == std::trunc(dx) &&
-        dy == std::trunc(dy) && same_bits(from_whole(m_last.x, std::int64_t(dx)), p.x) &&
-        same_bits(from_whole(m_last.y, std::int64_t(dy)), p.y)) {
+    // (Whole numbers tested by conversion: no rounding calls on the way of every point.)
+    const bool near =
+        dx >= -short_reach && dx <= short_reach && dy >= -short_reach && dy <= short_reach;
+    if (near && dx == double(int(dx)) && dy == double(int(dy)) &&
+        same_bits(from_whole(m_last.x, int(dx)), p.x) &&
+        same_bits(from_whole(m_last.y, int(dy)), p.y)) {
         const auto pair = unsigned((int(dx) + short_reach) * short_side + int(dy) + short_reach);
         m_bytes.push_back(std::uint8_t(pair << 3 | (first ? 1u : 0u) << 2 | form_short));
     } else {
