@@ -65,11 +65,11 @@ public:
         if (!std::isfinite(v)) return; // NaN and infinities have no place in a range
         if (!m_fit.found) {
             m_fit = {v - 0.001, v + 0.001, true};
-        } else if (v < m_fit.low) {
-            m_fit.low = v;
-        } else if (v > m_fit.high) {
-            m_fit.high = v;
+            return;
         }
+        // Without branches on the data (low < high, so at most one of them moves).
+        m_fit.low = v < m_fit.low ? v : m_fit.low;
+        m_fit.high = v > m_fit.high ? v : m_fit.high;
     }
     const FitResult& result() const { return m_fit; }
 
