@@ -5,8 +5,10 @@
 
    Switched on per graph (fenplot_window_enable), a graph window
    - shows the mouse position in user coordinates (plane views) or the view angles (space
-     views) in a status line at its top right (not in Foreground mode, which keeps no
-     copy to restore the picture under it from; fenplot_window_status gives it there too);
+     views) in a status line in a corner where the graph drew nothing, so it hides no
+     title or number: the top right, else the top left, bottom right or bottom left (not in
+     Foreground mode, which keeps no copy to restore the picture under it from;
+     fenplot_window_status gives it there too);
    - saves the graph through a file dialog on Ctrl+S (.svg, .pdf or .png);
    - closes its top-level window on q or Ctrl+W;
    - lets Escape interrupt a plot that is being drawn into it;

@@ -75,6 +75,7 @@ struct PlotWindow {
     bool smooth_tried = false;
 
     fenwin::Rect status_area; // where the status line stands now, empty for nowhere
+    int status_corner = 0;    // the corner it stands in, while it fits there (see draw_status)
     // The pointer moved over the graph, or a button or the wheel was used there: the
     // status line may show. A pointer that only came to rest over the graph (a menu closed
     // over it) shows none.
@@ -317,6 +318,49 @@ void forget_status(GraphRecord& graph, PlotWindow& window) {
     present_status(graph, {}, {});
 }
 
+// The status line's place, of `size`, in one of the graph's corners: the first (top right,
+// top left, bottom right, bottom left) where it covers nothing drawn (with a margin), so it
+// hides no title, label or number; the corner it stands in stays while it fits there, so the
+// line does not jump as its text changes. Where every corner is drawn on, the one that covers
+// least. `dc` shows the picture (the old status line already taken away).
+fenwin::Rect status_place(const GraphRecord& graph, PlotWindow& window,
+                          const fenwin::DeviceContext& dc, fenwin::Size size) {
+    const int width = graph.client_width, height = graph.client_height;
+    auto corner_rect = [&](int corner) {
+        const int left = corner % 2 == 0 ? width - size.width : 0;
+        const int top = corner < 2 ? 0 : height - size.height;
+        return fenwin::Rect{left, top, left + size.width, top + size.height};
+    };
+    // Pixels drawn in the corner's place and a margin about it: those unlike the graph's own
+    // corner pixel, its paper there.
+    constexpr int margin = 3;
+    auto covered = [&](int corner) {
+        const fenwin::Rect area = corner_rect(corner);
+        const fenwin::Rect look = fenwin::Rect{area.left - margin, area.top - margin,
+                                               area.right + margin, area.bottom + margin}
+                                      .intersected({0, 0, width, height});
+        const fenwin::Color paper =
+            dc.pixel({corner % 2 == 0 ? width - 1 : 0, corner < 2 ? 0 : height - 1});
+        long count = 0;
+        for (int y = look.top; y < look.bottom; ++y)
+            for (int x = look.left; x < look.right; ++x) {
+                const fenwin::Color at = dc.pixel({x, y});
+                count += at != paper && at != fenwin::invalid_color;
+            }
+        return count;
+    };
+    if (covered(window.status_corner) == 0) return corner_rect(window.status_corner);
+    int best = 0;
+    long least = -1;
+    for (int corner = 0; corner < 4; ++corner) {
+        const long count = covered(corner);
+        if (least < 0 || count < least) least = count, best = corner;
+        if (count == 0) break;
+    }
+    window.status_corner = best;
+    return corner_rect(best);
+}
+
 void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text) {
     if (!keeps_picture(graph)) return;
     const fenwin::Rect old = window.status_area;
@@ -329,10 +373,8 @@ void draw_status(GraphRecord& graph, PlotWindow& window, const std::string& text
     auto dc = window_overlay(graph);
     if (!dc) return;
     const fenwin::Size extent = dc->text_extent(text);
-    // Top right: the corner plots leave free most often (titles stand in the middle, text
-    // lines on the left, axis numbers below and on the left).
-    const fenwin::Rect area{graph.client_width - extent.width - 6, 0, graph.client_width,
-                            extent.height + 2};
+    const fenwin::Rect area =
+        status_place(graph, window, *dc, {extent.width + 6, extent.height + 2});
     paint_status(*dc, area, text, 1);
     window.status_area = area;
     present_status(graph, area, text);

@@ -57,6 +57,19 @@ void move_to(VZGRAPH graph, int x, int y) {
     pump_until_idle();
 }
 
+constexpr fenwin::Color status_paper = fenwin::rgb(255, 255, 225);
+
+// Where the status line stands in a picture: the box of its paper, empty for none.
+fenwin::Rect status_line_in(const fenwin::Bitmap& picture) {
+    fenwin::Rect box{picture.width(), picture.height(), 0, 0};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == status_paper)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box.is_empty() ? fenwin::Rect{} : box;
+}
+
 void drag(VZGRAPH graph, fenwin::MouseButton button, fenwin::Point from, fenwin::Point to) {
     const FwWindow window = graph_window(graph);
     const unsigned held =
@@ -254,13 +267,89 @@ TEST(PlotWindowScenes, ControlSSavesAValidSvgThroughTheFileDialog) {
     fs::remove_all(folder);
 }
 
+// The status line stands where the graph draws nothing: off the title (on the surface it
+// would cover the end of the centred title at the top right) and off every number, with a
+// margin; it keeps its corner while the pointer moves on.
+TEST(PlotWindowScenes, StatusLineCoversNothingTheGraphDrew) {
+    for (std::uint16_t number : {command::contours, command::surface}) {
+        SCOPED_TRACE(number);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        program.choose(number);
+        const VZGRAPH graph = program.graph();
+        auto before = program.picture();
+        ASSERT_TRUE(before);
+        // The title's text cells: the ink of the top band, which holds the title alone.
+        const fenwin::Color paper = before->pixel(0, before->height() - 1);
+        fenwin::Rect title{before->width(), 40, 0, 0};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < before->width(); ++x)
+                if (before->pixel(x, y) != paper)
+                    title = {std::min(title.left, x), std::min(title.top, y),
+                             std::max(title.right, x + 1), std::max(title.bottom, y + 1)};
+        ASSERT_FALSE(title.is_empty()) << "the scene has a title at the top";
+        fenwin::Rect first;
+        for (fenwin::Point at : {fenwin::Point{300, 200}, fenwin::Point{120, 250}}) {
+            move_to(graph, at.x, at.y);
+            auto shown = program.picture();
+            const fenwin::Rect status = status_line_in(*shown);
+            ASSERT_FALSE(status.is_empty()) << "no status line";
+            if (first.is_empty()) first = status;
+            EXPECT_TRUE(status.intersected(title).is_empty());
+            const fenwin::Rect around =
+                fenwin::Rect{status.left - 2, status.top - 2, status.right + 2, status.bottom + 2}
+                    .intersected({0, 0, before->width(), before->height()});
+            int drawn = 0;
+            for (int y = around.top; y < around.bottom; ++y)
+                for (int x = around.left; x < around.right; ++x)
+                    drawn += before->pixel(x, y) != paper;
+            EXPECT_EQ(drawn, 0) << "the status line covers what the graph drew";
+            // A corner of the graph, and the same one as the text changes.
+            EXPECT_TRUE(status.left == 0 || status.right == shown->width());
+            EXPECT_TRUE(status.top == 0 || status.bottom == shown->height());
+            EXPECT_EQ(status.right == shown->width(), first.right == shown->width());
+            EXPECT_EQ(status.top, first.top);
+        }
+    }
+}
+
+// q closes the window: at once, and after the save dialog closed (the keyboard goes back to
+// the graph that opened it, whether the dialog was cancelled or saved).
 TEST(PlotWindowScenes, QClosesTheWindow) {
-    RunningProgram program;
-    ASSERT_TRUE(program.started());
-    const FwWindow main = program.main();
-    fenwin::inject_key_press('Q');
-    pump_until_idle();
-    EXPECT_FALSE(fenwin::IsWindow(main));
+    const fs::path file =
+        fs::temp_directory_path() / ("q_after_" + std::to_string(getpid()) + ".svg");
+    for (int dialog_button : {0, fenwin::IDCANCEL, fenwin::IDOK}) {
+        SCOPED_TRACE(dialog_button);
+        RunningProgram program;
+        ASSERT_TRUE(program.started());
+        const FwWindow main = program.main();
+        if (dialog_button != 0) {
+            program.choose(command::contours);
+            const FwWindow had_keys = fenwin::GetFocus();
+            int asked = 0;
+            fenwin::set_modal_responder([&](const fenwin::ModalRequest& request) {
+                ++asked;
+                fenwin::ModalAnswer answer;
+                answer.button = dialog_button;
+                if (request.kind == fenwin::ModalKind::InputDialog)
+                    answer.edit_text = file.string();
+                return answer;
+            });
+            fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Press);
+            fenwin::inject_key_press('S');
+            fenwin::inject_key(fenwin::VK_CONTROL, fenwin::ButtonAction::Release);
+            pump_until_idle();
+            fenwin::set_modal_responder({});
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(fenwin::GetFocus(), had_keys);
+            EXPECT_EQ(fenwin::GetActiveWindow(), main);
+        }
+        fenwin::inject_key_press('Q');
+        pump_until_idle();
+        EXPECT_FALSE(fenwin::IsWindow(main));
+    }
+    EXPECT_TRUE(fs::exists(file));
+    fs::remove(file);
 }
 
 // ---- a graph of the test's own ----
@@ -672,19 +761,24 @@ TEST(PlotWindowScreenScale, TwoShowsTheSmoothGraphAtTwiceTheResolution) {
             move_to(graph, 400, 200);
             auto with_status = fenwin::read_window_device_pixels(window);
             auto status_logical = fenwin::read_window_pixels(window);
-            const fenwin::Rect corner{500, 0, 600, 16};
+            const fenwin::Rect corner = status_line_in(*status_logical);
+            ASSERT_FALSE(corner.is_empty());
             int doubled = 0;
             for (int y = corner.top * 2; y < corner.bottom * 2; ++y)
                 for (int x = corner.left * 2; x < corner.right * 2; ++x)
                     doubled += with_status->pixel(x, y) == status_logical->pixel(x / 2, y / 2);
-            EXPECT_EQ(with_status->pixel(with_status->width() - 2, 1), fenwin::rgb(255, 255, 225));
+            EXPECT_EQ(with_status->pixel(corner.right * 2 - 2, corner.top * 2 + 1), status_paper);
             EXPECT_LT(doubled, corner.width() * corner.height() * 4);
-            const fenwin::Rect below{0, 40, 1200, 800};
-            int smooth = 0;
-            for (int y = below.top; y < below.bottom; ++y)
-                for (int x = below.left; x < below.right; ++x)
-                    smooth += with_status->pixel(x, y) == png->pixel(x, y);
-            EXPECT_EQ(smooth, below.width() * below.height());
+            const fenwin::Rect status_device{corner.left * 2, corner.top * 2, corner.right * 2,
+                                             corner.bottom * 2};
+            int smooth = 0, outside = 0;
+            for (int y = 0; y < with_status->height(); ++y)
+                for (int x = 0; x < with_status->width(); ++x)
+                    if (!status_device.contains({x, y})) {
+                        ++outside;
+                        smooth += with_status->pixel(x, y) == png->pixel(x, y);
+                    }
+            EXPECT_EQ(smooth, outside);
             // The pointer gone to the caption and the scene drawn again: the old status line
             // leaves nothing behind on the display.
             fenwin::inject_window_mouse(program.main(), 100, 5, 0);

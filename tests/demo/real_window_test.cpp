@@ -239,6 +239,15 @@ public:
         return id;
     }
 
+    bool program_running() const { return m_program && m_program->running(); }
+
+    // The id of the window with the keyboard; empty for none.
+    std::string focused() const {
+        std::string id = run_output(m_on_display + "xdotool getwindowfocus 2>/dev/null");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    }
+
     bool xdotool(const std::string& arguments) const {
         return std::system((m_on_display + "xdotool " + arguments).c_str()) == 0;
     }
@@ -510,8 +519,10 @@ TEST(RealWindow, ContourMapZoomsWithTheWheelAndSavesWithControlS) {
     ASSERT_TRUE(screen.xdotool("key ctrl+s"));
     const std::string dialog = screen.find_window("Save graph");
     ASSERT_FALSE(dialog.empty()) << "the file dialog did not appear";
-    std::this_thread::sleep_for(300ms);
-    screen.xdotool("windowfocus --sync " + dialog);
+    // The dialog takes the keyboard itself (given by hand, the keyboard would go back to the
+    // window under the pointer when it closes, and hide a fault there).
+    for (int i = 0; i < 50 && screen.focused() != dialog; ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(screen.focused(), dialog) << "the file dialog has not the keyboard";
     // The field holds the proposed name, selected: typing replaces it.
     ASSERT_TRUE(screen.xdotool("type --delay 10 '" + saved.string() + "'"));
     ASSERT_TRUE(screen.xdotool("key Return"));
@@ -520,6 +531,13 @@ TEST(RealWindow, ContourMapZoomsWithTheWheelAndSavesWithControlS) {
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << saved;
     EXPECT_NE(svg.find("</svg>"), std::string::npos) << saved;
+
+    // The dialog gone, the keyboard is the graph's again (no window manager gives it back
+    // here): q closes the program's window.
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(screen.xdotool("key q"));
+    for (int i = 0; i < 50 && screen.program_running(); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(screen.program_running()) << "q after the save dialog did not close the window";
 }
 
 // A drag on the surface turns it: the picture changes as the view angles do.

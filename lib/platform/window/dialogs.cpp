@@ -175,7 +175,8 @@ void apply_answer(FwWindow dialog, const ModalAnswer& answer) {
 }
 
 // The nested loop: runs until the dialog ends; its owner takes no input meanwhile.
-std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled) {
+std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled,
+                        FwWindow owner_focus) {
     auto& s = state();
     FwWindow owner_top = GetTopLevel(owner);
     ShowWindow(dialog, SW_SHOW);
@@ -231,7 +232,17 @@ std::intptr_t run_modal(FwWindow dialog, FwWindow owner, bool owner_was_enabled)
     }
     if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, Input::Enabled);
     DestroyWindow(dialog);
-    if (owner_top && IsWindow(owner_top)) set_active(owner_top);
+    if (owner_top && IsWindow(owner_top)) {
+        set_active(owner_top);
+        // On top again, and on a display its native window takes the keyboard back (without
+        // a desktop's window manager none would give it back).
+        BringWindowToTop(owner_top);
+        // The keyboard goes back to the window of the owner that had it (a graph in a frame,
+        // say), not to the frame: keys typed next reach what they reached before.
+        if (owner_focus && IsWindow(owner_focus) && IsWindowEnabled(owner_focus) &&
+            is_in_subtree(owner_focus, owner_top))
+            SetFocus(owner_focus);
+    }
     return result;
 }
 
@@ -352,6 +363,7 @@ void focus_first(FwWindow dialog) {
 std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
     if (!dialog) return -1;
     FwWindow owner_top = GetTopLevel(owner);
+    const FwWindow owner_focus = GetFocus();
     bool owner_was_enabled = owner_top && IsWindowEnabled(owner_top);
     if (owner_was_enabled) EnableWindow(owner_top, Input::Disabled);
     set_active(dialog);
@@ -368,7 +380,7 @@ std::intptr_t run_dialog(FwWindow dialog, FwWindow owner, LParam init) {
         return -1;
     }
     if (wants_focus) focus_first(dialog);
-    return run_modal(dialog, owner, owner_was_enabled);
+    return run_modal(dialog, owner, owner_was_enabled, owner_focus);
 }
 
 } // namespace

@@ -182,8 +182,13 @@ void set_minimized(NativeWindow* native, bool minimized) {
         SDL_RestoreWindow(native->window);
 }
 
+// Raised windows are the active ones, and hold the keyboard. A window manager gives it with
+// the raise; without one (a bare X server) the keyboard would stay where it was, or nowhere
+// once the window that had it (a dialog) is gone.
 void raise(NativeWindow* native) {
     SDL_RaiseWindow(native->window);
+    if (SDL_GetWindowFlags(native->window) & SDL_WINDOW_SHOWN)
+        SDL_SetWindowInputFocus(native->window);
 }
 
 // Resource pictures as 32-bit surfaces with alpha (transparent pixels clear).
