@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <unistd.h>
@@ -166,6 +167,39 @@ TEST_F(VectorPrecision, ADenseCurveKeepsAFewRealDataPointsPerColumn) {
 
 // A dashed curve of many short segments is recorded as its dashes, at width 1 and 2: solid
 // pieces of about the pattern's on-length along the curve, with gaps between them.
+// Each band of a filled contour map is one filled path in the SVG (its colour in no other
+// fill), a ring-shaped band a path of two subpaths, its outline and its hole; the band
+// below it covers the ring's hole too, so that neighbours share one edge.
+TEST_F(VectorPrecision, FilledContourBandsAreOneShapeEach) {
+    VZGRAPH graph = open(320, 240, 2);
+    VZSKORPSTYLE(graph, 1);
+    VZCLEARWINDOW(graph);
+    constexpr std::size_t n = 300;
+    std::vector<double> axis(n), z(n * n);
+    for (std::size_t k = 0; k < n; ++k) axis[k] = -2 + 4.0 * double(k) / double(n - 1);
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i < n; ++i) z[j * n + i] = axis[i] * axis[i] + axis[j] * axis[j];
+    const double levels[] = {0.5, 1.5, 2.5, 3.5};
+    fenplot_colormap* map = fenplot_colormap_named("viridis");
+    ASSERT_EQ(fenplot_plot_filled_contour(graph, axis.data(), axis.data(), z.data(), n, n, levels,
+                                          4, map, 0, nullptr),
+              0);
+    fenplot_colormap_free(map);
+    std::map<std::string, std::vector<std::size_t>> fills; // colour: subpaths of each fill
+    const std::string svg = saved(graph);
+    for (const fenwin::test::SvgPath& path : fenwin::test::svg_paths(svg))
+        if (!path.stroked) fills[path.color].push_back(path.subpaths.size());
+    // Three bands between four levels; each colour one path. The lowest band's region (the
+    // disc of radius sqrt 3.5 less that of sqrt 0.5) and the next are rings: two subpaths.
+    int bands = 0;
+    for (const auto& [color, paths] : fills) {
+        if (paths.size() != 1 || paths[0] != 2) continue;
+        ++bands;
+    }
+    EXPECT_EQ(bands, 3) << svg.size();
+    EXPECT_LT(svg.size(), 200000u);
+}
+
 TEST_F(VectorPrecision, ADashedCurveIsRecordedAsItsDashes) {
     std::vector<double> x(1000), y(x.size());
     for (std::size_t k = 0; k < x.size(); ++k) {

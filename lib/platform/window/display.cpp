@@ -220,6 +220,7 @@ std::unique_ptr<Bitmap> read_window_pixels(FwWindow handle, Area area) {
     if (!w || !is_shown(*w)) return nullptr;
     WindowData* top = top_level_of(*w);
     if (!top || !top->framebuffer) return nullptr;
+    if (area == Area::Window) paint_owed_frame(*top);
     Rect r = area == Area::Window
                  ? window_in_framebuffer(*w)
                  : Rect::from_size(client_origin_in_framebuffer(*w), client_size(*w));
@@ -251,6 +252,7 @@ bool save_window_png(FwWindow window, const std::string& path, Area area) {
     auto* w = fenwin::window(window);
     WindowData* top = w && is_shown(*w) ? top_level_of(*w) : nullptr;
     if (top && top->framebuffer) {
+        if (area == Area::Window) paint_owed_frame(*top);
         const Rect r = area == Area::Window
                            ? window_in_framebuffer(*w)
                            : Rect::from_size(client_origin_in_framebuffer(*w), client_size(*w));

@@ -157,6 +157,7 @@ int next_selectable(const MenuData& popup, int from, int step) {
 
 // Shows `popup_handle` at `at` (its top left, moved inside the framebuffer) as the next level.
 bool push_popup(WindowData& top, FwMenu popup_handle, Point at, Rect avoid, OpenedBy opened_by) {
+    paint_owed_frame(top); // what the pop-up covers is kept and given back when it closes
     auto& t = state().menu;
     if (t.popups.size() >= max_levels) return false;
     // The owner may destroy itself while it prepares the pop-up.
@@ -261,6 +262,10 @@ int menu_bar_hit(WindowData& top, Point window_point) {
 }
 
 void draw_menu_bar(WindowData& top) {
+    if (top.frame_owed) {
+        paint_owed_frame(top); // paints the bar too
+        return;
+    }
     MenuData* bar = menu(top.menu);
     Frame f = frame_of(top);
     if (!bar || !f.menu_bar || !top.framebuffer) return;

@@ -1,5 +1,6 @@
 // What fenwin draws itself: frames, captions and their buttons, child borders, and the
 // text and box helpers that menus and controls share.
+#include "backend.h"
 #include "window/wm.h"
 
 #include <algorithm>
@@ -202,8 +203,32 @@ Rect caption_button_rect(const WindowData& top, CaptionButton button) {
     return {r - size, top_y, r, top_y + size};
 }
 
+namespace {
+void paint_nonclient(WindowData& top);
+} // namespace
+
+// On a display the frame is painted at once. Headless nobody sees it until its pixels are
+// read (the whole window's, or the menu bar's or a pop-up's drawing over it): it is painted
+// then, so a program that reads only client areas never opens the caption's fonts.
 void draw_nonclient(WindowData& top) {
     if (top.is_child() || !top.framebuffer) return;
+    if (!backend::current().presents) {
+        top.frame_owed = true;
+        return;
+    }
+    top.frame_owed = false;
+    paint_nonclient(top);
+}
+
+void paint_owed_frame(WindowData& top) {
+    if (!top.frame_owed || top.is_child() || !top.framebuffer) return;
+    top.frame_owed = false;
+    paint_nonclient(top);
+}
+
+namespace {
+
+void paint_nonclient(WindowData& top) {
     auto dc = DeviceContext::create_for_surface(*top.framebuffer, {});
     if (!dc) return;
     Region clip(top.framebuffer->bounds());
@@ -250,6 +275,8 @@ void draw_nonclient(WindowData& top) {
     }
     if (f.menu_bar) draw_menu_bar(top);
 }
+
+} // namespace
 
 void draw_child_border(WindowData& w) {
     if (!w.is_child() || !(w.style & WS_BORDER)) return;

@@ -62,6 +62,9 @@ struct WindowData {
     backend::NativeWindow* native = nullptr;
     std::uint64_t presented_count = ~std::uint64_t(0);
     bool active = false;
+    // Headless, a top-level window's frame (border, caption, menu bar) is painted when its
+    // pixels are first read, not each time it changes (paint_owed_frame).
+    bool frame_owed = false;
     // Whole device pixels per window pixel the window is presented at, and the picture
     // presented when that is above 1 (device_picture.cpp).
     int scale = 1;
@@ -223,6 +226,8 @@ void invalidate_client(WindowData& w, const Region& client_region, Erase erase, 
 void invalidate_parent_area(WindowData& w);
 FwWindow find_window_to_paint(FwWindow filter);
 void draw_nonclient(WindowData& top);
+// Paints the frame a headless window still owes, before anything reads or draws over it.
+void paint_owed_frame(WindowData& top);
 enum class CaptionButton : std::uint8_t { None, Close, Maximize, Minimize };
 CaptionButton caption_button_at(const WindowData& top, Point window_point);
 Rect caption_button_rect(const WindowData& top, CaptionButton button);

@@ -264,6 +264,63 @@ TEST(Polygons, OneXorPassCombinesEveryPixelOnce) {
     }
 }
 
+// Rings filled together: a square with a square hole (the hole running either way), two
+// overlapping squares, and rings that do not fit in the points.
+TEST(Polygons, RingsFillTogetherByTheirRule) {
+    const Point outer[] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}};
+    const Point hole_against[] = {{6, 6}, {6, 14}, {14, 14}, {14, 6}};
+    const Point hole_along[] = {{6, 6}, {14, 6}, {14, 14}, {6, 14}};
+    auto rings = [](std::initializer_list<std::span<const Point>> parts) {
+        std::vector<Point> points;
+        std::vector<std::uint32_t> sizes;
+        for (std::span<const Point> part : parts) {
+            points.insert(points.end(), part.begin(), part.end());
+            sizes.push_back(std::uint32_t(part.size()));
+        }
+        return std::pair{points, sizes};
+    };
+    const Point left[] = {{0, 0}, {12, 0}, {12, 12}, {0, 12}};
+    const Point right[] = {{8, 8}, {20, 8}, {20, 20}, {8, 20}};
+    struct Case {
+        const char* what;
+        std::pair<std::vector<Point>, std::vector<std::uint32_t>> shape;
+        FillRule rule;
+        bool centre_filled; // (10, 10)
+        std::size_t pixels;
+    } cases[] = {
+        {"hole against, non-zero", rings({outer, hole_against}), FillRule::NonZero, false,
+         256 - 64},
+        {"hole against, even-odd", rings({outer, hole_against}), FillRule::EvenOdd, false,
+         256 - 64},
+        {"hole along, non-zero: winds twice", rings({outer, hole_along}), FillRule::NonZero, true,
+         256},
+        {"hole along, even-odd", rings({outer, hole_along}), FillRule::EvenOdd, false, 256 - 64},
+        {"overlap, non-zero", rings({left, right}), FillRule::NonZero, true, 144 + 144 - 16},
+        {"overlap, even-odd", rings({left, right}), FillRule::EvenOdd, false, 144 + 144 - 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface s(20, 20);
+        s.use_pen(PenStyle::Null, 1, outline);
+        s.use_brush(inside);
+        s.dc->polygons(c.shape.first, c.shape.second, c.rule);
+        EXPECT_EQ(s.at(10, 10) == inside, c.centre_filled);
+        EXPECT_EQ(s.marked().size(), c.pixels);
+    }
+    // One ring is the polygon, pixel for pixel; sizes beyond the points leave those rings out.
+    const Point star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
+    Surface one(40, 40), ring(40, 40);
+    for (Surface* s : {&one, &ring}) {
+        s->use_pen(PenStyle::Solid, 1, outline);
+        s->use_brush(inside);
+    }
+    one.dc->polygon(star);
+    const std::uint32_t sizes[] = {5, 7};
+    ring.dc->polygons(star, sizes, FillRule::EvenOdd);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(one.at(x, y), ring.at(x, y)) << x << "," << y;
+}
+
 TEST(Polygons, OutlineIsTheClosedPolyline) {
     Surface s(20, 20);
     s.use_pen(PenStyle::Solid, 1, outline);

@@ -195,6 +195,32 @@ TEST_F(PaintingTest, ResizedWindowsRepaintAndDcsFollow) {
 }
 
 // Headless, showing a frame at once never waits for a display.
+// Headless, a frame is painted when the window's pixels are read: the caption then shows
+// the window's latest text, and the client area is what the window painted.
+TEST_F(PaintingTest, HeadlessFramesShowTheirLatestStateWhenRead) {
+    FwWindow w = make_top(200, 150);
+    pump_messages();
+    auto first = read_window_pixels(w, Area::Window);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(SetWindowText(w, "A much longer caption than before"));
+    pump_messages();
+    auto second = read_window_pixels(w, Area::Window);
+    ASSERT_TRUE(second);
+    // Frame 4 pixels, caption 20 below it; the client area starts at y 24.
+    int caption_changes = 0, client_changes = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x) {
+            const bool changed = first->pixel(x, y) != second->pixel(x, y);
+            if (y >= 4 && y < 24) caption_changes += changed;
+            if (y >= 24 && x >= 4 && x < first->width() - 4 && y < first->height() - 4)
+                client_changes += changed;
+        }
+    EXPECT_GT(caption_changes, 20) << "the new caption text is drawn";
+    EXPECT_EQ(client_changes, 0);
+    // The caption bar has its colour, not the empty framebuffer's.
+    EXPECT_NE(second->pixel(100, 6), first->pixel(100, 60));
+}
+
 TEST_F(PaintingTest, HeadlessPresentsDoNotWait) {
     FwWindow top = make_top(200, 150);
     FwDC dc = GetDC(top);
