@@ -7,6 +7,7 @@
 // asked for "now" (a block transfer into a window) first waits for the next refresh, so
 // animations driven by block transfers run at the display's pace.
 #include "backend.h"
+#include "x11_errors.h"
 
 #include "window/wm.h"
 
@@ -146,7 +147,10 @@ NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view t
 void destroy_window(NativeWindow* native) {
     if (!native) return;
     std::erase(sdl().windows, native);
-    if (native->window) SDL_DestroyWindow(native->window);
+    if (native->window) {
+        x11_errors::destroying(native->window);
+        SDL_DestroyWindow(native->window);
+    }
     delete native;
 }
 
@@ -492,6 +496,7 @@ void shutdown() {
     sdl().system_cursors.clear();
     sdl().image_cursors.clear();
     SDL_Quit();
+    x11_errors::uninstall();
 }
 
 } // namespace
@@ -524,7 +529,12 @@ Backend* create_sdl() {
     // milliseconds, and a software renderer on a virtual display). An environment setting
     // still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    x11_errors::install();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        x11_errors::uninstall();
+        return nullptr;
+    }
+    x11_errors::started();
     sdl(); // made before the ending is registered, so it is still there when that runs
     static Backend b;
     b.name = "sdl";
