@@ -60,6 +60,12 @@ std::size_t evaluate_point_by_point(const CompiledExpression& expression,
     return failed;
 }
 
+// How a runner takes a block (the runners' own arguments).
+// Whether every variable's lanes of a block lie inside the window.
+enum class Lanes : bool { Unknown, InsideWindow };
+// Whether the variables' lanes were looked at before a run.
+enum class Looked : bool { Before, NotYet };
+
 // The runner at two lanes (SSE2, every x86-64 processor) and, where the processor has
 // them, four (AVX2) and eight (AVX-512): the same operations, so the same bits.
 namespace lanes2 {
@@ -134,7 +140,7 @@ std::size_t run_blocks(const CompiledExpression& expression,
         if (may_speculate && used == L) {
             for (std::size_t s = 0; s < slots; ++s)
                 if (sources[s]) runner.point_at(s, sources[s] + first);
-            acc = runner.run(true, out, true);
+            acc = runner.run(Lanes::InsideWindow, out, Looked::NotYet);
             if (!runner.held(listed)) {
                 acc = nullptr;
                 runner.clear_bad();
@@ -144,7 +150,7 @@ std::size_t run_blocks(const CompiledExpression& expression,
             bool inside = fixed_inside;
             for (std::size_t s = 0; s < slots; ++s)
                 if (sources[s]) inside = runner.load_lanes(s, sources[s] + first, used) && inside;
-            acc = runner.run(inside, out);
+            acc = runner.run(inside ? Lanes::InsideWindow : Lanes::Unknown, out);
         }
         if (!runner.marked()) {
             if (acc != results + first) std::copy_n(acc, used, results + first);

@@ -18,6 +18,11 @@ namespace fenwin::backend {
 
 struct NativeWindow;
 
+// Whether a native window is to be seen.
+enum class Visibility : bool { Hidden, Shown };
+// Whether a native window stands minimized or restored.
+enum class Minimized : bool { No, Yes };
+
 struct Backend {
     const char* name = nullptr;
     // Whether frames reach a person (then dispatch waits for the display's refresh).
@@ -28,12 +33,12 @@ struct Backend {
     // A native window for a top-level window at `rect` (desktop coordinates); null is
     // fine for a backend that keeps nothing per window.
     NativeWindow* (*create_window)(FwWindow window, const Rect& rect, std::string_view title,
-                                   bool shown) = nullptr;
+                                   Visibility visibility) = nullptr;
     void (*destroy_window)(NativeWindow* native) = nullptr;
-    void (*show_window)(NativeWindow* native, bool shown) = nullptr;
+    void (*show_window)(NativeWindow* native, Visibility visibility) = nullptr;
     void (*set_title)(NativeWindow* native, std::string_view title) = nullptr;
     void (*set_rect)(NativeWindow* native, const Rect& rect) = nullptr;
-    void (*set_minimized)(NativeWindow* native, bool minimized) = nullptr;
+    void (*set_minimized)(NativeWindow* native, Minimized minimized) = nullptr;
     void (*raise)(NativeWindow* native) = nullptr;
     // Gives the native window the keyboard (a dialog of its own closed; without a desktop's
     // window manager nothing else would).

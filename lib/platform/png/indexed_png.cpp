@@ -488,15 +488,27 @@ std::size_t run_end(const std::uint32_t* row, std::size_t x, std::size_t width) 
     return end;
 }
 
-// The zlib stream of the picture's rows of indices, each row its filter byte (0, none)
-// and its indices. A row of pixels equal to the one above goes as one copy from a row back;
-// the others by runs. False when the picture has more than 256 colours.
-bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std::uint8_t>& out) {
-    // The buffer comes sized for a typical plot; the coder grows it when needed.
+// The two header bytes of a zlib stream in `out`, which comes sized for a typical plot
+// (the coder grows it when needed).
+void begin_zlib(std::vector<std::uint8_t>& out) {
     if (out.size() < 2) out.resize(2);
     out[0] = 0x78; // deflate, 32 KiB window
     out[1] = 0x01; // no dictionary, fastest; (0x78 * 256 + 0x01) % 31 == 0
     out.resize(std::max<std::size_t>(out.size(), 64));
+}
+
+// The stream's last block and its check sum, high byte first.
+void end_zlib(RunCoder& coder, Adler& adler, std::vector<std::uint8_t>& out) {
+    coder.finish();
+    const std::uint32_t check = adler.value();
+    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(check >> (8 * k)));
+}
+
+// The zlib stream of the picture's rows of indices, each row its filter byte (0, none)
+// and its indices. A row of pixels equal to the one above goes as one copy from a row back;
+// the others by runs. False when the picture has more than 256 colours.
+bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std::uint8_t>& out) {
+    begin_zlib(out);
     RunCoder coder(out, 2, thread_tokens());
     coder.start();
     Adler adler;
@@ -539,9 +551,7 @@ bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std:
         row_weighted %= adler_base;
         adler.block(stride, row_sum, row_weighted);
     }
-    coder.finish();
-    const std::uint32_t check = adler.value();
-    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(check >> (8 * k)));
+    end_zlib(coder, adler, out);
     return true;
 }
 
@@ -550,10 +560,7 @@ bool compress_rows(const PixelRows& bitmap, ColorIndex& colors, std::vector<std:
 // run of n equal pixels goes as its first pixel and a copy of 3 (n - 1) bytes from 3 back,
 // a row equal to the one above as a copy from a row back.
 void compress_rgb_rows(const PixelRows& bitmap, std::vector<std::uint8_t>& out) {
-    if (out.size() < 2) out.resize(2);
-    out[0] = 0x78;
-    out[1] = 0x01;
-    out.resize(std::max<std::size_t>(out.size(), 64));
+    begin_zlib(out);
     RunCoder coder(out, 2, thread_tokens());
     Adler adler;
     const std::size_t w = std::size_t(bitmap.width);
@@ -593,9 +600,7 @@ void compress_rgb_rows(const PixelRows& bitmap, std::vector<std::uint8_t>& out) 
         row_weighted %= adler_base;
         adler.block(stride, row_sum, row_weighted);
     }
-    coder.finish();
-    const std::uint32_t check = adler.value();
-    for (int k = 3; k >= 0; --k) out.push_back(std::uint8_t(check >> (8 * k)));
+    end_zlib(coder, adler, out);
 }
 
 // [SECTION] Chunks

@@ -343,7 +343,9 @@ FwWindow CreateWindow(std::string_view class_name, std::string_view caption, std
         s.top_levels.push_back(handle);
     if (!child) {
         auto& b = backend::current();
-        if (b.create_window) data->native = b.create_window(handle, data->rect, data->text, false);
+        if (b.create_window)
+            data->native =
+                b.create_window(handle, data->rect, data->text, backend::Visibility::Hidden);
         data->scale = scale_for_new_window(data->native);
         const ResourceImage* icon = icon_image(window_class->info.icon);
         if (data->native && icon && b.set_icon) b.set_icon(data->native, *icon);
@@ -405,7 +407,7 @@ bool DestroyWindow(FwWindow handle) {
     deactivate_subtree_state(handle);
     if (!w.is_child() && w.native) {
         auto& b = backend::current();
-        if (b.show_window) b.show_window(w.native, false);
+        if (b.show_window) b.show_window(w.native, backend::Visibility::Hidden);
     }
 
     // Children first, topmost first; each takes itself out of the list (by index, so that
@@ -485,7 +487,9 @@ bool ShowWindow(FwWindow handle, int command) {
             if (s.menu.top == handle) menu_close();
             if (!w.is_child() && s.active == handle) activate_next(handle);
         }
-        if (!w.is_child() && w.native && b.show_window) b.show_window(w.native, show);
+        if (!w.is_child() && w.native && b.show_window)
+            b.show_window(w.native,
+                          show ? backend::Visibility::Shown : backend::Visibility::Hidden);
         if (!w.is_child()) w.presented_count = ~std::uint64_t(0);
         if (show) invalidate_subtree(w);
         if (auto* top = top_level_of(w)) refresh_dcs(*top);
@@ -494,12 +498,12 @@ bool ShowWindow(FwWindow handle, int command) {
         if (minimize && !w.minimized) {
             if (state().menu.top == handle) menu_close();
             w.minimized = true;
-            if (w.native && b.set_minimized) b.set_minimized(w.native, true);
+            if (w.native && b.set_minimized) b.set_minimized(w.native, backend::Minimized::Yes);
             refresh_dcs(w);
             send_size_and_move(w, {.sized = true});
         } else if ((restore || command == SW_SHOW) && w.minimized) {
             w.minimized = false;
-            if (w.native && b.set_minimized) b.set_minimized(w.native, false);
+            if (w.native && b.set_minimized) b.set_minimized(w.native, backend::Minimized::No);
             refresh_dcs(w);
             invalidate_subtree(w);
             send_size_and_move(w, {.sized = true});

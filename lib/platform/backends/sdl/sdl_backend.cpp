@@ -120,11 +120,12 @@ SDL_HitTestResult hit_test_callback(SDL_Window*, const SDL_Point* area, void* da
     }
 }
 
-NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view title, bool shown) {
+NativeWindow* create_window(FwWindow owner, const Rect& rect, std::string_view title,
+                            Visibility visibility) {
     const int scale = set_scale();
     update_desktop();
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
-                   (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+                   (visibility == Visibility::Shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     // Without a scale of the program's, a display that scales windows by itself gives the
     // window its device pixels.
     if (scale == 0) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -154,8 +155,8 @@ void destroy_window(NativeWindow* native) {
     delete native;
 }
 
-void show_window(NativeWindow* native, bool shown) {
-    if (shown) {
+void show_window(NativeWindow* native, Visibility visibility) {
+    if (visibility == Visibility::Shown) {
         // A hidden window may not have taken a new position; give it again.
         const SDL_Rect r = to_display(native, native->rect);
         SDL_SetWindowPosition(native->window, r.x, r.y);
@@ -179,8 +180,8 @@ void set_rect(NativeWindow* native, const Rect& rect) {
     if (w != r.w || h != r.h) SDL_SetWindowSize(native->window, r.w, r.h);
 }
 
-void set_minimized(NativeWindow* native, bool minimized) {
-    if (minimized)
+void set_minimized(NativeWindow* native, Minimized minimized) {
+    if (minimized == Minimized::Yes)
         SDL_MinimizeWindow(native->window);
     else
         SDL_RestoreWindow(native->window);
